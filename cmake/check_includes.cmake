@@ -1,0 +1,23 @@
+# Fails when a file includes a folder further down the list, or uses Qt outside a Qt room.
+# Run as: cmake -DSOURCES=<src> -P check_includes.cmake
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/folders.cmake)
+
+set(allowed "")
+foreach(folder IN LISTS DRAVEX_FOLDERS)
+  list(APPEND allowed ${folder})
+  file(GLOB_RECURSE files RELATIVE ${SOURCES} ${SOURCES}/${folder}/*.h ${SOURCES}/${folder}/*.cpp)
+  foreach(file IN LISTS files)
+    file(STRINGS ${SOURCES}/${file} includes REGEX "^#include (<Q|\")")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "<Q|${DRAVEX_QT_ROOM}" AND NOT file MATCHES ${DRAVEX_QT_ROOM})
+        message(SEND_ERROR "${file} may not use Qt: ${line}")
+      endif()
+      if(line MATCHES "\"([^/\"]+)/")
+        if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+          message(SEND_ERROR "${file} includes against the order of the folders: ${line}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
