@@ -94,6 +94,8 @@ class CData final : public CNotifyTarget, public Serializable {
   // Drops the counts and the shifts, so that the record is no longer valid, and notifies.
   void RemoveCounts();
   void NotifyDataReplaced();
+  // Reduces a one-parameter histogram to a whole fraction of its channels, with centred blocks.
+  void ReduceTo(int channels);
 
   // The window that is shown and fitted; both ends belong to it.
   int first_channel() const { return first_channel_; }
@@ -135,6 +137,7 @@ class CData final : public CNotifyTarget, public Serializable {
   void MapChannels();
   void MapSegment(MapPoint from, MapPoint to);
   void SerializeGrid(Archive& archive);
+  void ClearShifts();
 
   std::array<std::string, 2> reserved_texts_;
   std::string source_path_;
