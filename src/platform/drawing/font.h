@@ -12,7 +12,8 @@ class Archive;
 
 // Everything on a page is measured in 1/1000 inch, with y growing downwards.
 inline constexpr int kUnitsPerInch = 1000;
-inline constexpr double kUnitsPerPoint = kUnitsPerInch / 72.0;
+inline constexpr int kPointsPerInch = 72;
+inline constexpr double kUnitsPerPoint = double{kUnitsPerInch} / kPointsPerInch;
 
 inline std::string GetDefaultFontFace() { return "Arial"; }
 

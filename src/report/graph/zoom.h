@@ -1,0 +1,31 @@
+#pragma once
+
+#include <array>
+
+#include "platform/archive.h"
+#include "platform/geometry.h"
+
+namespace dravex {
+
+// How large the page is shown, in percent. It is saved with the report.
+class CZoom final : public Serializable {
+ public:
+  static constexpr double kActualSize = 100.0;
+  static constexpr std::array kPresets = {200.0, 150.0, kActualSize, 75.0, 50.0};
+
+  void Serialize(Archive& archive) override;
+
+  // Always finite and positive: a factor that is not counts as the actual size.
+  double factor() const { return factor_; }
+  void SetFactor(double percent);
+
+  // The size of `rect` as it is shown.
+  Size ZoomExtent(const Rect& rect) const;
+  // How much of the page shows in a part of the screen that is as large as `rect`.
+  Size DisplayExtent(const Rect& rect) const;
+
+ private:
+  double factor_ = kActualSize;
+};
+
+}  // namespace dravex
