@@ -1,11 +1,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dravex {
 
 class CDVAllUserEquations;
 class CSmartProperties;
+
+// Where the profile keeps the name of the user who logged in.
+inline constexpr std::string_view kLoginSection = "Login";
+inline constexpr std::string_view kUserNameKey = "UserName";
 
 // Stored in reports as its number.
 enum class AnalysisState { kNotAnalyzed = 0, kManual = 1, kAutomatic = 2 };
