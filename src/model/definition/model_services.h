@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/definition/channel_span.h"
 #include "model/definition/component.h"
 #include "model/definition/model_definition.h"
 #include "platform/geometry.h"
@@ -12,15 +13,6 @@
 // What the model needs of the peak finder, the single-peak analysis, the equations and the
 // analysis settings.
 namespace dravex {
-
-// Channels from `first` to `last`, both included.
-struct ChannelSpan {
-  int first = 0;
-  int last = 0;
-
-  bool Contains(double channel) const { return channel >= first && channel <= last; }
-  bool operator==(const ChannelSpan&) const = default;
-};
 
 // The valid peaks of the histogram, numbered from 0 in channel order.
 class PeakList {

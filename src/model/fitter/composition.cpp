@@ -12,7 +12,7 @@ namespace {
 constexpr double kExpectedNegativeResidual = -0.39895;
 constexpr int kShortestRun = 3;
 
-double Sum(std::span<const double> values, ChannelWindow channels) {
+double Sum(std::span<const double> values, ChannelSpan channels) {
   const int last = std::min(channels.last, SizeOf(values) - 1);
   double sum = 0.0;
   for (int i = std::max(channels.first, 0); i <= last; ++i) sum += values[i];

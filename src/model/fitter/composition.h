@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "model/fitter/channel_window.h"
+#include "model/definition/channel_span.h"
 
 namespace dravex {
 
@@ -25,7 +25,7 @@ class CComposition {
 
  private:
   struct Run {
-    ChannelWindow channels;
+    ChannelSpan channels;
     double sum = 0.0;
   };
 

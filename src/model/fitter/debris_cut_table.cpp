@@ -40,17 +40,17 @@ void Normalize(std::span<double> values) {
 
 }  // namespace
 
-void CDebrisCutTable::Configure(int resolution, int second_cut, int third_cut) {
-  resolution = std::clamp(resolution, kMinResolution, kMaxResolution);
+void CDebrisCutTable::Configure(const AutoDebrisSettings& settings) {
+  const AutoDebrisSettings limited = settings.Limited();
   std::vector<int> cuts = {1};
-  if (second_cut >= 1) {
-    for (const int cut : {std::min(second_cut, kMaxSecondCut), std::min(third_cut, kMaxThirdCut)}) {
+  if (limited.second_cut >= 1) {
+    for (const int cut : {limited.second_cut, limited.third_cut}) {
       if (cut > cuts.back()) cuts.push_back(cut);
     }
   }
-  if (resolution == resolution_ && cuts == cuts_) return;
+  if (limited.resolution == resolution_ && cuts == cuts_) return;
 
-  resolution_ = resolution;
+  resolution_ = limited.resolution;
   cuts_ = std::move(cuts);
   BuildKernel();
   shares_.assign(kCachedChannels, {});

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "model/definition/model_options.h"
 #include "model/fitter/double_matrix.h"
 
 namespace dravex {
@@ -14,15 +15,10 @@ namespace dravex {
 // fixed number of bins. A nucleus of channel k spreads that distribution over the channels below k.
 class CDebrisCutTable {
  public:
-  static constexpr int kMinResolution = 50;
-  static constexpr int kMaxResolution = 200;
-  static constexpr int kMaxSecondCut = 10;
-  static constexpr int kMaxThirdCut = 15;
-
   // The first level is always one cut; the other two are given by their total number of cuts. A
   // second cut number of 0 switches both off, and a level that adds no cut is left out, since it
   // would repeat the level before it. The kernel is kept for as long as the settings stay.
-  void Configure(int resolution, int second_cut, int third_cut);
+  void Configure(const AutoDebrisSettings& settings);
 
   // Makes the curves of `source`, whose channels below `first_channel` give no debris.
   void Rebuild(std::span<const double> source, int first_channel);

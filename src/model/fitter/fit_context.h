@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/fitter/channel_window.h"
+#include "model/definition/channel_span.h"
 
 namespace dravex {
 
@@ -33,7 +33,7 @@ class FitContext {
   virtual FitOptions GetFitOptions() const = 0;
 
   // The half-height bounds of the found peak in which `channel` lies, if it lies in one.
-  virtual std::optional<ChannelWindow> PeakBoundsAt(int channel) const = 0;
+  virtual std::optional<ChannelSpan> PeakBoundsAt(int channel) const = 0;
 
   // Has the model estimate all its ranges and take its initial estimates from them.
   virtual void EstimateStartingValues() = 0;

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
-#include "model/fitter/channel_window.h"
+#include "model/definition/channel_span.h"
 #include "model/fitter/debris_cut_table.h"
 #include "model/fitter/fit_context.h"
 #include "model/fitter/fit_solution.h"
 #include "model/fitter/modeler_status.h"
+#include "platform/prompts.h"
 
 namespace dravex {
 
@@ -68,17 +70,17 @@ class CNonLin {
   // The fitted curve in whole counts, by channel.
   const std::vector<std::uint32_t>& model_channels() const { return model_channels_; }
   // The fitted channels, as far as the present histogram has them: none when last < first.
-  ChannelWindow FittedChannels() const;
+  ChannelSpan FittedChannels() const;
 
  private:
   bool SearchLinearity();
   bool ApplyLinearity(double linearity);
 
   bool Fit(FitPurpose purpose);
-  bool InitializeData(FitPurpose purpose);
+  std::optional<Message> InitializeData();
   void ClearResults();
   void PrepareModel();
-  bool Iterate();
+  void Iterate();
 
   void FinishUp(FitPurpose purpose);
   void CalculateComponentStatistics();
@@ -94,7 +96,7 @@ class CNonLin {
   CDebrisCutTable debris_table_;         // Keeps its integrals from fit to fit.
   std::unique_ptr<FitProblem> problem_;  // Exists only during a fit.
 
-  ChannelWindow window_;
+  ChannelSpan window_;
   double rcs_ = 0.0;
   int iterations_ = 0;
   FitSolution solution_;

@@ -1,10 +1,12 @@
-#include "model/fitter/channel_window.h"
+#include "model/fitter/exclude_range.h"
+
+#include <algorithm>
 
 #include "platform/numbers.h"
 
 namespace dravex {
 
-void ExcludeRange(std::span<double> histogram, ChannelWindow range) {
+void ExcludeRange(std::span<double> histogram, ChannelSpan range) {
   const int last = SizeOf(histogram) - 1;
   const int start = std::max(range.first, 0);
   const int end = std::min(range.last, last);

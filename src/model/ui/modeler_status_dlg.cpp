@@ -1,0 +1,148 @@
+#include "model/ui/modeler_status_dlg.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/dialogs.h"
+
+namespace dravex {
+namespace {
+
+constexpr std::chrono::milliseconds kFrameInterval{34};
+constexpr QSize kChartSize(300, 80);
+constexpr int kGaugeWidth = 24;
+
+// A framed white box that draws a part of the progress.
+class ProgressBox final : public QWidget {
+ public:
+  using Draw = void (*)(QPainter&, const QRect&, const FitProgress&);
+
+  ProgressBox(const FitProgress& progress, Draw draw) : progress_(progress), draw_(draw) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    draw_(painter, rect(), progress_);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+
+ private:
+  const FitProgress& progress_;
+  Draw draw_;
+};
+
+// The bars come down towards a black band, the RCS of 1 to 2 that a good fit reaches.
+void DrawChart(QPainter& painter, const QRect& box, const FitProgress& progress) {
+  if (progress.chart.empty() || progress.chart_scale == 0.0) return;
+  const double slot = box.width() / (std::max(progress.maximum_iterations, 0) + 1.0);
+  const auto x = [&](int iteration) { return TruncateToInt(iteration * slot); };
+  const auto y = [&](double rcs) {
+    return std::clamp(TruncateToInt(box.height() - box.height() / progress.chart_scale * rcs), 0,
+                      box.height());
+  };
+
+  painter.fillRect(0, y(2.0), box.width(), std::max(y(1.0) - y(2.0), 1), Qt::black);
+  painter.setBrush(Qt::blue);
+  for (int i = 0; i < SizeOf(progress.chart); ++i) {
+    painter.drawRect(QRect(QPoint(x(i), y(progress.chart[i])), QPoint(x(i + 1) - 1, box.height())));
+  }
+}
+
+void DrawGauge(QPainter& painter, const QRect& box, const FitProgress& progress) {
+  if (progress.channels_done == FitProgress::Channels::kNone) return;
+  const bool half = progress.channels_done == FitProgress::Channels::kHalf;
+  painter.fillRect(box.adjusted(0, half ? box.height() / 2 : 0, 0, 0), Qt::blue);
+}
+
+}  // namespace
+
+class CModelerStatusDlg::Window final : public QDialog {
+ public:
+  Window() : QDialog(DialogParent()) {
+    setWindowTitle("Modeler Status");
+    setWindowModality(Qt::ApplicationModal);
+
+    auto* chart = new ProgressBox(progress_, DrawChart);
+    chart->setMinimumSize(kChartSize);
+    auto* gauge = new ProgressBox(progress_, DrawGauge);
+    gauge->setFixedWidth(kGaugeWidth);
+    auto* cancel = new QPushButton("Cancel");
+    cancel->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* figures = new QHBoxLayout;
+    figures->addWidget(new QLabel("Iteration:"));
+    figures->addWidget(iteration_, 1);
+    figures->addWidget(new QLabel("RCS:"));
+    figures->addWidget(rcs_, 2);
+    figures->addWidget(cancel);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel("Fit"), 0, 0);
+    layout->addWidget(chart, 0, 1);
+    layout->addWidget(gauge, 0, 2);
+    layout->addWidget(new QLabel("Iteration"), 1, 1, Qt::AlignHCenter);
+    layout->addLayout(figures, 2, 0, 1, 3);
+    layout->addWidget(line1_, 3, 0, 1, 3);
+    layout->addWidget(line2_, 4, 0, 1, 3);
+    setFixedSize(sizeHint());
+  }
+
+  void Display(const FitProgress& progress) {
+    progress_ = progress;
+    iteration_->setNum(progress.iteration);
+    if (!progress.chart.empty()) rcs_->setText(ToQt(progress.RcsText()));
+    line1_->setText(ToQt(progress.line1));
+    line2_->setText(ToQt(progress.line2));
+    update();
+  }
+
+ private:
+  FitProgress progress_;
+  QLabel* iteration_ = new QLabel("0");
+  QLabel* rcs_ = new QLabel("0");
+  QLabel* line1_ = new QLabel;
+  QLabel* line2_ = new QLabel;
+};
+
+CModelerStatusDlg::CModelerStatusDlg() = default;
+CModelerStatusDlg::~CModelerStatusDlg() = default;
+
+void CModelerStatusDlg::Open() {
+  window_ = std::make_unique<Window>();
+  window_->show();
+  next_frame_ = Host().clock.Elapsed();
+  frame_pending_ = false;
+}
+
+void CModelerStatusDlg::Close() { window_.reset(); }
+
+void CModelerStatusDlg::Show(const FitProgress& progress) {
+  if (Host().clock.Elapsed() < next_frame_) return;
+  window_->Display(progress);
+  frame_pending_ = true;
+}
+
+bool CModelerStatusDlg::PumpMessages() {
+  if (frame_pending_) {
+    QCoreApplication::processEvents();
+    frame_pending_ = false;
+    next_frame_ = Host().clock.Elapsed() + kFrameInterval;
+  }
+  // Cancel, Esc and the close box all reject the dialog, which hides it.
+  return window_->isHidden();
+}
+
+}  // namespace dravex
