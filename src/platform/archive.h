@@ -91,6 +91,7 @@ class Archive {
   void Double(double& value) { Scalar(value); }
   void Flag(bool& value);  // 32 bits.
   void Text(std::string& value);
+  void Text32(std::string& value);  // Its length is always a 32-bit integer.
   void Coordinates(Point& point);
   void Coordinates(Rect& rect);  // Left, top, right, bottom.
   void Raw(std::span<std::uint8_t> bytes);
@@ -167,8 +168,10 @@ class Archive {
     Raw({reinterpret_cast<std::uint8_t*>(&value), sizeof value});
   }
   std::size_t TextLength(std::size_t length);
+  void TextBytes(std::string& value, std::string& stored, std::size_t length);
   std::unique_ptr<Serializable> ReadObject(bool (*is_expected)(const Serializable&));
   const ClassRecord* ReadClassTag();
+  const ClassRecord& ReadNewClass();
   void WriteClassTag(const ClassRecord& record);
 
   struct SeenClass {

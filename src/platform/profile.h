@@ -63,7 +63,7 @@ class Profile {
     std::optional<std::string> value;
   };
 
-  void Load();
+  bool Load();
   std::string Contents() const;
   void Apply(const Change& change);
   bool Record(Change change);

@@ -1,0 +1,11 @@
+#include "platform/status.h"
+
+#include "platform/host.h"
+
+namespace dravex {
+
+WaitCursor::WaitCursor() { Host().status.BeginWait(); }
+
+WaitCursor::~WaitCursor() { Host().status.EndWait(); }
+
+}  // namespace dravex
