@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "datafiles/data.h"
 #include "datafiles/fm.h"
@@ -63,17 +64,17 @@ class CFM1P final : public CFM {
   OpenResult ReadContents(int resolution);
   OpenResult ReadListMode(int resolution);
   OpenResult ReadHistogram();
-  int ChooseHistogramParameter(std::uint64_t data_length);
+  int ChooseHistogramParameter(std::vector<std::string> names);
   OpenResult ReadCounts();
   void StoreCounts(std::span<const CData::Count> counts, int bits);
-  OpenResult CheckFileForRegating() const;
+  OpenResult CheckFileForRegating();
 
   CData histogram_;
   CFMListMode list_mode_;
   std::function<void()> regated_;
   std::string data_folder_;
   bool rebin_to_256_ = false;
-  int channel_count_ = 0;  // As read, before any reduction.
+  std::uint16_t channel_count_ = 0;  // As read, before any reduction.
   std::uint16_t bits_per_channel_ = 0;
   int last_histogram_parameter_ = -1;
   int dataset_index_ = kAskForDataset;

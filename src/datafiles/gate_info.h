@@ -41,6 +41,8 @@ class CGateInfo final : public Serializable {
   GatePlot& plot() { return *plot_; }
 
  private:
+  void ResetDrawing();
+
   int index_;
   bool enabled_ = false;
   int x_parameter_ = 0;

@@ -59,6 +59,16 @@ struct ClassRegistration {
   }
 };
 
+// The same for a class that only its owner can create, and reads with Archive::ObjectInPlace.
+template <class T>
+struct InPlaceClassRegistration {
+  explicit InPlaceClassRegistration(std::string_view name, std::uint16_t schema = 1) {
+    RegisterClass({name, schema, typeid(T), []() -> std::unique_ptr<Serializable> {
+                     throw ArchiveError(ArchiveError::Cause::kBadClass);
+                   }});
+  }
+};
+
 // The little-endian stored form of reports and object-tree files.
 //
 // One function describes both directions, so that reader and writer cannot drift apart: each call
@@ -150,6 +160,17 @@ class Archive {
   template <class T>
   void Objects(std::vector<std::unique_ptr<T>>& objects) {
     Collection(objects, sizeof(std::uint16_t), [this](auto& object) { Object(object); });
+  }
+
+  // An object reference that is read into `object`, and must be of exactly its class.
+  void ObjectInPlace(Serializable& object) {
+    if (!reading_) return WriteObject(&object);
+    const ClassRecord* record = ReadClassTag();
+    if (!record || record->type != typeid(object)) {
+      throw ArchiveError(ArchiveError::Cause::kBadClass);
+    }
+    ++next_index_;
+    object.Serialize(*this);
   }
 
   // Writes a reference to an object that is owned elsewhere, or the null reference.

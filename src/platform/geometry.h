@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 namespace dravex {
 
@@ -47,6 +48,17 @@ struct Rect {
 
   bool operator==(const Rect&) const = default;
 };
+
+// From the least to the greatest coordinates; all 0 for no points.
+constexpr Rect BoundsOf(std::span<const Point> points) {
+  if (points.empty()) return {};
+  Rect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const Point p : points) {
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+           std::max(box.bottom, p.y)};
+  }
+  return box;
+}
 
 // 0x00BBGGRR, as colours are stored in files and in the profile.
 using Color = std::uint32_t;
