@@ -71,8 +71,8 @@ class CDumbObject : public Serializable, public CNotifyTarget, public CSmartProp
   LinkType GetLinkType() const;
   // The object at the end of a chain of stand-ins; this one when it is no stand-in.
   CDumbObject& FindLinkRoot() const;
-  // Links to `target` and follows its life and its children. A link that would close a cycle of
-  // stand-ins is refused with false.
+  // Links to `target` and follows its life and its children. A link that would close a cycle
+  // is refused with false.
   bool SetLink(CDumbObject& target, LinkType type);
   // The tree objects that hear `message` from this one, as paths from the root. Reading links them
   // again, and returns false when one is missing.

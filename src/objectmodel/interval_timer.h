@@ -34,7 +34,8 @@ class CIntervalTimer {
   std::unique_ptr<Timer> timer_;
   double interval_ms_ = 1000.0;
   double duration_ms_ = 2000.0;
-  int ticks_left_ = 0;  // Negative for no limit.
+  int tick_limit_ = 0;  // Negative for none.
+  int ticks_ = 0;
   bool in_tick_ = false;
 };
 

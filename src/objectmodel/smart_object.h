@@ -70,6 +70,7 @@ class CSmartObject : public TreeClass<CSmartObject, CDumbObject> {
   CDumbObject* GetChildAt(int index) const;          // Null outside the list.
   int IndexOfChild(const CDumbObject& child) const;  // -1 when it is none.
   int CountDescendants() const;
+  bool HasChildrenOfOneClass() const;
 
   // Null also when the child is of another class, as it may be after reading a file.
   template <class T>
@@ -141,6 +142,7 @@ class CSmartObject : public TreeClass<CSmartObject, CDumbObject> {
   friend class CDumbObject;
 
   void SetContainerDefaults();
+  bool IsNameTaken(std::string_view name) const;
   bool RefusesName(std::string_view name) const;
   void Adopt(std::unique_ptr<CDumbObject> child);
   void AnnounceChild(CDumbObject& child, bool activate);
@@ -149,7 +151,8 @@ class CSmartObject : public TreeClass<CSmartObject, CDumbObject> {
   void CopyChildren(const CSmartObject& source);
   bool NeedsRetagging(const CSmartObject& source);
   void SerializeChildren(Archive& archive);
-  std::optional<std::string> ReadInto(CSmartObject& fresh, ByteView bytes, const Path& path) const;
+  // Returns the text for the user when the file is refused.
+  std::optional<std::string> MergeFile(ByteView bytes, const Path& path);
 
   std::vector<std::unique_ptr<CDumbObject>> children_;
   std::vector<DisplayColumn> columns_;

@@ -1,0 +1,46 @@
+#include "objectmodel/utilities/number_formatter.h"
+
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace dravex {
+namespace {
+
+std::string WithoutTrailingPoint(std::string text) {
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string CNumberFormatter::IntToText(std::int64_t value, int width) {
+  return Format("%*d", width, value);
+}
+
+std::string CNumberFormatter::DoubleToText(double value, int decimals, int width) {
+  if (decimals < 0) return Format("%.8g", value);
+  std::string text = Format("%*.*f", width, decimals + 1, value);
+  text.pop_back();
+  return WithoutTrailingPoint(std::move(text));
+}
+
+std::string CNumberFormatter::DoubleToTextTrim(double value, int decimals, int width) {
+  return Format("%*.*f", width, decimals < 0 ? 0 : decimals, value);
+}
+
+CNumberFormatter::NumberedName CNumberFormatter::SplitTrailingNumber(std::string_view text) {
+  std::size_t digits = text.size();
+  while (digits > 0 && IsDigit(text[digits - 1])) --digits;
+  return {std::string(text.substr(0, digits)), StrToInt(text.substr(digits))};
+}
+
+std::optional<int> CNumberFormatter::ParseLeadingNumber(std::string_view text) {
+  if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+  return StrToInt(text);
+}
+
+std::string CNumberFormatter::RemoveSpaces(std::string_view text) {
+  return ReplaceAll(Trim(text), " ", "");
+}
+
+}  // namespace dravex

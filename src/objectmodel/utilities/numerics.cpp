@@ -1,0 +1,110 @@
+#include "objectmodel/utilities/numerics.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "objectmodel/utilities/lu_decomposition.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+
+namespace dravex {
+namespace {
+
+constexpr float kLowScale = 7.4373775e-6F;   // 1 / 134456
+constexpr float kHighScale = 3.8580247e-6F;  // 1 / 259200
+constexpr double kTwoPi = 6.283185307;
+
+// The filter's arguments come from report files; these keep its work and its powers finite.
+constexpr int kWidestFilterSide = 1 << 16;
+constexpr int kHighestFilterDegree = 24;
+
+}  // namespace
+
+CNumerics::CNumerics() : CNumerics(Host().clock.RandomSeed()) {}
+
+void CNumerics::SetSeed(int seed) {
+  high_.state = static_cast<int>((high_.increment + std::abs(std::int64_t{seed})) % high_.modulus);
+  low_.state = high_.Advance() % low_.modulus;
+  shuffle_.state = high_.Advance() % shuffle_.modulus;
+  for (float& entry : table_) entry = NextTableValue();
+  spare_deviate_.reset();
+}
+
+float CNumerics::NextTableValue() {
+  const auto high = static_cast<float>(high_.Advance());
+  const auto low = static_cast<float>(low_.Advance());
+  return (high + low * kLowScale) * kHighScale;
+}
+
+double CNumerics::UniformRandom() {
+  float& entry = table_[SizeOf(table_) * shuffle_.Advance() / shuffle_.modulus];
+  const float drawn = entry;
+  entry = NextTableValue();
+  return drawn;
+}
+
+double CNumerics::GaussianDeviate() {
+  if (const std::optional<double> spare = spare_deviate_) {
+    spare_deviate_.reset();
+    return *spare;
+  }
+  for (;;) {
+    const double u = 2.0 * UniformRandom() - 1.0;
+    const double v = 2.0 * UniformRandom() - 1.0;
+    const double radius_squared = u * u + v * v;
+    if (radius_squared >= 1.0 || radius_squared == 0.0) continue;
+    const double factor = std::sqrt(-2.0 * std::log(radius_squared) / radius_squared);
+    spare_deviate_ = u * factor;
+    return v * factor;
+  }
+}
+
+double CNumerics::GaussianRandom(double mean, double sd) {
+  // In single precision a draw can be exactly 0, or round up to just above 1.
+  const double u1 = std::fmin(std::fmax(UniformRandom(), std::numeric_limits<float>::min()), 1.0);
+  const double u2 = UniformRandom();
+  return mean + sd * std::sqrt(-2.0 * std::log(u1)) * std::cos(kTwoPi * u2);
+}
+
+std::optional<std::vector<double>> CNumerics::SavitzkyGolay(int left, int right, int derivative,
+                                                            int degree) {
+  const auto refuse = [](const char* text) {
+    Host().prompts.Tell({.text = text, .icon = MessageIcon::kError});
+    return std::nullopt;
+  };
+  if (left < 0 || right < 0 || left > kWidestFilterSide || right > kWidestFilterSide ||
+      derivative < 0 || derivative > degree || degree > kHighestFilterDegree ||
+      left + right < degree) {
+    return refuse("Bad args in savgo1");
+  }
+
+  // The normal equations of the polynomial fit hold the power sums of the offsets.
+  const int size = degree + 1;
+  std::vector<double> power_sums(2 * degree + 1, 0.0);
+  power_sums[0] = 1.0;
+  for (int power = 0; power < SizeOf(power_sums); ++power) {
+    for (int k = 1; k <= right; ++k) power_sums[power] += std::pow(k, power);
+    for (int k = 1; k <= left; ++k) power_sums[power] += std::pow(-k, power);
+  }
+  LuDecomposition normal_equations;
+  if (!normal_equations.Decompose(size,
+                                  [&](int row, int column) { return power_sums[row + column]; })) {
+    return refuse("Singular matrix in routine ludcmp");
+  }
+  std::vector<double> polynomial(size, 0.0);
+  polynomial[derivative] = 1.0;
+  normal_equations.BackSubstitute(polynomial);
+
+  std::vector<double> weights;
+  for (int offset = -left; offset <= right; ++offset) {
+    double weight = polynomial[0];
+    double power = 1.0;
+    for (int term = 1; term < size; ++term) weight += polynomial[term] * (power *= offset);
+    weights.push_back(weight);
+  }
+  return weights;
+}
+
+}  // namespace dravex
