@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -176,6 +177,10 @@ class Archive {
   // Writes a reference to an object that is owned elsewhere, or the null reference.
   void WriteObject(Serializable* object);
 
+  // Objects that are created by name get no arguments: their owner leaves here what they need
+  // while they are read.
+  std::any& context() { return context_; }
+
   // When reading, refuses a value that no writer produces.
   void Require(bool valid) const;
   // When reading, fails unless `count` elements of `element_bytes` can still follow.
@@ -206,6 +211,7 @@ class Archive {
   std::vector<SeenClass> classes_;
   std::uint32_t next_index_ = 1;  // Classes and objects are numbered in one sequence.
   int depth_ = 0;
+  std::any context_;
 };
 
 }  // namespace dravex

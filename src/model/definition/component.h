@@ -54,6 +54,10 @@ struct ComponentFields {
   bool generate_debris = true;
   bool generate_aggs = true;
 
+  bool HasPossibleSizes() const {
+    return id >= -1 && id <= kMaxComponentId && num_compartments >= 0 &&
+           num_compartments <= kMaxCompartments;
+  }
   bool operator==(const ComponentFields&) const = default;
 };
 
@@ -85,6 +89,8 @@ class CComponent : public ComponentFields, public Serializable {
   CDetail* GetDetail(int index);
   const CDetail* GetDetail(int index) const;
   CDetail& AddDetail(const DetailFields& fields);
+  // The same, with the id and the name that the new detail's position gives it.
+  CDetail& AppendDetail(DetailFields fields);
 
   // Applies the overrides for loaded reports; true when one of them concerns this component.
   bool ApplyStandardsOptions(const ModelOptions& options);

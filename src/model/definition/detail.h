@@ -27,6 +27,9 @@ inline constexpr int kUpperSdDetail = 3;
 inline constexpr int kRateDetail = 1;        // Exponential and AutoDebris.
 inline constexpr int kStickinessDetail = 1;  // AutoAggregate.
 inline constexpr int kLinearityDetail = 3;   // AutoAggregate.
+inline constexpr int kCenterDetail = 0;      // Weibull, like the next two.
+inline constexpr int kWidthDetail = 1;
+inline constexpr int kShapeDetail = 3;
 
 struct DetailFields {
   int id = 0;
@@ -41,6 +44,12 @@ struct DetailFields {
   double estimated_value = 0.0;
   double final_value = 0.0;  // Current during a fit, fitted after it.
 
+  // Its value comes from the controlling component.
+  bool IsTied() const {
+    return depend_code == DependCode::kDependent || depend_code == DependCode::kInterpolate;
+  }
+  // For peaks and S-phase shapes, whose details are pairs of a position and an SD.
+  bool IsSd() const { return id == kLowerSdDetail || id == kUpperSdDetail; }
   bool operator==(const DetailFields&) const = default;
 };
 

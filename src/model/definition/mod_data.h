@@ -8,6 +8,10 @@
 
 namespace dravex {
 
+// Channels, positions and widths in a model stay within this either way, so that their sums and
+// differences fit an int.
+inline constexpr int kMaxModelChannel = 1 << 24;
+
 // The curve that the fitter computed for one component, kept for drawing and for the report.
 //
 // values()[0] belongs to the first channel, and one spare element follows the last channel's. A

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "model/definition/range_marker.h"
 #include "platform/archive.h"
@@ -11,10 +10,6 @@
 namespace dravex {
 
 enum class TypeOfEstimate { kGaussian = 0, kDebris = 1, kAggregate = 2 };
-
-// Files with channels, positions or widths beyond this, either way, are refused, so that sums and
-// differences of them fit an int.
-inline constexpr int kMaxRangeExtent = 1 << 24;
 
 struct RangeFields {
   int id = 0;
@@ -33,15 +28,17 @@ struct RangeFields {
 class CModRange : public RangeFields, public Serializable {
  public:
   CModRange() = default;
-  CModRange(const RangeFields& fields, std::unique_ptr<RangeMarker> marker)
-      : RangeFields(fields), marker_(std::move(marker)) {}
+  CModRange(const RangeFields& fields, std::unique_ptr<RangeMarker> marker);
 
   // Null in a definition that has no RangeMarkerFactory.
   RangeMarker* marker() const { return marker_.get(); }
 
+  // Reading takes the marker from the RangeMarkerFactory* in the archive's context.
   void Serialize(Archive& archive) override;
 
  private:
+  void LimitPosition();
+
   std::unique_ptr<RangeMarker> marker_;
 };
 

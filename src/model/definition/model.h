@@ -75,7 +75,8 @@ class CModel {
   void BuildDefaultComponents(const PeakList& peaks, const StandardNames& standard_names);
   // Appends the three components and two ranges of a cell cycle, and stores its ploidy class.
   void AddCycle(const CycleLayout& cycle);
-  // Turns a model of the template layout into a standard one, with its report lines and its name.
+  // Turns a model of the template layout into a standard one, with its report lines and its name
+  // (template_layout.cpp).
   void RebuildStandardModel(const PeakList& peaks, const StandardNames& standard_names,
                             KeywordLineSink& keywords, const ReportSetup& setup);
 
@@ -111,7 +112,7 @@ class CModel {
 
  private:
   bool ActsOnComponents(ApplySwitch apply) const;
-  void SwitchComponent(int id, bool on);
+  CComponent& SwitchComponent(int id, bool on);
   void SerializeSwitches(Archive& archive, int version);
   void ApplyStandardsOptions();
 
@@ -125,7 +126,7 @@ class CModel {
   bool apoptosis_ = false;
   bool auto_linearity_ = false;
   int number_of_standards_ = 0;
-  double linearity_ = 2.0;
+  double linearity_ = kIdealLinearity;
   AutoDebrisSettings auto_debris_settings_;
   ChannelSpan fit_channels_;
   bool aggregates_present_ = false;

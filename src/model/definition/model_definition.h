@@ -29,6 +29,13 @@ enum class PloidyClass {
 // A cycle's components have consecutive ids, in this order.
 enum class CyclePhase { kG1 = 0, kG2 = 1, kS = 2 };
 
+// The G1 is never null; the other two are in a cycle that breaks off.
+struct CellCycle {
+  CComponent* g1 = nullptr;
+  CComponent* g2 = nullptr;
+  CComponent* s = nullptr;
+};
+
 enum class LabelForm { kShort, kLong };  // "An1" or "Aneuploid 1".
 enum class NameMatch { kEqualsNoCase, kContains };
 
@@ -73,6 +80,7 @@ class CModelDefinition {
   void DeleteComponentData();
 
   // Cell cycles, numbered from 0 in the order of the components whose name contains "G1".
+  std::vector<CellCycle> Cycles() const;
   CComponent* GetCycleComponent(int cycle, CyclePhase phase);
   const CComponent* GetCycleComponent(int cycle, CyclePhase phase) const;
   // The first cycle whose G1 has "Dip" in its name.
@@ -119,9 +127,7 @@ class CModelDefinition {
   void Serialize(Archive& archive);
 
  private:
-  // The G1 components, by rising id.
-  std::vector<const CComponent*> CycleStarts() const;
-  const CComponent* ComponentAfter(const CComponent& g1, CyclePhase phase) const;
+  CComponent* FindCycleComponent(int cycle, CyclePhase phase) const;
   void SetUpMarker(const CModRange& range, bool relayout);
 
   RangeMarkerFactory* markers_;

@@ -82,13 +82,16 @@ struct ReportSetup {
 // The configured names of the internal standards; empty where there is none.
 using StandardNames = std::array<std::string, kMaxStandards>;
 
+// The G2/G1 ratio of a perfectly linear instrument.
+inline constexpr double kIdealLinearity = 2.0;
+
 enum class SPhaseShape { kRectangle = 0, kTrapezoid = 1, kPolynomial = 2 };
 
 // One cell cycle, as CModel::AddCycle builds it.
 struct CycleLayout {
   std::string name;  // "Dip", "An1" and so on: the components are this plus " G1", " G2", " S".
   PloidyClass ploidy = PloidyClass::kDiploid;
-  double g2_g1_ratio = 2.0;
+  double g2_g1_ratio = kIdealLinearity;
   int g1_position = 0;
   double g1_sd = 1.0;
   bool g2m_active = true;
