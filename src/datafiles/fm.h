@@ -57,6 +57,7 @@ class CFM {
   void SetAnalysisKeyword(std::string key, std::string value);
   const KeywordMap& text_keywords() const { return text_; }
   const KeywordMap& analysis_keywords() const { return analysis_; }
+  void RemoveAnalysisKeyword(std::string_view key) { analysis_.Remove(key); }
   void RemoveAnalysisKeywords() { analysis_.Clear(); }
   void RemoveAllKeywords();
 

@@ -19,6 +19,17 @@ void KeywordMap::Set(std::string key, std::string value) {
   }
 }
 
+void KeywordMap::Remove(std::string_view key) {
+  const auto found = positions_.find(key);
+  if (found == positions_.end()) return;
+  const std::size_t removed = found->second;
+  positions_.erase(found);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(removed));
+  for (auto& [name, position] : positions_) {
+    if (position > removed) --position;
+  }
+}
+
 void KeywordMap::Clear() {
   entries_.clear();
   positions_.clear();

@@ -25,6 +25,7 @@ class KeywordMap {
   std::optional<std::string> Find(std::string_view key) const;
   // A key that is already there keeps its place.
   void Set(std::string key, std::string value);
+  void Remove(std::string_view key);
   void Clear();
 
   bool empty() const { return entries_.empty(); }

@@ -2,17 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace dravex {
-namespace {
 
-constexpr double kTinyPivot = 1e-20;
-
-}  // namespace
-
-CMatrixSolver::CMatrixSolver(int order)
-    : order_(order), diagonal_(order), row_scales_(order), column_(order), permutation_(order) {}
+CMatrixSolver::CMatrixSolver(int order) : order_(order), diagonal_(order), column_(order) {}
 
 bool CMatrixSolver::ScaleToUnitDiagonal(CDoubleMatrix& matrix) {
   for (int i = 0; i < order_; ++i) {
@@ -37,12 +30,12 @@ bool CMatrixSolver::DivideByDiagonal(CDoubleMatrix& matrix) const {
   return true;
 }
 
-bool CMatrixSolver::InvertMatrix(CDoubleMatrix& matrix, CDoubleMatrix& inverse) {
-  if (!LuDecompose(matrix)) return false;
+bool CMatrixSolver::InvertMatrix(const CDoubleMatrix& matrix, CDoubleMatrix& inverse) {
+  if (!lu_.Decompose(order_, [&](int i, int j) { return matrix[i][j]; })) return false;
   for (int j = 0; j < order_; ++j) {
     std::ranges::fill(column_, 0.0);
     column_[j] = 1.0;
-    LuBackSubstitute(matrix, column_);
+    lu_.BackSubstitute(column_);
     for (int i = 0; i < order_; ++i) inverse[i][j] = column_[i];
   }
   return true;
@@ -53,52 +46,6 @@ bool CMatrixSolver::InvertScaled(CDoubleMatrix& matrix, CDoubleMatrix& inverse) 
   const bool inverted = InvertMatrix(matrix, inverse);
   if (scaled && inverted) UnscaleInverse(inverse);
   return inverted;
-}
-
-// Crout's method, with partial pivoting on rows scaled to their largest element.
-bool CMatrixSolver::LuDecompose(CDoubleMatrix& matrix) {
-  for (int i = 0; i < order_; ++i) {
-    double largest = 0.0;
-    for (const double element : matrix[i]) largest = std::max(largest, std::abs(element));
-    if (largest == 0.0) return false;
-    row_scales_[i] = 1.0 / largest;
-  }
-  for (int j = 0; j < order_; ++j) {
-    int pivot = j;
-    double largest = 0.0;
-    for (int i = 0; i < order_; ++i) {
-      const std::span<double> row = matrix[i];
-      for (int k = 0; k < std::min(i, j); ++k) row[j] -= row[k] * matrix[k][j];
-      const double size = row_scales_[i] * std::abs(row[j]);
-      if (i >= j && size >= largest) {
-        largest = size;
-        pivot = i;
-      }
-    }
-    if (pivot != j) {
-      std::ranges::swap_ranges(matrix[pivot], matrix[j]);
-      row_scales_[pivot] = row_scales_[j];
-    }
-    permutation_[j] = pivot;
-    if (matrix[j][j] == 0.0) matrix[j][j] = kTinyPivot;
-    for (int i = j + 1; i < order_; ++i) matrix[i][j] /= matrix[j][j];
-  }
-  return true;
-}
-
-void CMatrixSolver::LuBackSubstitute(const CDoubleMatrix& factors, std::span<double> vector) const {
-  int first_nonzero = order_;
-  for (int i = 0; i < order_; ++i) {
-    double sum = std::exchange(vector[permutation_[i]], vector[i]);
-    for (int j = first_nonzero; j < i; ++j) sum -= factors[i][j] * vector[j];
-    if (sum != 0.0) first_nonzero = std::min(first_nonzero, i);
-    vector[i] = sum;
-  }
-  for (int i = order_ - 1; i >= 0; --i) {
-    double sum = vector[i];
-    for (int j = i + 1; j < order_; ++j) sum -= factors[i][j] * vector[j];
-    vector[i] = sum / factors[i][i];
-  }
 }
 
 void CMatrixSolver::MatVec(const CDoubleMatrix& matrix, std::span<const double> x,

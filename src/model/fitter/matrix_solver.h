@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/fitter/double_matrix.h"
+#include "objectmodel/utilities/lu_decomposition.h"
 
 namespace dravex {
 
@@ -12,7 +13,7 @@ namespace dravex {
 //
 // Their elements span many orders of magnitude (heights in the thousands beside curves that sum to
 // 1), so a matrix is scaled to a unit diagonal, inverted by LU decomposition, and scaled back. The
-// work arrays are sized once: inverting allocates nothing.
+// work arrays are kept from one inversion to the next.
 class CMatrixSolver {
  public:
   enum class Direction { kUpperToLower, kLowerToUpper };
@@ -23,8 +24,8 @@ class CMatrixSolver {
   // Fails at a zero on the diagonal, leaving the matrix unchanged, and at two diagonal elements
   // whose product is not positive.
   bool ScaleToUnitDiagonal(CDoubleMatrix& matrix);
-  // Overwrites `matrix` with its LU factors. Only a row of zeros counts as singular.
-  bool InvertMatrix(CDoubleMatrix& matrix, CDoubleMatrix& inverse);
+  // Only a row of zeros counts as singular.
+  bool InvertMatrix(const CDoubleMatrix& matrix, CDoubleMatrix& inverse);
   // Turns the inverse of the matrix last scaled into the inverse of the matrix as it was.
   bool UnscaleInverse(CDoubleMatrix& inverse) const;
 
@@ -43,14 +44,11 @@ class CMatrixSolver {
 
  private:
   bool DivideByDiagonal(CDoubleMatrix& matrix) const;
-  bool LuDecompose(CDoubleMatrix& matrix);
-  void LuBackSubstitute(const CDoubleMatrix& factors, std::span<double> vector) const;
 
   int order_;
   std::vector<double> diagonal_;
-  std::vector<double> row_scales_;
   std::vector<double> column_;
-  std::vector<int> permutation_;
+  LuDecomposition lu_;
 };
 
 }  // namespace dravex
