@@ -25,6 +25,10 @@ struct Font {
   static constexpr int kUpwards = 900;  // The escapement of text that reads from bottom to top.
   static constexpr std::uint8_t kSansSerifFamily = 0x20;
   static constexpr std::size_t kFaceBytes = 32;
+  // Proportions of the default face.
+  static constexpr double kAscentPerEm = 0.905;
+  static constexpr double kLineHeightPerEm = 1.117;
+  static constexpr double kAverageWidthPerEm = 0.441;
 
   int height = 0;  // Negative: the em size. Positive: the height of a line. 0: a default size.
   int width = 0;

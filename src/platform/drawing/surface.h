@@ -41,6 +41,7 @@ struct Brush {
   Color color = kWhite;
   Hatch hatch = Hatch::kSolid;
 
+  bool IsHatched() const { return hatch >= Hatch::kHorizontal; }
   bool operator==(const Brush&) const = default;
 };
 
@@ -59,6 +60,13 @@ enum class TextAlign : std::uint8_t { kLeft, kCenter, kRight };
 struct CurveArea {
   std::vector<Point> curve;
   Brush brush;
+};
+
+// A polygon inside which transparent areas have one look: `fill`, then each of `hatches`.
+struct MixedRegion {
+  std::vector<Point> polygon;
+  Color fill = kWhite;
+  std::vector<Brush> hatches;
 };
 
 enum class Overlap : std::uint8_t {
@@ -82,6 +90,7 @@ class Surface : public TextMeasurer {
   virtual double UnitsPerPixel() const = 0;
 
   virtual void DrawPolyline(std::span<const Point> points, const Pen& pen) = 0;
+  // Where the polygon crosses itself, inside and outside take turns.
   virtual void DrawPolygon(std::span<const Point> points, const Brush& brush, const Pen& pen) = 0;
   virtual void DrawRectangle(const Rect& rect, const Brush& brush, const Pen& pen) = 0;
   virtual void DrawEllipse(const Rect& rect, const Brush& brush, const Pen& pen) = 0;
@@ -107,13 +116,6 @@ class Surface : public TextMeasurer {
   void DrawAreas(std::span<const CurveArea> areas, int baseline, Overlap overlap);
 
  protected:
-  // A polygon inside which the transparent areas have one look: `fill`, then each of `hatches`.
-  struct MixedRegion {
-    std::vector<Point> polygon;
-    Color fill = kWhite;
-    std::vector<Brush> hatches;
-  };
-
   // Paints the regions in order, so that what was drawn before still shows through them. Their
   // colours are already mixed with each other.
   virtual void FillTransparent(std::span<const MixedRegion> regions) = 0;

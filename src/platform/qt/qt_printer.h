@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/drawing/printer.h"
+
+class QPrinter;
+
+namespace dravex {
+
+// The desktop's printers. What the user chooses in its dialogs lasts for the run.
+class QtPrinter final : public Printer {
+ public:
+  QtPrinter();
+  ~QtPrinter() override;
+
+  std::optional<PrinterPage> Page() override;
+  bool SetUp() override;
+  bool Print(const std::string& title, const DrawPage& draw) override;
+  bool PrintWithDialog(const std::string& title, const DrawPage& draw) override;
+  void Preview(const std::string& title, const DrawPage& draw) override;
+
+ private:
+  QPrinter& Device();
+  void ReturnToPrinter(const std::string& name);
+
+  std::unique_ptr<QPrinter> device_;  // Made on first use, since that asks the print server.
+};
+
+// Prints one page on a printer that is set up; false when that fails.
+bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw);
+
+}  // namespace dravex
