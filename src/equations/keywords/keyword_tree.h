@@ -40,6 +40,7 @@ class CKwTreeList final : public TreeClass<CKwTreeList, CSmartObject> {
   void SetKeywordValues(const KeywordMap& keywords);
 
   void Serialize(Archive& archive) override;
+  std::any GetData(int query) const override;
 
  private:
   void SetDefaults();
@@ -54,6 +55,7 @@ class CAllKwValues final : public TreeClass<CAllKwValues, CSmartObject> {
 
   void Serialize(Archive& archive) override;
   bool Edit(ObjectEditor& editor) override;
+  void OnAttached() override;
   void OnLinkedChanged(int change) override;
 };
 

@@ -6,6 +6,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
 class QTreeWidget;
 
 namespace dravex {
@@ -26,7 +27,7 @@ class CKeywordsDlg final : public QDialog {
   std::string GetTemplate() const;
 
  private:
-  QLayout* MakeKeywordPane(const CFM* keyword_source);
+  void ListKeywords(const CFM* keyword_source);
   QLayout* MakeTemplatePane();
   void ShowExpansion(bool shown);
   void InsertSelected(bool as_lines);
@@ -35,8 +36,10 @@ class CKeywordsDlg final : public QDialog {
   KeywordBlock& block_;
   QTreeWidget* keywords_;
   QPushButton* add_;
+  // Two boxes, so that looking at the expansion cannot touch the template, its caret or its undo.
   QPlainTextEdit* editor_;
   QPlainTextEdit* preview_;
+  QStackedWidget* views_;
 };
 
 }  // namespace dravex

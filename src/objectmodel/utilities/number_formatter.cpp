@@ -1,5 +1,8 @@
 #include "objectmodel/utilities/number_formatter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/numbers.h"
 #include "platform/text.h"
 
@@ -25,7 +28,16 @@ std::string CNumberFormatter::DoubleToText(double value, int decimals, int width
 }
 
 std::string CNumberFormatter::DoubleToTextTrim(double value, int decimals, int width) {
-  return Format("%*.*f", width, decimals < 0 ? 0 : decimals, value);
+  decimals = std::max(decimals, 0);
+  if (decimals == 0) return Format("%*.0f", width, std::round(value));
+  // The values exactly between two texts are the odd multiples of 2^-(decimals + 1).
+  const bool is_tie = std::fmod(std::ldexp(std::abs(value), decimals + 1), 2.0) == 1.0;
+  if (!is_tie) return Format("%*.*f", width, decimals, value);
+  // Written in full, a tie ends in 25 or 75, so rounding it up carries nothing.
+  std::string text = Format("%.*f", decimals + 1, value);
+  text.pop_back();
+  ++text.back();
+  return Format("%*s", width, text);
 }
 
 CNumberFormatter::NumberedName CNumberFormatter::SplitTrailingNumber(std::string_view text) {

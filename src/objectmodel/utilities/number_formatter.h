@@ -15,7 +15,7 @@ struct CNumberFormatter {
   // Formats one decimal more than asked and cuts it off: 1.239 gives "1.23", 1.9996 "2.00".
   // Negative decimals give eight significant digits.
   static std::string DoubleToText(double value, int decimals, int width = 0);
-  // Rounds to the decimals.
+  // Rounds to the decimals, an exact tie away from zero.
   static std::string DoubleToTextTrim(double value, int decimals, int width = 0);
 
   struct NumberedName {
