@@ -19,6 +19,12 @@ struct FileSegment {
   std::uint64_t length = 0;
 };
 
+// The numbers in a text file.
+struct CountList {
+  std::vector<std::uint32_t> counts;
+  bool has_letters = false;  // Among the characters that separate them.
+};
+
 // Reads Flow Cytometry Standard (FCS) files, and never writes one.
 //
 // A file holds a chain of datasets, each with a HEADER of offsets, TEXT keywords that describe the
@@ -89,7 +95,7 @@ class CFM {
   // Fills the whole of `buffer`, or fails.
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
   // The file as a text of channel counts. It stops at the first count beyond `limit`.
-  std::vector<std::uint32_t> ReadCountList(std::size_t limit) const;
+  CountList ReadCountList(std::size_t limit) const;
 
  private:
   bool ModeIs(char letter) const;

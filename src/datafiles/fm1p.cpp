@@ -160,8 +160,11 @@ int CFM1P::ChooseHistogramParameter(std::vector<std::string> names) {
 }
 
 OpenResult CFM1P::ReadCounts() {
-  std::vector<CData::Count> counts = ReadCountList(CData::kMaxChannels);
+  auto [counts, has_letters] = ReadCountList(CData::kMaxChannels);
   if (counts.empty()) return OpenResult::kNotValid;
+  // An instrument's file whose beginning is lost still has digits here and there, but no counts.
+  const bool named_as_fcs = MatchesPattern(title(), "*.fcs") || MatchesPattern(title(), "*.lmd");
+  if (named_as_fcs && has_letters) return OpenResult::kBadText;
   if (SizeOf(counts) > CData::kMaxChannels) return OpenResult::kBadHistogram;
   constexpr std::size_t kStep = kStandardResolution;
   counts.resize((counts.size() + kStep - 1) / kStep * kStep);

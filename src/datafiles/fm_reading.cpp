@@ -86,24 +86,25 @@ class CountScanner {
       return true;
     }
     EndNumber();
+    if (IsLetter(static_cast<char>(c))) list_.has_letters = true;
     return (c < 14 || c > 19) && c < 127;
   }
 
-  std::size_t size() const { return counts_.size(); }
+  std::size_t size() const { return list_.counts.size(); }
 
-  std::vector<std::uint32_t> Finish() {
+  CountList Finish() {
     EndNumber();
-    return std::move(counts_);
+    return std::move(list_);
   }
 
  private:
   void EndNumber() {
-    if (in_number_) counts_.push_back(static_cast<std::uint32_t>(value_));
+    if (in_number_) list_.counts.push_back(static_cast<std::uint32_t>(value_));
     value_ = 0;
     in_number_ = false;
   }
 
-  std::vector<std::uint32_t> counts_;
+  CountList list_;
   std::uint64_t value_ = 0;
   bool in_number_ = false;
 };
@@ -205,7 +206,7 @@ std::string CFM::DescribeDataset(int number) const {
   return Format("%d. %s:  %s", number, WithoutTrailingBlanks(version_), Join(names, ", "));
 }
 
-std::vector<std::uint32_t> CFM::ReadCountList(std::size_t limit) const {
+CountList CFM::ReadCountList(std::size_t limit) const {
   constexpr std::uint64_t kBlockSize = 8192;
   CountScanner scanner;
   Bytes block;

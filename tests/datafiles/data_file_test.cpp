@@ -62,6 +62,7 @@ TEST_F(DataFile, BadFilesGiveTheirCodeAndAnEmptyHistogram) {
       {"", OpenResult::kNotValid},
       {"no digits", OpenResult::kNotValid},
       {"FCS3.0 12 34", OpenResult::kBadText},
+      {sound.substr(3), OpenResult::kBadText},
       {std::string(sound).replace(10, 8, "       0"), OpenResult::kBadText},
       {sound.substr(0, 100), OpenResult::kBadText},
       {sound.substr(0, sound.size() - 1), OpenResult::kBadListMode},
@@ -128,6 +129,9 @@ TEST_F(DataFile, AnyOtherCharacterSeparatesCounts) {
                  "12.5,70000\r\n99999999999 7\x7F 8"),
             OpenResult::kOk);
   EXPECT_EQ(Occupied(), (Channels{{0, 12}, {1, 5}, {2, 70000}, {3, UINT32_MAX}, {4, 7}}));
+
+  ASSERT_EQ(file.OpenDataFile(host.folder.Write("list.txt", "Counts\n5 x6"), 256), OpenResult::kOk);
+  EXPECT_EQ(Occupied(), (Channels{{0, 5}, {1, 6}}));
 
   // A number that straddles two blocks of the file.
   ASSERT_EQ(Open(std::string(8190, ' ') + "12345"), OpenResult::kOk);
