@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/resource.h>
+
+#include <clocale>
+#include <csignal>
+
+namespace dravex {
+
+// While it lives, writing beyond `bytes` into any file fails, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previous_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    const rlimit limit{bytes, previous_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  void (*previous_handler_)(int);
+  rlimit previous_{};
+};
+
+// While it lives, the process writes decimal commas. scripts/test provides the locale.
+class GermanLocale {
+ public:
+  GermanLocale() : available_(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr) {}
+  GermanLocale(const GermanLocale&) = delete;
+  GermanLocale& operator=(const GermanLocale&) = delete;
+  ~GermanLocale() { std::setlocale(LC_ALL, "C"); }
+
+  bool available() const { return available_; }
+
+ private:
+  bool available_;
+};
+
+}  // namespace dravex
