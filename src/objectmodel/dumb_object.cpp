@@ -199,7 +199,9 @@ bool CDumbObject::SerializeLinks(Archive& archive, int message) {
 bool CDumbObject::EditProperties(ObjectEditor& editor) {
   if (editing_) return false;
   const ScopedValue editing(editing_, true);
-  return editor.ShowProperties(*this);
+  const bool applied = editor.ShowProperties(*this);
+  if (!applied) CancelPropertyDialog();
+  return applied;
 }
 
 bool CDumbObject::OnNotify(const Notification& notification) {

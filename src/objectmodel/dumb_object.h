@@ -86,6 +86,8 @@ class CDumbObject : public Serializable, public CNotifyTarget, public CSmartProp
   virtual bool CanClosePropertyDialog(CEditPropertyDlgBase& /*dialog*/) { return true; }
   virtual bool ValidatePropertyDialog(CEditPropertyDlgBase& /*dialog*/) { return false; }
   virtual bool ApplyPropertyDialog(CEditPropertyDlgBase& /*dialog*/) { return true; }
+  // The dialog closed without applying: the time to undo what rows changed at once.
+  virtual void CancelPropertyDialog() {}
   virtual bool AcceptRename(std::string_view /*new_name*/) { return true; }
   bool IsEditLocked() const { return Query<bool>(QUERY_EDIT_LOCK).value_or(false); }
 

@@ -184,6 +184,16 @@ const CModRange* CModelDefinition::GetRange(int index) const {
   return IsIndexOf(ranges_, index) ? ranges_[index].get() : nullptr;
 }
 
+CModRange* CModelDefinition::GetComponentRange(int component_id) {
+  const CComponent* component = FindComponent(component_id);
+  return component ? GetRange(component->range_id) : nullptr;
+}
+
+const CModRange* CModelDefinition::GetComponentRange(int component_id) const {
+  const CComponent* component = FindComponent(component_id);
+  return component ? GetRange(component->range_id) : nullptr;
+}
+
 CModRange* CModelDefinition::FindRangeByEstimateType(TypeOfEstimate type, int n) {
   for (const auto& range : ranges_) {
     if (range->type_of_estimate == type && n-- == 0) return range.get();

@@ -101,6 +101,8 @@ class CModelDefinition {
   int GetRangeCount() const;
   CModRange* GetRange(int index);
   const CModRange* GetRange(int index) const;
+  CModRange* GetComponentRange(int component_id);
+  const CModRange* GetComponentRange(int component_id) const;
   CModRange* FindRangeByEstimateType(TypeOfEstimate type, int n);
   // Sets every marker up again, after the surroundings changed or the ranges were read.
   void UpdateRangeObjects();
