@@ -13,6 +13,10 @@ constexpr double kLambdaLimit = 50.0;
 // Only a stored model whose lambda cannot grow ever gets this far.
 constexpr int kMaxTrials = 200;
 
+bool AllFinite(std::span<const double> values) {
+  return std::ranges::all_of(values, [](double value) { return std::isfinite(value); });
+}
+
 }  // namespace
 
 MarquardtIteration::MarquardtIteration(FitProblem& problem, const CModelDefinition& settings,
@@ -127,7 +131,7 @@ void MarquardtIteration::TrySteps() {
       Solve();
       status_.SetIterationRCS(iteration_, rcs_);
     }
-    const bool worse = previous_rcs_ < rcs_ || !std::isfinite(rcs_);
+    const bool worse = previous_rcs_ < rcs_ || !std::isfinite(rcs_) || !AllFinite(parameters_);
     if (!worse && step_accepted_ && !status_.stop_requested()) return;
 
     parameters_ = saved_parameters_;
