@@ -160,7 +160,7 @@ class Archive {
   // A collection of object references, none of them null.
   template <class T>
   void Objects(std::vector<std::unique_ptr<T>>& objects) {
-    Collection(objects, sizeof(std::uint16_t), [this](auto& object) { Object(object); });
+    Collection(objects, sizeof(std::uint16_t), [this](auto& object) { this->Object(object); });
   }
 
   // An object reference that is read into `object`, and must be of exactly its class.
