@@ -84,6 +84,8 @@ class CModel {
   // false, with nothing changed, for any other. Results that the data file holds from the previous
   // lines are for the caller to drop, or to keep when they came with a report.
   bool BuildReportEquations(KeywordLineSink& keywords, const ReportSetup& setup);
+  // The same, but the report lines stay as they are.
+  bool BuildKeywordLines(KeywordLineSink& keywords, const ReportSetup& setup) const;
 
   // Starting estimates (starting_estimates.cpp).
 

@@ -1,8 +1,8 @@
 // Generates the report and the named results of a standard model, in the equation language.
 //
-// A[c,n] is an area, m[c,n] a parameter, M[c,0] a curve's mean channel, Y[c,from,to] the events of
-// a component and S[from,to] those of the histogram between two channels. T[k] holds the events of
-// cycle k; with n cycles, T[n] is their sum and T[n+1] a scratch value.
+// A[c,n] is an area, M[c,n] a parameter, Y[c,from,to] the events of a component and S[from,to]
+// those of the histogram between two channels. T[k] holds the events of cycle k; with n cycles,
+// T[n] is their sum and T[n+1] a scratch value.
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,8 +25,9 @@ std::string PercentLine(std::string_view label, std::string_view expression) {
   return Format(R"("%s: ";%s;" %%")", label, expression);
 }
 
+// The language ignores case. Both spellings stay, so that stored reports regenerate unchanged.
 std::string MeanOf(int id) { return Format("m[%d,0]", id); }
-std::string CurveMeanOf(int id) { return Format("M[%d,0]", id); }
+std::string CapitalMeanOf(int id) { return Format("M[%d,0]", id); }
 std::string CvOf(int id) { return Format("m[%d,1]*100/m[%d,0]", id, id); }
 
 std::string ShareOfNonDebris(int id) {
@@ -54,7 +55,7 @@ std::optional<double> ExpectedPosition(const CModelDefinition& definition, const
 // Writes the sections of the report in their order, each with its keywords.
 class ReportWriter {
  public:
-  ReportWriter(CModel& model, KeywordLineSink& keywords, const ReportSetup& setup)
+  ReportWriter(const CModel& model, KeywordLineSink& keywords, const ReportSetup& setup)
       : model_(model),
         definition_(model.definition()),
         keywords_(keywords),
@@ -65,7 +66,9 @@ class ReportWriter {
     if (const auto diploid = definition_.FindDiploidCycle()) diploid_g1_ = cycles_[*diploid].g1->id;
   }
 
-  void Write() {
+  // Replaces the keyword lines, and returns the report lines.
+  std::vector<std::string> Write() && {
+    keywords_.ClearKeywordLines();
     WriteHeading();
     WriteCycleTotals();
     for (int k = 0; k < cycle_count_; ++k) WriteCycle(k);
@@ -75,6 +78,9 @@ class ReportWriter {
     if (model_.number_of_standards() > 0) Line(kEmptyLine);
     if (model_.apoptosis()) WriteApoptosis();
     WriteSummary();
+    keywords_.AddComponentKeywords();
+    keywords_.AddUserKeywords();
+    return std::move(lines_);
   }
 
  private:
@@ -84,7 +90,7 @@ class ReportWriter {
     std::string percent;
   };
 
-  void Line(std::string text) { definition_.AddEquation(std::move(text)); }
+  void Line(std::string text) { lines_.push_back(std::move(text)); }
   void Keyword(std::string_view name, std::string_view expression) {
     keywords_.AddKeyword(name, expression);
   }
@@ -163,8 +169,8 @@ class ReportWriter {
     WriteCvAndDnaIndex(cycle.g1->id, label);
 
     // Without a fitted G2 the window ends where the G2 would be.
-    const std::string from = CurveMeanOf(cycle.g1->id);
-    const std::string to = WillBeFitted(*cycle.g2) ? CurveMeanOf(cycle.g2->id)
+    const std::string from = CapitalMeanOf(cycle.g1->id);
+    const std::string to = WillBeFitted(*cycle.g2) ? CapitalMeanOf(cycle.g2->id)
                                                    : Format("%.2f*%s", model_.linearity(), from);
     const Background background = BackgroundBetween(from, to);
     Keyword({}, background.definition);
@@ -206,7 +212,7 @@ class ReportWriter {
   }
 
   void WriteTotalBackground() {
-    const Background background = BackgroundBetween(CurveMeanOf(kFirstCycleId), "H[]");
+    const Background background = BackgroundBetween(CapitalMeanOf(kFirstCycleId), "H[]");
     Keyword("TotalBADTemp", background.definition);
     Line(Format(R"(%s;"Total B.A.D.: ";%s;" %%  ";[BAD_INFO])", background.definition,
                 background.percent));
@@ -218,14 +224,14 @@ class ReportWriter {
     const int id = kFirstStandardId + n;
     const std::string key = Format("Stnd%d", n + 1);
     const std::string share = ShareOfNonDebris(id);
-    const std::string index = IfDiploid(CurveMeanOf(id) + "/" + CurveMeanOf(diploid_g1_));
+    const std::string index = IfDiploid(CapitalMeanOf(id) + "/" + CapitalMeanOf(diploid_g1_));
     Line(PercentLine(Format("Stnd %d", n + 1), share) +
-         Format(R"(;" at ";%s;"   DI: ";%s)", CurveMeanOf(id), index));
+         Format(R"(;" at ";%s;"   DI: ";%s)", CapitalMeanOf(id), index));
     Keyword(key, share);
     Keyword(key + "_DI", index);
     Keyword(key + "_Mean", MeanOf(id));
 
-    const std::string ratio = IfDiploid(CurveMeanOf(diploid_g1_) + "/" + CurveMeanOf(id));
+    const std::string ratio = IfDiploid(CapitalMeanOf(diploid_g1_) + "/" + CapitalMeanOf(id));
     Line(Format(R"("   Dip G1 Ratio: ";%s;"   %%CV: ";%s)", ratio, CvOf(id)));
     Keyword(key + "_DipG1Ratio", ratio);
   }
@@ -233,9 +239,9 @@ class ReportWriter {
   void WriteApoptosis() {
     const std::string share = ShareOfNonDebris(kApoptosisId);
     Line(kEmptyLine);
-    Line(PercentLine("Apoptosis", share) + R"(;"   Mean: ";)" + CurveMeanOf(kApoptosisId));
+    Line(PercentLine("Apoptosis", share) + R"(;"   Mean: ";)" + CapitalMeanOf(kApoptosisId));
     Keyword("Apoptosis", share);
-    Keyword("Apoptosis_Mean", CurveMeanOf(kApoptosisId));
+    Keyword("Apoptosis_Mean", CapitalMeanOf(kApoptosisId));
     Line(kEmptyLine);
   }
 
@@ -245,19 +251,20 @@ class ReportWriter {
     Value("Modeled events", "ModeledEvents", "p[0];A[*,*]");
     Value("All cycle events", "AllCycleEvents", Format("p[0];T[%d]", cycle_count_));
     Value("Cycle events per channel", "CycleEventsPerChannel",
-          Format("p[0];T[%d]/(H[]-%s+1)", cycle_count_, CurveMeanOf(kFirstCycleId)));
+          Format("p[0];T[%d]/(H[]-%s+1)", cycle_count_, CapitalMeanOf(kFirstCycleId)));
     Value("RCS", "RCS", "[RCS]");
     Keyword("LinearityFactor", "[LinearityFactor]");
   }
 
   const CModel& model_;
-  CModelDefinition& definition_;
+  const CModelDefinition& definition_;
   KeywordLineSink& keywords_;
   std::optional<ChannelSpan> shown_channels_;
   std::string reference_;
   std::vector<CellCycle> cycles_;
   int cycle_count_;
   int diploid_g1_ = kNoDiploid;
+  std::vector<std::string> lines_;
   // The terms of the sums over cycles.
   std::vector<std::string> all_s_;
   std::vector<std::string> aneuploid_s_;
@@ -269,10 +276,15 @@ class ReportWriter {
 bool CModel::BuildReportEquations(KeywordLineSink& keywords, const ReportSetup& setup) {
   if (!HasStandardLayout()) return false;
   definition_.RemoveAllEquations();
-  keywords.ClearKeywordLines();
+  for (std::string& line : ReportWriter(*this, keywords, setup).Write()) {
+    definition_.AddEquation(std::move(line));
+  }
+  return true;
+}
+
+bool CModel::BuildKeywordLines(KeywordLineSink& keywords, const ReportSetup& setup) const {
+  if (!HasStandardLayout()) return false;
   ReportWriter(*this, keywords, setup).Write();
-  keywords.AddComponentKeywords();
-  keywords.AddUserKeywords();
   return true;
 }
 

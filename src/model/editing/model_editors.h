@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/definition/model.h"
+#include "objectmodel/messages.h"
+#include "objectmodel/object_editor.h"
+
+// The three dialogs in which the user changes the model. Cancelling one changes nothing.
+namespace dravex {
+
+// The switches of a standard model on one page; the cut numbers are for advanced users and
+// administrators. False when it was cancelled, or when the model has another layout.
+bool EditQuickModel(CModel& model, ObjectEditor& editor, UserGroup user);
+
+enum class FullModelEdit {
+  kCancelled,
+  kConfirmed,
+  // The components are now others, and the keyword lines were generated for them. Results computed
+  // from the earlier lines are for the caller to drop.
+  kConfirmedWithNewKeywords,
+};
+
+// Components, ranges and report lines as an object tree, with Open and Save. The model takes the
+// name and the folder of the file last opened or saved.
+FullModelEdit EditFullModel(CModel& model, ObjectEditor& editor, KeywordLineSink& keywords,
+                            const ReportSetup& setup);
+
+// The report lines alone. The results of the last fit stay.
+bool EditModelEquations(CModel& model, ObjectEditor& editor);
+
+}  // namespace dravex
