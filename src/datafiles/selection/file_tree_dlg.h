@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/selection/file_filter.h"
 #include "platform/files.h"
 
 namespace dravex {
@@ -12,8 +13,6 @@ namespace dravex {
 class FileBrowser;
 
 enum class FileDialogMode { kOpenOne, kOpenSeveral, kSave, kChooseFolder };
-
-inline constexpr std::string_view kAllFilesFilter = "All Files (*.*)|*.*||";
 
 // Puts a file dialog before the user.
 class FileDialogRunner {
