@@ -33,6 +33,16 @@ struct Notification {
 // destroyed leaves its tree and its links, even in the middle of a delivery.
 class CNotifyTarget {
  public:
+  struct Link {
+    CNotifyTarget* other;
+    bool is_listening;  // This end receives; the other end holds the sending record.
+    int sent;
+    int received;
+    int priority;
+
+    bool operator==(const Link&) const = default;
+  };
+
   CNotifyTarget() = default;
   CNotifyTarget(const CNotifyTarget&) = delete;
   CNotifyTarget& operator=(const CNotifyTarget&) = delete;
@@ -78,20 +88,11 @@ class CNotifyTarget {
   std::vector<CNotifyTarget*> GetListeners(int message) const;
   // The links for `message` in which this target takes part, as source or as listener.
   int CountLinks(int message) const;
+  const std::vector<Link>& GetLinks() const { return links_; }
 
  private:
   template <class T>
   friend class WeakRef;
-
-  struct Link {
-    CNotifyTarget* other;
-    bool is_listening;  // This end receives; the other end holds the sending record.
-    int sent;
-    int received;
-    int priority;
-
-    bool operator==(const Link&) const = default;
-  };
 
   void InsertLink(const Link& link);
   void DeliverToChildren(const Notification& notification);

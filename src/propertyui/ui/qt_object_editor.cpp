@@ -1,0 +1,29 @@
+#include "propertyui/ui/qt_object_editor.h"
+
+#include "platform/qt/dialogs.h"
+#include "propertyui/ui/child_list_window.h"
+#include "propertyui/ui/property_window.h"
+#include "propertyui/ui/stock_dialogs.h"
+
+namespace dravex {
+namespace {
+
+template <class Window, class Content>
+bool RunWindow(Content& content) {
+  Window window(content);
+  return RunDialog(window);
+}
+
+}  // namespace
+
+bool QtObjectEditor::Run(CEditPropertyDlg& dialog) { return RunWindow<PropertyWindow>(dialog); }
+
+bool QtObjectEditor::Run(CEditPropertyTreeDlg& dialog) { return RunWindow<PropertyWindow>(dialog); }
+
+bool QtObjectEditor::Run(CSmartListDlg& dialog) { return RunWindow<ChildListWindow>(dialog); }
+
+void QtObjectEditor::ShowRowErrors(const std::vector<std::string>& lines) {
+  RunWindow<CEditPropertiesErrorDlg>(lines);
+}
+
+}  // namespace dravex
