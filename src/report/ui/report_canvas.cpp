@@ -36,6 +36,7 @@ bool LosesPointer(QEvent::Type type) {
 
 ReportCanvas::ReportCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);  // A move without the button gives away a release that was missed.
 }
 
 void ReportCanvas::SetMapping(Point origin, double zoom) {
