@@ -4,6 +4,8 @@
 #include <unordered_set>
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QTimer>
 
 #include "platform/numbers.h"
 #include "platform/qt/convert.h"
@@ -26,7 +28,9 @@ ObjectTreeView::ObjectTreeView(CObjectTreeCtrl& tree) : tree_(tree) {
   setUniformRowHeights(true);
   setIconSize({kIconPixels, kIconPixels});
   setIndentation(kIndentation);
+  // The column is as wide as its widest item, and at least as wide as the view.
   header()->setStretchLastSection(false);
+  setHorizontalScrollMode(ScrollPerPixel);
   header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
   // Selecting can remove items, which has to wait until the view is done with the change.
@@ -48,6 +52,23 @@ QSize ObjectTreeView::sizeHint() const {
           QTreeWidget::sizeHint().height()};
 }
 
+QSize ObjectTreeView::minimumSizeHint() const {
+  return {12 * fontMetrics().horizontalAdvance('W'), QTreeWidget::minimumSizeHint().height()};
+}
+
+// The stock view scrolls sideways by the widest item, and so hides the start of the others.
+void ObjectTreeView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTreeWidget::scrollTo(index, hint);
+  ShowStartOf(index);
+}
+
+void ObjectTreeView::ShowStartOf(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  QScrollBar& bar = *horizontalScrollBar();
+  const int start = visualRect(index).left() + bar.value();
+  bar.setValue(std::max(start - viewport()->width() / 2, 0));
+}
+
 void ObjectTreeView::mousePressEvent(QMouseEvent* event) {
   QTreeWidget::mousePressEvent(event);
   ReportSelection();
@@ -58,9 +79,16 @@ void ObjectTreeView::keyPressEvent(QKeyEvent* event) {
   ReportSelection();
 }
 
+void ObjectTreeView::resizeEvent(QResizeEvent* event) {
+  header()->setMinimumSectionSize(viewport()->width());
+  QTreeWidget::resizeEvent(event);
+  ShowStartOf(currentIndex());
+}
+
 void ObjectTreeView::showEvent(QShowEvent* event) {
   QTreeWidget::showEvent(event);
-  if (selected_) scrollToItem(selected_, PositionAtCenter);
+  // Queued, because the dialog has yet to give the view its final size.
+  QTimer::singleShot(0, this, [this] { scrollTo(currentIndex(), PositionAtCenter); });
 }
 
 void ObjectTreeView::ReportSelection() {

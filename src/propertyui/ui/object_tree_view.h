@@ -13,13 +13,17 @@ class ObjectTreeView final : public QTreeWidget {
   ~ObjectTreeView() override;
 
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint) override;
 
  private:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* /*event*/) override {}
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
+  void ShowStartOf(const QModelIndex& index);
   void Mirror();
   void MirrorChildren(const TreeItem& item, QTreeWidgetItem& shown);
   void MirrorItem(const TreeItem& item, QTreeWidgetItem& shown);

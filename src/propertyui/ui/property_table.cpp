@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -13,6 +14,7 @@
 #include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "propertyui/ui/controls.h"
+#include "propertyui/ui/window_size.h"
 
 namespace dravex {
 namespace {
@@ -27,7 +29,8 @@ constexpr int kWidestName = 26;
 constexpr int kNarrowestValue = 9;
 constexpr int kWidestValue = 22;
 constexpr int kNarrowestDescription = 14;
-constexpr int kWidestDescription = 40;
+constexpr int kWidestDescription = 44;
+constexpr int kRestOfDialog = 10;
 
 // Draws a cell's whole text, wrapped, where the stock delegate would cut it off.
 class WrappingDelegate final : public QStyledItemDelegate {
@@ -111,8 +114,14 @@ PropertyTable::PropertyTable(CPropertyGridCtrl& grid) : QTableWidget(0, kColumnC
   setEditTriggers(NoEditTriggers);
   setTabKeyNavigation(false);
   setVerticalScrollMode(ScrollPerPixel);
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-          &QTableView::resizeRowsToContents);
+  // Queued, because the other columns follow a dragged divider only after the signal.
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &QTableView::resizeRowsToContents,
+          Qt::QueuedConnection);
+
+  // Disabled rows show values that are there to be read.
+  QPalette colors = palette();
+  colors.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+  setPalette(colors);
 
   grid_.SetView(this);
   RowsReplaced();
@@ -195,17 +204,19 @@ void PropertyTable::SizeColumns() {
 }
 
 QSize PropertyTable::sizeHint() const {
+  const int beside = minimumSizeHint().width() - Ems(kNarrowestDescription);
+  const int room = std::clamp(LargestFirstSize(*this).width() - beside - Ems(kRestOfDialog),
+                              Ems(kNarrowestDescription), Ems(kWidestDescription));
   int description_width = Ems(kNarrowestDescription);
   int height = horizontalHeader()->sizeHint().height() + 2 * frameWidth() + Ems(1);
   for (int line = 0; line < rowCount(); ++line) {
     const QString text = item(line, kDescriptionColumn)->text();
-    const QSize size = WrappingDelegate::Measure(fontMetrics(), text, Ems(kWidestDescription));
+    const QSize size = WrappingDelegate::Measure(fontMetrics(), text, room);
     const QWidget* cell = cellWidget(line, editors_[line].widget ? kValueColumn : kNameColumn);
     description_width = std::max(description_width, size.width());
     height += std::max(size.height(), cell->sizeHint().height());
   }
-  const int width = minimumSizeHint().width() - Ems(kNarrowestDescription) + description_width;
-  return {width, height};
+  return {beside + description_width, height};
 }
 
 QSize PropertyTable::minimumSizeHint() const {
@@ -249,6 +260,16 @@ void PropertyTable::mousePressEvent(QMouseEvent* event) {
   if (line >= 0) FocusLine(line, 1);
 }
 
+void PropertyTable::resizeEvent(QResizeEvent* event) {
+  QTableWidget::resizeEvent(event);
+  resizeRowsToContents();
+}
+
+void PropertyTable::showEvent(QShowEvent* event) {
+  QTableWidget::showEvent(event);
+  resizeRowsToContents();
+}
+
 void PropertyTable::focusInEvent(QFocusEvent* event) {
   // A click decides for itself, and the page must not scroll away under it first.
   if (event->reason() != Qt::MouseFocusReason) FocusLine(std::max(grid_.current_index(), 0), 1);
@@ -263,6 +284,8 @@ void PropertyTable::FocusLine(int line, int step) {
     // The heading above an editor comes into view with it.
     if (line > 0 && !editors_[line - 1].widget) scrollToItem(item(line - 1, kNameColumn));
     scrollToItem(item(line, kNameColumn));
+    // Qt selects the text by itself only once the window is active.
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) edit->selectAll();
     editor->setFocus(Qt::TabFocusReason);
     return MarkCurrent(line);
   }

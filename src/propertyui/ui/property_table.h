@@ -32,6 +32,8 @@ class PropertyTable final : public QTableWidget, private PropertyGridView {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
   void InsertLine(int line, CPropertyItem& row);

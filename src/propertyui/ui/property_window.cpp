@@ -15,7 +15,7 @@ namespace dravex {
 namespace {
 
 // In lines of text. The first page of a tree says little about the size of the others.
-constexpr QSize kTreeWindowContent(54, 24);
+constexpr QSize kTreeWindowContent(64, 28);
 
 class TreeAndTable final : public QSplitter {
   QSize sizeHint() const override {

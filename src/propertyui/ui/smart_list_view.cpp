@@ -73,7 +73,11 @@ class SmartListView::Model final : public QAbstractTableModel {
 
 SmartListView::SmartListView(CSmartListCtrl& list) : list_(list), model_(new Model(list, this)) {
   const CSmartListCtrl::Options& options = list.options();
-  setModel(model_);
+  {
+    // Setting a model reports an empty selection, which is not the user's.
+    const ScopedValue busy(exchanging_selection_, true);
+    setModel(model_);
+  }
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);

@@ -41,8 +41,10 @@ void SaveWindowRectangle(const QWidget& window, std::string_view section) {
   profile.WriteInt(section, kBottom, corner.y() + window.height());
 }
 
+QSize LargestFirstSize(const QWidget& window) { return window.screen()->availableSize() * 2 / 3; }
+
 void FitToContents(QWidget& window) {
-  const QSize room = window.screen()->availableSize() * 2 / 3;
+  const QSize room = LargestFirstSize(window);
   window.resize(window.sizeHint().boundedTo(room).expandedTo(window.minimumSizeHint()));
 }
 

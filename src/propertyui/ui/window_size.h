@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <QSize>
+
 class QWidget;
 
 namespace dravex {
@@ -11,7 +13,9 @@ namespace dravex {
 void RestoreWindowSize(QWidget& window, std::string_view section);
 void SaveWindowRectangle(const QWidget& window, std::string_view section);
 
-// The size that the window asks for, within two thirds of the screen if it can be that small.
+// Two thirds of the screen.
+QSize LargestFirstSize(const QWidget& window);
+// The size that the window asks for, within that limit if it can be so small.
 void FitToContents(QWidget& window);
 
 }  // namespace dravex
