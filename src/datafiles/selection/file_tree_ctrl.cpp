@@ -50,6 +50,7 @@ void CFileTreeCtrl::Fill(std::string_view folder) {
   RemoveAllChildren(top());
   AddRootItems();
   SelectPath(folder);
+  SetExpanded(*selected(), true);
 }
 
 void CFileTreeCtrl::AddRootItems() {

@@ -74,7 +74,7 @@ TEST_F(DialogPromptsTest, SavingStaysOpenUntilTheNameIsAcceptable) {
 
 TEST_F(DialogPromptsTest, AFolderIsChosenInTheTree) {
   WhenDialogIsActive([](QDialog& window) {
-    PressKeys(window, {Qt::Key_Right, Qt::Key_Down});
+    PressKeys(window, {Qt::Key_Down});
     SaveScreenshot(window, "file_folder");
     PressKeys(window, {Qt::Key_Return});
   });
