@@ -307,9 +307,9 @@ class MetafilePlayer {
     saved_.resize(index);
   }
 
-  void Create(Object object) {
-    if (free_slots_.empty()) return objects_.push_back(std::move(object));
-    objects_[free_slots_.extract(free_slots_.begin()).value()] = std::move(object);
+  void Create(const Object& object) {
+    if (free_slots_.empty()) return objects_.push_back(object);
+    objects_[free_slots_.extract(free_slots_.begin()).value()] = object;
   }
 
   void Select(std::size_t slot) {
