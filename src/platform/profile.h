@@ -9,6 +9,9 @@
 
 namespace dravex {
 
+// The section that holds the last folder of each use.
+inline constexpr std::string_view kPathwaysSection = "PATHWAYS";
+
 // The user's settings: an INI file of sections and keys.
 //
 // Names ignore case. Any name or value comes back unchanged and cannot start a new line or section,

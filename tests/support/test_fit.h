@@ -52,15 +52,19 @@ inline std::vector<double> WithDebrisAndNoise(std::vector<double> curve) {
   return curve;
 }
 
+inline std::vector<CData::Count> RoundedCounts(const std::vector<double>& curve) {
+  std::vector<CData::Count> counts(curve.size());
+  std::ranges::transform(curve, counts.begin(),
+                         [](double value) { return std::max(RoundHalfAway(value), 0); });
+  return counts;
+}
+
 // A fitter with its model and histogram, and a document that does next to nothing. It needs a
 // TestHost.
 struct TestFit : FitContext {
   void SetHistogram(const std::vector<double>& curve) {
-    std::vector<CData::Count> counts(curve.size());
-    std::ranges::transform(curve, counts.begin(),
-                           [](double value) { return std::max(RoundHalfAway(value), 0); });
-    data.SetCounts(counts);
-    data.SetChannelRange(0, SizeOf(counts) - 1);
+    data.SetCounts(RoundedCounts(curve));
+    data.SetChannelRange(0, SizeOf(curve) - 1);
     fitter.SetData(&data);
   }
 

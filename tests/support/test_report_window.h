@@ -22,6 +22,14 @@ class ScriptedReportDialogs : public ReportDialogs {
   std::optional<ArrowStyle> EditArrow(const ArrowStyle& /*style*/) override {
     return Answer(arrow);
   }
+  std::optional<ScaleSettings> EditScales(const ScaleSettings& settings,
+                                          bool /*two_parameters*/) override {
+    return Changed(settings, change_scales);
+  }
+  std::optional<ModelColors> EditColors(const ModelColors& colors) override {
+    return Changed(colors, change_colors);
+  }
+  std::optional<double> ChooseZoom(double /*factor*/) override { return Answer(zoom); }
   std::optional<std::string> EditKeywords(const std::string& /*text*/, const CFM* /*source*/,
                                           KeywordBlock& /*block*/) override {
     return Answer(keywords);
@@ -32,12 +40,22 @@ class ScriptedReportDialogs : public ReportDialogs {
   std::optional<StyledText> text;
   std::optional<ArrowStyle> arrow;
   std::optional<std::string> keywords;
+  std::optional<double> zoom;
+  std::function<void(ScaleSettings&)> change_scales;
+  std::function<void(ModelColors&)> change_colors;
 
   std::function<void()> while_open;
   int times_opened = 0;
   FlashComments last_comments = FlashComments::kHidden;
 
  private:
+  template <class T>
+  static std::optional<T> Changed(T shown, const std::function<void(T&)>& change) {
+    if (!change) return std::nullopt;
+    change(shown);
+    return shown;
+  }
+
   template <class T>
   T Answer(const T& answer) {
     ++times_opened;

@@ -7,6 +7,7 @@
 
 #include "model/definition/model_services.h"
 #include "platform/archive.h"
+#include "report/graph/drag_zoom_graph.h"
 
 namespace dravex {
 
@@ -40,7 +41,7 @@ class CResults final : public Serializable {
 
 // Estimates a peak or a debris tail straight from the histogram, without the fitter, and keeps the
 // estimates of the model's ranges for the graphs to show.
-class CSimpleAnalysis final : public RangeEstimator {
+class CSimpleAnalysis final : public RangeEstimator, public RangeEstimatesLayer {
  public:
   // The error of an estimate that could not be made.
   static constexpr double kFailedError = 1000.0;
@@ -69,9 +70,9 @@ class CSimpleAnalysis final : public RangeEstimator {
   void ClearResults() { results_.clear(); }
 
   // Whether the page shows the estimates.
-  bool displayed() const { return displayed_; }
+  bool displayed() const override { return displayed_; }
   void set_displayed(bool displayed) { displayed_ = displayed; }
-  void DrawResults(Surface& surface, const CGraph& graph) const;
+  void DrawResults(Surface& surface, const CGraph& graph) const override;
 
   void Serialize(Archive& archive);
 

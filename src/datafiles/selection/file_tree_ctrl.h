@@ -12,9 +12,6 @@
 
 namespace dravex {
 
-// The profile section that holds the last folder of each use.
-inline constexpr std::string_view kPathwaysSection = "PATHWAYS";
-
 // The drives, the network and their folders. A folder is read when its item is first selected or
 // opened; the listing holds the entries of the selected one.
 class CFileTreeCtrl final : public CObjectTreeCtrl {

@@ -10,8 +10,7 @@
 
 namespace dravex {
 
-// Where the profile keeps the folder of the model definition files.
-inline constexpr std::string_view kPathwaysSection = "PATHWAYS";
+// In the profile's kPathwaysSection: the folder of the model definition files.
 inline constexpr std::string_view kModelFolderKey = "MODELS";
 
 // Whether a switch is only remembered for the next model that is built, or also acts on the

@@ -66,7 +66,9 @@ class CGraph final : public Serializable {
   void SetTextColor(Color color);
   void set_axis_color(Color color) { axis_color_ = color; }
   void set_curve_color(Color color) { curve_color_ = color; }
+  Color background_color() const { return background_color_; }
   void set_background_color(Color color) { background_color_ = color; }
+  ColorLevels& levels() { return levels_; }
 
   // Y is counts for one parameter and channels for two. Changes show after UpdateScales.
   AxisScale& x_scale() { return x_; }
@@ -98,7 +100,7 @@ class CGraph final : public Serializable {
   // Each opens a dialog and takes over what the user confirms.
   void EditTitle(GraphPart title, ReportDialogs& dialogs);
   void EditAxisFont(GraphPart axis, ReportDialogs& dialogs);
-  void EditScales(ReportDialogs& dialogs);
+  bool EditScales(ReportDialogs& dialogs);
 
  private:
   // Bounds that keep the layout's arithmetic far from overflow.

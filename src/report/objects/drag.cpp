@@ -143,7 +143,7 @@ void CDrag::OnMouseMove(const PointerEvent& event) {
   TrackTo({at.x - grab_offset_.x, at.y - grab_offset_.y});
   SyncRect();
   owner_->Invalidate();
-  if (const Callback callback = track_callback_) callback(Rect(rect_), sub_id_, type_id_);
+  if (const Callback callback = track_callback_) callback(ReportedRect(), sub_id_, type_id_);
 }
 
 void CDrag::OnLButtonUp() {
@@ -155,7 +155,7 @@ void CDrag::OnLButtonUp() {
   EndTrack();
   if (self) {
     Refresh();
-    if (const Callback callback = drop_callback_) callback(Rect(rect_), sub_id_, type_id_);
+    if (const Callback callback = drop_callback_) callback(ReportedRect(), sub_id_, type_id_);
   }
   if (update_views && window) window->UpdateAllViews();
 }

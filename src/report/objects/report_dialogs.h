@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/drawing/font.h"
+#include "report/graph/model_colors.h"
+#include "report/graph/scale_settings.h"
 
 namespace dravex {
 
@@ -37,6 +39,11 @@ class ReportDialogs {
   virtual std::optional<StyledFont> ChooseFont(const StyledFont& style) = 0;
   virtual std::optional<StyledText> EditText(const StyledText& text, FlashComments comments) = 0;
   virtual std::optional<ArrowStyle> EditArrow(const ArrowStyle& style) = 0;
+  virtual std::optional<ScaleSettings> EditScales(const ScaleSettings& settings,
+                                                  bool two_parameters) = 0;
+  virtual std::optional<ModelColors> EditColors(const ModelColors& colors) = 0;
+  // Both in percent.
+  virtual std::optional<double> ChooseZoom(double factor) = 0;
   // Edits the template `text` of `block`. A change of font goes to the block at once.
   virtual std::optional<std::string> EditKeywords(const std::string& text, const CFM* source,
                                                   KeywordBlock& block) = 0;

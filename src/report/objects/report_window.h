@@ -20,6 +20,7 @@ enum class PointerShape {
   kSizeHorizontal,
   kSizeFalling,  // Along the diagonal from top-left to bottom-right.
   kSizeRising,
+  kSizeAll,
 };
 
 // A window that shows report objects: the report view, a gate dialog's plot, a wizard's preview.

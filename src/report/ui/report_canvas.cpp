@@ -20,6 +20,8 @@ Qt::CursorShape ToQtCursor(PointerShape shape) {
       return Qt::SizeFDiagCursor;
     case PointerShape::kSizeRising:
       return Qt::SizeBDiagCursor;
+    case PointerShape::kSizeAll:
+      return Qt::SizeAllCursor;
     case PointerShape::kArrow:
       break;
   }

@@ -1,0 +1,242 @@
+// Report files: the document's stored form, and New, Open and Save.
+
+#include "app/document/dravex_doc.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "report/objects/blocks/drag_text.h"
+
+namespace dravex {
+namespace {
+
+// Version 2 added the wizards and moved the scale rectangle into the page; version 3 the legend.
+constexpr int kVersion = 3;
+constexpr int kOldestVersion = 1;
+
+constexpr int kLargestExtent = 32000;  // Hundredths of an inch.
+constexpr const char* kUntitled = "Untitled";
+constexpr std::string_view kDataDialogKey = "FCS";
+
+void SerializeExtent(Archive& archive, Size& size) {
+  Size stored = size;
+  archive.Int32(stored.width);
+  archive.Int32(stored.height);
+  archive.Require(stored.width >= 1 && stored.width <= kLargestExtent && stored.height >= 1 &&
+                  stored.height <= kLargestExtent);
+  size = stored;
+}
+
+void ReportDamagedFile(const ArchiveError& error) {
+  const bool ends_early = error.cause() == ArchiveError::Cause::kEndOfFile;
+  Host().prompts.Tell(
+      {Format("Error opening report. %s You should close and restart the program.",
+              ends_early ? "File or access error." : "May be unsupported version or corrupt.")});
+}
+
+void ReportFailedSave() {
+  LogText("Caught error saving document.");
+  Host().prompts.Tell({"Unable to save report document."});
+}
+
+}  // namespace
+
+int CDravexDoc::SerializeHeader(Archive& archive) {
+  PageLayout& layout = page_.layout();
+  const int version = archive.Version(kVersion, kOldestVersion);
+  SerializeExtent(archive, layout.graph_size);
+  SerializeBounded(archive, layout.graph_origin);
+  archive.Int32(display_range_.channels.first);
+  archive.Int32(display_range_.channels.last);
+  archive.Int32(display_range_.lowest_count);
+  archive.Int32(display_range_.highest_count);
+  SerializeExtent(archive, layout.page_size);
+  archive.Float(report_version_);
+  archive.Enum(analysis_state_);
+  archive.ReservedText();
+  archive.Enum(current_command_);
+  archive.ReservedText();
+  return version;
+}
+
+void CDravexDoc::Serialize(Archive& archive) {
+  LogText("Serialize document: start");
+  const int version = SerializeHeader(archive);
+  data_file_.Serialize(archive);
+  page_.Serialize(archive, version == 1);
+  model_.Serialize(archive);
+  peak_finder_.Serialize(archive);
+  fitter_.Serialize(archive);
+  estimates_.Serialize(archive);
+  diagnostics_.Serialize(archive);
+  zoom_.Serialize(archive);
+  LogText("Serialize document: end");
+}
+
+Bytes CDravexDoc::WriteReport() {
+  Archive archive = Archive::ForWriting();
+  Serialize(archive);
+  return archive.Written();
+}
+
+bool CDravexDoc::ReadReport(ByteView bytes) {
+  const WaitCursor wait;
+  const TimerPause pause(&root_);
+  TellObservers(&DocumentObserver::OnContentsLeaving);
+  try {
+    Load(bytes);
+    return true;
+  } catch (const ArchiveError& error) {
+    // Half of one report and half of another must never be shown, let alone saved.
+    Load(empty_report_);
+    SetPath({});
+    UpdateAllViews();
+    ReportDamagedFile(error);
+    return false;
+  }
+}
+
+void CDravexDoc::Load(ByteView bytes) {
+  DeleteContents();
+  Archive archive = Archive::ForReading(bytes);
+  Serialize(archive);
+
+  HandOutHistogram();
+  FindPeaks();
+  RebuildEquationsOfLoadedModel();
+  diagnostics_.AdoptReport(SplitLines(page_.assessment().text()), model_);
+  page_.RelinkReportObjects();
+  SetCurrentCommand(current_command_);
+  RefreshResultsTree();
+  modified_ = false;
+  TellObservers(&DocumentObserver::OnPageRead);
+  UpdateAllViews();
+}
+
+// Keyword lines are not stored. The results that came with the report stay, unless its model is so
+// old that it has to be rebuilt.
+void CDravexDoc::RebuildEquationsOfLoadedModel() {
+  if (model_.IsTemplateLayout()) {
+    model_.RebuildStandardModel(peak_finder_, auto_settings_.GetStandardNames(), equations_,
+                                GetReportSetup());
+    data_file_.RemoveAnalysisKeywords();
+    equations_.LoadReportEquations();
+  } else if (model_.BuildReportEquations(equations_, GetReportSetup())) {
+    equations_.LoadReportEquations();
+  }
+}
+
+void CDravexDoc::DeleteContents() {
+  CloseData();
+  page_.objects().DeleteObjects(CDragDocMaster::Scope::kUserDeletable);
+  model_.ResetToDefaults();
+  // The lines of the previous model would describe the wrong components.
+  equations_.ClearKeywordLines();
+  equations_.LoadReportEquations();
+}
+
+void CDravexDoc::SetPath(const Path& path) {
+  path_ = path;
+  title_ = path.empty() ? kUntitled : path.filename();
+  modified_ = false;
+}
+
+bool CDravexDoc::SaveModified() {
+  if (!modified_) return true;
+  const Answer answer = Host().prompts.Ask(
+      {.text = Format("Save changes to %s?", title_), .buttons = Buttons::kYesNoCancel});
+  return answer == Answer::kNo || (answer == Answer::kYes && Save());
+}
+
+void CDravexDoc::OnNewDocument() {
+  TellObservers(&DocumentObserver::OnContentsLeaving);
+  DeleteContents();
+  page_.layout() = {};
+  display_range_ = {};
+  report_version_ = kReportVersion;
+  ApplyAutoScaleOptions();
+  SetPath({});
+  AdaptPageToPrinter();
+}
+
+bool CDravexDoc::OnOpenDocument(const Path& path) {
+  Bytes bytes;
+  try {
+    bytes = ReadFile(path);
+  } catch (const FileError& error) {
+    Host().prompts.Tell({Format("Failed to open document. %s", error.what())});
+    return false;
+  }
+  if (!ReadReport(bytes)) return false;
+
+  // `path` may be one of this document's own.
+  const Path opened = std::filesystem::absolute(path);
+  page_.ResetTitle();
+  SetPath(opened);
+  opened_path_ = opened;
+  TellObservers(&DocumentObserver::OnReportOpened, opened);
+  UpdateAllViews();
+  return true;
+}
+
+bool CDravexDoc::OnSaveDocument(const Path& path) {
+  try {
+    const WaitCursor wait;
+    ReplaceFile(path, WriteReport());
+  } catch (const FileError& error) {
+    if (error.step() == FileError::Step::kOpen) {
+      LogTextInt(error.what(), error.error_number());
+      Host().prompts.Tell({Format("Please restart Dravex. %s", error.what())});
+    } else {
+      ReportFailedSave();
+    }
+    return false;
+  } catch (const ArchiveError&) {
+    ReportFailedSave();
+    return false;
+  }
+  SetPath(std::filesystem::absolute(path));
+  TellObservers(&DocumentObserver::OnReportSaved, path_);
+  return true;
+}
+
+bool CDravexDoc::Save() {
+  if (command_.IsBusy()) return false;
+  return path_.empty() ? SaveAs() : OnSaveDocument(path_);
+}
+
+bool CDravexDoc::SaveAs() {
+  const std::optional<Path> path =
+      Host().prompts.ChooseFile({.mode = FileRequest::Mode::kSave,
+                                 .title = "Save Report",
+                                 .folder = GetReportFolder(),
+                                 .file_name = title_,
+                                 .filter = std::string(kReportFilter),
+                                 .default_extension = std::string(kReportExtension)});
+  if (!path) return false;
+  SetReportFolder(path->parent_path().native());
+  return command_.SaveReport(path->filename(), path->parent_path());
+}
+
+void CDravexDoc::SetReportFolder(std::string_view folder) {
+  report_dialog_.SetInitialFolder(folder);
+  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
+}
+
+OpenResult CDravexDoc::ChooseDataFiles() {
+  data_dialog_.LoadProfile(kDataDialogKey);
+  if (!data_dialog_.DoModal(services_.file_dialogs)) return OpenResult::kCannotOpen;
+  data_dialog_.SaveProfile(kDataDialogKey);
+  data_dialog_.SetFileIndex(0);
+  const OpenResult result = command_.OpenData(data_dialog_.GetPathName(), ReadErrors::kShown);
+  return result == OpenResult::kOk ? result : OpenResult::kCannotOpen;
+}
+
+void CDravexDoc::ChooseReports() {
+  if (!report_dialog_.DoModal(services_.file_dialogs)) return;
+  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
+  report_dialog_.SetFileIndex(0);
+  command_.OpenReport(report_dialog_.GetPathName());
+}
+
+}  // namespace dravex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/program.h"
+
+namespace dravex {
+
+class AssessmentDialogs;
+class Clipboard;
+class Display;
+class FileDialogRunner;
+class FitObserver;
+class ListModeDialogs;
+class ObjectEditor;
+class PeakFinderDialogs;
+class Printer;
+
+// The dialogs and devices that a document works with. All must outlive it.
+struct DocumentServices {
+  ObjectEditor& editor;
+  FileDialogRunner& file_dialogs;
+  ListModeDialogs& list_mode_dialogs;
+  AssessmentDialogs& assessment_dialogs;
+  Clipboard& clipboard;
+  Printer& printer;
+  const Display& display;
+  PeakFinderDialogs* peak_finder_dialogs = nullptr;
+  FitObserver* fit_observer = nullptr;
+  LaunchMode launch_mode = LaunchMode::kNormal;
+};
+
+}  // namespace dravex

@@ -1,0 +1,242 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/assessment/dlg_s_cut_offs.h"
+#include "analysis/assessment/fit_dx.h"
+#include "analysis/automatic/auto_settings.h"
+#include "analysis/manual/manual_analysis.h"
+#include "analysis/peaks/dv_peak_finder.h"
+#include "analysis/peaks/find_peaks.h"
+#include "analysis/peaks/simple_analysis.h"
+#include "app/commands/command.h"
+#include "app/commands/command_id.h"
+#include "app/document/document_observer.h"
+#include "app/document/document_services.h"
+#include "app/document/report_page.h"
+#include "app/settings/dv_config.h"
+#include "datafiles/fm1p.h"
+#include "datafiles/selection/file_tree_dlg.h"
+#include "equations/equations.h"
+#include "equations/keywords/keyword_tree.h"
+#include "equations/program_values.h"
+#include "model/definition/model.h"
+#include "model/fitter/non_lin.h"
+#include "objectmodel/brilliant_object.h"
+#include "objectmodel/smart_all_links.h"
+#include "report/graph/zoom.h"
+
+namespace dravex {
+
+inline constexpr std::string_view kReportFilter =
+    "Dravex reports (*.dvx)|*.dvx|All Files (*.*)|*.*||";
+inline constexpr std::string_view kReportExtension = "dvx";
+// In the profile's kPathwaysSection.
+inline constexpr std::string_view kReportFolderKey = "REPORTS";
+
+// The one report that the program works on: a sample, its model, the fit, and the page.
+//
+// It owns one of every working object for its whole life, and hands each what it needs of the
+// others. Opening a data file replaces the data inside it; opening a report reloads it in place.
+// It needs no window. Operations that a user or another program asks for are in CCommand.
+class CDravexDoc final : public CNotifyTarget,
+                         private FitContext,
+                         private ProgramValues,
+                         private PageListener {
+ public:
+  explicit CDravexDoc(const DocumentServices& services);
+  ~CDravexDoc() override;
+
+  const DocumentServices& services() const { return services_; }
+  CCommand& command() { return command_; }
+  CFM1P& data_file() { return data_file_; }
+  CModel& model() { return model_; }
+  CFindPeaks& peak_finder() { return peak_finder_; }
+  CSimpleAnalysis& estimates() { return estimates_; }
+  CNonLin& fitter() { return fitter_; }
+  CEquations& equations() { return equations_; }
+  CFitDX& diagnostics() { return diagnostics_; }
+  CDlgSCutOffs& cut_offs() { return cut_offs_; }
+  CZoom& zoom() { return zoom_; }
+  ReportPage& page() { return page_; }
+  CRootBrilliant& root() { return root_; }
+  CKwTreeList& results() { return results_; }
+  CDVAutoSettings& auto_settings() { return auto_settings_; }
+  CDVPeakFinder& peak_settings() { return peak_settings_; }
+  CDVManualAnalysis& manual_analysis() { return manual_analysis_; }
+  CDVConfig& config() { return config_; }
+  CFileTreeDlg& data_dialog() { return data_dialog_; }
+  CFileTreeDlg& report_dialog() { return report_dialog_; }
+
+  // Observers and the window must leave before they are destroyed, unless the document goes first.
+  void AddObserver(DocumentObserver& observer) { observers_.push_back(&observer); }
+  void RemoveObserver(DocumentObserver& observer) { std::erase(observers_, &observer); }
+  DocumentWindow* window() const { return window_; }
+  void SetWindow(DocumentWindow* window) { window_ = window; }
+
+  bool HasData() const { return data_file_.is_open(); }
+  const std::string& title() const { return title_; }
+  const Path& path() const { return path_; }  // Empty until it has been saved or opened.
+  bool modified() const { return modified_; }
+  void SetModified(bool modified = true) { modified_ = modified; }
+  UserGroup user_group() const { return user_group_; }
+  void set_user_group(UserGroup group) { user_group_ = group; }
+  AnalysisState GetAnalysisState() const override { return analysis_state_; }
+  void SetAnalysisState(AnalysisState state) { analysis_state_ = state; }
+  const DisplayRange& display_range() const { return display_range_; }
+
+  // The step of the analysis that the page shows.
+  CommandId current_command() const { return current_command_; }
+  void SetCurrentCommand(CommandId command);
+  // Shows the rectangle with which the user chooses what the graph shows.
+  void EnterScaleMode();
+  // Goes back to the report; when the rectangle was showing, the graph zooms to it.
+  void LeaveScaleMode();
+
+  // Brings the page up to date with the working objects, and tells the observers.
+  void UpdateAllViews();
+  // The same after a change that would be lost without saving.
+  void NotePageEdited();
+  void AdaptPageToPrinter();
+  // Sized by the program options.
+  void InsertYZoomGraph();
+  void InsertXZoomGraph();
+  Point ScrollPosition() const { return window_ ? window_->ScrollPosition() : Point(); }
+
+  // The flow of an analysis (document_analysis.cpp).
+  // Call before the data file's contents are replaced, and FileOpenInitialization after.
+  void AnnounceNewData();
+  void FileOpenInitialization();
+  void AnnounceDataOpened();
+  // Leaves the document without a sample, and without anything of the last one's results.
+  void CloseData();
+  // In the channels of the display range.
+  void FindPeaks();
+  // Drops everything that the last fit left in the model, the diagnostics and the page.
+  void ClearFitResults();
+  // For a model with new keyword lines, which the stored results no longer describe.
+  void DropResultKeywords();
+  // After the model's structure has changed, with new keyword lines: the old results go, the report
+  // lines are loaded and the ranges are placed and estimated.
+  void TakeNewModel();
+  ReportSetup GetReportSetup() const;
+  void RefreshKeywordObjects();
+  void RefreshResultsTree();
+  // The cut-offs dialog, and the reminder before an analysis that would use unset ones.
+  void EditCutOffs();
+  void RemindSPhaseAssessment();
+
+  // Report files (document_file.cpp). Each tells the user of its own failure.
+  // Offers to save unsaved changes. False when the user wants to stay, or saving failed.
+  bool SaveModified();
+  void OnNewDocument();
+  // A damaged file leaves an empty report; one that cannot be opened changes nothing.
+  bool OnOpenDocument(const Path& path);
+  // Only success changes the file, the title, the path and the modified mark.
+  bool OnSaveDocument(const Path& path);
+  bool Save();
+  bool SaveAs();
+  // The report as it stands in a file, or in a container's document.
+  Bytes WriteReport();
+  bool ReadReport(ByteView bytes);
+
+  std::string GetDataFolder() const override { return data_dialog_.GetFolder(); }
+  std::string GetReportFolder() const override { return report_dialog_.GetFolder(); }
+  void SetReportFolder(std::string_view folder);
+  // The two file dialogs, and the opening of what was chosen.
+  OpenResult ChooseDataFiles();
+  void ChooseReports();
+
+  std::any GetData(int query) const override;
+
+ private:
+  // FitContext.
+  FitOptions GetFitOptions() const override { return config_.GetOptions().fit; }
+  std::optional<ChannelSpan> PeakBoundsAt(int channel) const override;
+  void EstimateStartingValues() override;
+  void DiagnoseFit(CNonLin& fitter, FitPurpose purpose) override;
+  void UpdateEquationsAndKeywords() override;
+  bool NotifyAnalysisComplete(bool fitted) override;
+  void SerializeEquations(Archive& archive) override { equations_.Serialize(archive); }
+
+  // ProgramValues.
+  std::string GetReportPath() const override { return opened_path_; }
+  std::string GetAutomaticReportName() const override { return command_.MakeReportFileName(); }
+  double GetReportVersion() const override { return report_version_; }
+  PeakFinderValues GetPeakFinderValues() const override { return peak_finder_.GetKeywordValues(); }
+  const CSmartProperties& GetAutoAnalysisSettings() const override { return auto_settings_; }
+  const CDVAllUserEquations* GetUserEquations() const override {
+    return config_.GetUserEquations();
+  }
+
+  // PageListener.
+  void OnGraphRescaled(const CGraph& graph) override;
+  void OnScaleDragged(const DisplayRange& range) override;
+  void OnScaleDropped(ChannelSpan channels) override;
+  void OnRangeDropped(int range_index) override;
+
+  template <class... Arguments>
+  void TellObservers(void (DocumentObserver::*event)(Arguments...),
+                     std::type_identity_t<Arguments>... arguments) {
+    for (DocumentObserver* observer : std::vector(observers_)) (observer->*event)(arguments...);
+  }
+
+  void SetDisplayRange(const DisplayRange& range);
+  void ApplyAutoScaleOptions();
+  void HandOutHistogram();
+  void OnCutOffsEdited();
+  void OnRegated();
+
+  void DeleteContents();
+  void Serialize(Archive& archive);
+  int SerializeHeader(Archive& archive);
+  void Load(ByteView bytes);
+  void RebuildEquationsOfLoadedModel();
+  void SetPath(const Path& path);
+
+  static constexpr float kReportVersion = 7.1F;
+
+  DocumentServices services_;
+  std::vector<DocumentObserver*> observers_;
+  DocumentWindow* window_ = nullptr;
+
+  std::string title_;
+  Path path_;
+  std::string opened_path_;  // Of the report last opened, whatever has been saved since.
+  bool modified_ = false;
+  UserGroup user_group_ = UserGroup::kStandard;
+  AnalysisState analysis_state_ = AnalysisState::kNotAnalyzed;
+  CommandId current_command_ = CommandId::kNone;
+  DisplayRange display_range_;
+  float report_version_ = kReportVersion;
+  Bytes empty_report_;  // What a damaged file falls back to.
+
+  CFileTreeDlg data_dialog_{FileDialogMode::kOpenSeveral};
+  CFileTreeDlg report_dialog_{FileDialogMode::kOpenSeveral};
+
+  CSmartAllLinks all_links_{"All Links"};
+  CRootBrilliant root_;
+  CKwTreeList& results_;
+  CDVAutoSettings& auto_settings_;
+  CDVPeakFinder& peak_settings_;
+  CDVManualAnalysis& manual_analysis_;
+  CDVConfig& config_;
+
+  RangeMarkers range_markers_;
+  CFM1P data_file_;
+  CModel model_;
+  CFindPeaks peak_finder_;
+  CSimpleAnalysis estimates_;
+  CNonLin fitter_;
+  CEquations equations_;
+  CFitDX diagnostics_;
+  CDlgSCutOffs cut_offs_;
+  CZoom zoom_;
+  ReportPage page_;
+  CCommand command_;
+};
+
+}  // namespace dravex

@@ -1,0 +1,74 @@
+#include "app/dravex_app.h"
+
+#include "app/settings/password.h"
+#include "app/settings/recent_files.h"
+#include "objectmodel/utilities/utilities.h"
+#include "platform/host.h"
+
+namespace dravex {
+
+CDravexApp::CDravexApp(const DocumentServices& services) : document_(services) {
+  document_.AddObserver(*this);
+}
+
+CDravexApp::~CDravexApp() { LogText("ExitInstance"); }
+
+bool CDravexApp::CheckVersion() {
+  constexpr std::string_view kSection = "PROGRAM";
+  constexpr std::string_view kKey = "Current Version";
+  Profile& profile = Host().profile;
+  if (profile.GetString(kSection, kKey) == kProgramVersion) return false;
+
+  const Profile::Batch batch(profile);
+  profile.RemoveKey(kPathwaysSection, kModelFolderKey);
+  profile.RemoveKey(kPathwaysSection, kReportFolderKey);
+  profile.RemoveKey("FIRST TIME", "HELP");
+  profile.WriteString(kSection, kKey, kProgramVersion);
+  return true;
+}
+
+void CDravexApp::Start(const Path& report) {
+  const bool is_normal = document_.services().launch_mode == LaunchMode::kNormal;
+  if (is_normal) Login();
+  document_.root().Start();
+  if (is_normal && !report.empty()) document_.command().OpenReport(report);
+}
+
+void CDravexApp::Login() {
+  document_.set_user_group(UserGroup::kStandard);
+  CPassword login(document_.config().GetOptions().password_required);
+  document_.set_user_group(login.Login(document_.services().editor).value_or(UserGroup::kStandard));
+}
+
+void CDravexApp::OpenRecentFile(const Path& path) {
+  if (!document_.command().OpenReport(path) && !FileExists(path)) recent_files::Remove(path);
+}
+
+// The mail program reads the attachment later, perhaps after this one has ended.
+void CDravexApp::SendReport() {
+  const Path folder = Host().folders.data / "outbox";
+  const Path copy =
+      folder / (document_.path().empty() ? Path(document_.command().MakeReportFileName())
+                                         : document_.path().filename());
+  try {
+    std::error_code reported_by_the_write;
+    std::filesystem::create_directories(folder, reported_by_the_write);
+    ReplaceFile(copy, document_.WriteReport(), FileAccess::kOwnerOnly);
+  } catch (const FileError&) {
+    return ReportUnwritableFile(copy);
+  }
+  if (!Host().shell.SendMail(copy)) Host().prompts.Tell({"Unable to start the mail program."});
+}
+
+bool CDravexApp::CanCloseFrame() {
+  if (!document_.SaveModified()) return false;
+  LogTextText("CanCloseFrame", "Unregistering Com");
+  document_.root().Stop();
+  return true;
+}
+
+void CDravexApp::OnReportOpened(const Path& path) { recent_files::Add(path); }
+
+void CDravexApp::OnReportSaved(const Path& path) { recent_files::Add(path); }
+
+}  // namespace dravex

@@ -1,0 +1,219 @@
+#include "app/settings/smart_log.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <utility>
+
+#include "objectmodel/object_editor.h"
+#include "objectmodel/utilities/string_tokenizer.h"
+#include "objectmodel/utilities/utilities.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "propertyui/pages/edit_property_dlg_base.h"
+
+namespace dravex {
+namespace {
+
+const TreeClassRegistration<CSmartLogEntry> kEntryRegistration;
+const TreeClassRegistration<CSmartLog> kLogRegistration;
+
+// Each is a property, a key in the profile and a row of the page.
+struct Setting {
+  const char* name;
+  int fallback;
+  int minimum;
+  int maximum;
+};
+constexpr Setting kMaxLines{"MaxLines", 20, 10, 1000};
+constexpr Setting kMaxChars{"MaxChars", 80, 60, 100};
+
+constexpr const char* kLogActive = "LogActive";
+constexpr const char* kActiveKey = "Active";
+constexpr const char* kSaveRow = "Save preferences";
+
+struct Column {
+  const char* property;
+  const char* title;
+};
+constexpr std::array<Column, 4> kColumns = {{{"LogTime", "Time"},
+                                             {"LogDate", "Date"},
+                                             {"LogDescription", "Description"},
+                                             {"LogMemory", "Used Memory (Megs)"}}};
+
+constexpr int kMemoryWidth = 9;
+constexpr int kBytesBesideText = 31;  // Time, date, memory, three tabs, CR and LF.
+
+constexpr const char* kIoProblem = "Log file I/O problem: %s";
+
+int ValueOf(const CSmartProperties& log, const Setting& setting) {
+  return std::clamp(log.GetIntProperty(setting.name, setting.fallback), setting.minimum,
+                    setting.maximum);
+}
+
+std::string FitToWidth(int width, std::string_view text) {
+  std::string field = EncodeStoredText(Truncate(text, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+double ResidentMegabytes() {
+  double total_pages = 0.0;
+  double resident_pages = 0.0;
+  std::ifstream("/proc/self/statm") >> total_pages >> resident_pages;
+  return resident_pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+}  // namespace
+
+CSmartLog::CSmartLog() { SetDefaults(); }
+
+CSmartLog::CSmartLog(std::string_view name, std::string_view description)
+    : TreeClass(name, description) {
+  SetDefaults();
+  LoadSettings();
+  if (!GetLogSink()) SetLogSink(this);
+}
+
+CSmartLog::~CSmartLog() {
+  if (GetLogSink() == this) SetLogSink(nullptr);
+}
+
+void CSmartLog::SetDefaults() {
+  constexpr int kNoImages = 2;
+  SetFlag(property::kEditProperties, true);
+  SetInt(property::kImageSize, kNoImages);
+  ClearColumns();
+  for (const Column& column : kColumns) AddColumn(column.property, column.title);
+}
+
+int CSmartLog::MaxLines() const { return ValueOf(*this, kMaxLines); }
+
+int CSmartLog::MaxChars() const { return ValueOf(*this, kMaxChars); }
+
+// The name can come from a file, and must not lead out of the folder.
+Path CSmartLog::GetFilePath() const {
+  return Host().folders.data / Path(GetName() + ".log").filename();
+}
+
+std::string CSmartLog::FormatLogLine(std::string_view text) const {
+  return Format("%s\t%s\t%s\r\n", FormatTime(Host().clock.Now(), "%H:%M:%S\t%d%b%Y"),
+                FitToWidth(MaxChars() - kBytesBesideText, AsSingleField(text)),
+                FitToWidth(kMemoryWidth, Format("%0.4fM", ResidentMegabytes())));
+}
+
+// The file is rewritten in place: waiting for the disk at every step would slow each fit by far
+// more than these lines are worth.
+bool CSmartLog::WriteEntry(std::string_view text) {
+  if (!GetFlagProperty(kLogActive)) return true;
+  const Path path = GetFilePath();
+  if (!FileExists(path) && !std::ofstream(path)) {
+    return Fail("Log file could not be created: %s", errno);
+  }
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!file) return Fail("Log file could not be opened: %s", errno);
+
+  std::string earlier(static_cast<std::size_t>(MaxLines()) * MaxChars(), '\0');
+  file.read(earlier.data(), std::ssize(earlier));
+  earlier.resize(file.gcount() / MaxChars() * MaxChars());
+  file.clear();
+  if (!(file.seekp(0) << FormatLogLine(text) + earlier << std::flush))
+    return Fail(kIoProblem, errno);
+  failure_shown_ = false;
+  return true;
+}
+
+bool CSmartLog::Fail(const char* problem, int error_number) {
+  if (!std::exchange(failure_shown_, true)) {
+    const FileError error(FileError::Step::kWrite, GetFilePath(), error_number);
+    Host().prompts.Tell({Format(problem, error.what())});
+  }
+  return false;
+}
+
+void CSmartLog::ReadEntries() {
+  RemoveAllChildren();
+  if (!GetFlagProperty(kLogActive) || !FileExists(GetFilePath())) return;
+  try {
+    const Bytes contents = ReadFile(GetFilePath());
+    const std::size_t width = MaxChars();
+    for (std::size_t start = 0; start + width <= contents.size(); start += width) {
+      CStringTokenizer fields(DecodeStoredText(AsChars(contents).substr(start, width)), "\t\r\n");
+      CSmartLogEntry& entry = *AddChild(std::make_unique<CSmartLogEntry>());
+      for (const Column& column : kColumns)
+        entry.SetString(column.property, Trim(fields.NextToken()));
+    }
+  } catch (const FileError& error) {
+    Host().prompts.Tell({Format("Log file could not be opened: %s", error.what())});
+  }
+}
+
+bool CSmartLog::DeleteFile() {
+  std::error_code error;
+  std::filesystem::remove(GetFilePath(), error);
+  failure_shown_ = false;
+  if (error) return Fail(kIoProblem, error.value());
+  RemoveAllChildren();
+  return true;
+}
+
+void CSmartLog::ClearLog() {
+  if (!DeleteFile()) return;
+  Host().prompts.Tell(
+      {.text = "The log files has been successfully cleared.", .icon = MessageIcon::kInformation});
+}
+
+bool CSmartLog::Edit(ObjectEditor& editor) {
+  ReadEntries();
+  const bool confirmed = editor.ShowChildren(*this);
+  RemoveAllChildren();
+  return confirmed;
+}
+
+void CSmartLog::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
+  dialog.AddBoolRow(kActiveKey, "Activate/de-activate the component", GetFlagProperty(kLogActive));
+  dialog.AddIntRow(kMaxLines.name, "Maximum lines in log", MaxLines(), kMaxLines.minimum,
+                   kMaxLines.maximum);
+  dialog.AddIntRow(kMaxChars.name, "Number characters wide", MaxChars(), kMaxChars.minimum,
+                   kMaxChars.maximum);
+  dialog.AddHeadingRow("Actions");
+  dialog.AddButtonRow("ClearLog", "Clear all log entries.", "Clear", [this] { ClearLog(); });
+  if (GetOwner()) return;
+  dialog.AddHeadingRow();
+  dialog.AddBoolRow(kSaveRow, "Use these settings each time program starts.", true);
+}
+
+bool CSmartLog::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
+  const std::pair old_shape(MaxLines(), MaxChars());
+  SetFlag(kLogActive, dialog.GetBoolRow(kActiveKey));
+  for (const Setting& setting : {kMaxLines, kMaxChars}) {
+    SetInt(setting.name, dialog.GetIntRow(setting.name));
+  }
+  if (dialog.GetBoolRow(kSaveRow)) SaveSettings();
+  if (std::pair(MaxLines(), MaxChars()) != old_shape && DeleteFile()) {
+    Host().prompts.Tell({"Log params changed.  Log file is deleted."});
+  }
+  return true;
+}
+
+bool CSmartLog::SaveOwnSettings(Profile& profile, const std::string& section) {
+  profile.WriteInt(section, kActiveKey, GetIntProperty(kLogActive));
+  for (const Setting& setting : {kMaxLines, kMaxChars}) {
+    profile.WriteInt(section, setting.name, ValueOf(*this, setting));
+  }
+  return true;
+}
+
+bool CSmartLog::LoadOwnSettings(Profile& profile, const std::string& section) {
+  SetInt(kLogActive, profile.GetInt(section, kActiveKey, GetIntProperty(kLogActive)));
+  for (const Setting& setting : {kMaxLines, kMaxChars}) {
+    SetInt(setting.name, profile.GetInt(section, setting.name, ValueOf(*this, setting)));
+  }
+  return true;
+}
+
+}  // namespace dravex

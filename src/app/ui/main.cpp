@@ -1,0 +1,65 @@
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "app/command_line.h"
+#include "app/dravex_app.h"
+#include "app/ui/about.h"
+#include "app/ui/desktop_host.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/qt_document_services.h"
+#include "platform/qt/dialogs.h"
+
+namespace dravex {
+namespace {
+
+// Without this, Qt would end the program on a machine that has no display.
+void FallBackToNoDisplay() {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!qEnvironmentVariableIsEmpty(variable)) return;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int Run(const CommandLine& command_line) {
+  const bool is_normal = command_line.launch_mode == LaunchMode::kNormal;
+  std::optional<CSplashWnd> splash;
+  if (is_normal) splash.emplace();
+
+  DesktopHost host;
+  QtDocumentServices services;
+  CDravexApp app(services.For(command_line.launch_mode));
+  CMainFrame frame(app);
+  host.status().SetPaneWriter(std::bind_front(&FrameStatusBar::SetPaneText, &frame.status_bar()));
+  if (is_normal) frame.show();
+  splash.reset();
+
+  // From inside the event loop, so that the window is up before the login asks.
+  Host().events.Defer([&] { app.Start(command_line.report); });
+  const int exit_code = QApplication::exec();
+  host.status().SetPaneWriter({});
+  return exit_code;
+}
+
+}  // namespace
+}  // namespace dravex
+
+int main(int argc, char** argv) {
+  using namespace dravex;
+  // A file that outgrows its limit is a failed write, not the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  FallBackToNoDisplay();
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(kProgramName);
+  QApplication::setApplicationVersion(kProgramVersion);
+  QApplication::setDesktopFileName("dravex");
+  // A script may show and hide the main window, and the program goes on.
+  QApplication::setQuitOnLastWindowClosed(false);
+  SetUnattended(QApplication::platformName() == "offscreen");
+
+  return Run(CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc)));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/dravex_app.h"
+#include "app/ui/command_actions.h"
+#include "app/ui/frame_status_bar.h"
+#include "app/ui/report_view.h"
+#include "app/ui/tool_palette.h"
+
+class QComboBox;
+class QMenu;
+
+namespace dravex {
+
+// The main window: the report view with menus, toolbars and status panes around it. It exists in
+// every launch mode, and is shown only when someone is to see it.
+class CMainFrame final : public QMainWindow, private DocumentObserver, private DocumentWindow {
+ public:
+  explicit CMainFrame(CDravexApp& app);
+  ~CMainFrame() override;
+
+  const CommandTable& commands() const { return commands_; }
+  const CommandActions& command_actions() const { return actions_; }
+  ReportView& report_view() { return report_view_; }
+  FrameStatusBar& status_bar() { return *status_bar_; }
+
+  // Applies the commands' rules and refreshes the title, the two boxes and the panes. It runs after
+  // every command and at every tick of the process timer.
+  void UpdateControls();
+
+ private:
+  // Menus and toolbars (main_frame_bars.cpp).
+  void CreateMenus();
+  void CreateFileMenu();
+  void FillRecentFiles(QMenu& menu, QAction& before);
+  void CreateToolbar();
+  void FillTissueCombo();
+  void UpdateComboBoxes();
+
+  void RestoreWindowRect();
+  void SaveWindowRect() const;
+
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // The bars come and go with the work; there is no menu to hide them.
+  QMenu* createPopupMenu() override { return nullptr; }
+
+  void OnCutOffsEdited() override { FillTissueCombo(); }
+  Point ScrollPosition() const override { return report_view_.ScrollPosition(); }
+  void RepaintNow() override { report_view_.canvas().repaint(); }
+  void Activate(WindowState state) override;
+
+  CDravexApp& app_;
+  CDravexDoc& document_;
+  ReportView report_view_;
+  CommandTable commands_;
+  CommandActions actions_;
+  CToolPalette* tools_;
+  FrameStatusBar* status_bar_ = new FrameStatusBar;
+  QComboBox* zoom_box_ = nullptr;
+  QComboBox* tissue_box_ = nullptr;
+  std::vector<QAction*> recent_file_actions_;
+};
+
+}  // namespace dravex

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDockWidget>
+
+#include "app/ui/command_actions.h"
+
+class QMainWindow;
+
+namespace dravex {
+
+// The "Tools" palette, whose buttons add objects to the page. It floats near the frame's right edge
+// until the user puts it elsewhere.
+class CToolPalette final : public QDockWidget {
+ public:
+  CToolPalette(QMainWindow& frame, const CommandActions& actions);
+
+  // Acts only when `wanted` changes, so that the user can close the palette in between.
+  void Follow(bool wanted);
+
+ private:
+  bool wanted_ = false;
+  bool placed_ = false;
+};
+
+}  // namespace dravex

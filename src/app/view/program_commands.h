@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "app/commands/command_table.h"
+
+namespace dravex {
+
+class CDravexApp;
+class CDravexView;
+
+// The commands that only the main window can carry out.
+struct FrameActions {
+  std::function<void()> close;
+  std::function<void()> show_about;
+};
+
+// Every command of the program. `app` and `view` must outlive the table.
+CommandTable MakeCommandTable(CDravexApp& app, CDravexView& view, const FrameActions& frame);
+
+}  // namespace dravex

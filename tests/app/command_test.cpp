@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+
+#include "report/graph/scale.h"
+#include "report/objects/blocks/drag_text.h"
+#include "support/fcs_builder.h"
+#include "support/stored_form.h"
+#include "support/test_document.h"
+
+namespace dravex {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+
+class Command : public testing::Test, public TestDocument {
+ protected:
+  const std::vector<std::string>& Messages() { return host.status.panes[0]; }
+};
+
+TEST_F(Command, TakesAFileThroughToTheReport) {
+  ASSERT_EQ(Open("s1.asc", {{50, 2, 10000}, {100, 4, 1000}}), OpenResult::kOk);
+  EXPECT_EQ(Evaluate("[ANALYSIS]"), "Not analyzed");
+  ASSERT_TRUE(command().AutoAnalysis());
+  EXPECT_EQ(Evaluate("[ANALYSIS];\" \";[VERSION]"), "Automatic analysis 7.10");
+  EXPECT_EQ(doc().model().GetName(), "1DA0n_DSD");
+  ASSERT_TRUE(command().PrintReport());
+  EXPECT_THAT(printer.pages.at(0), testing::IsSupersetOf({"Dravex V3.1(Win32)", "Dip G1",
+                                                          "Channels", "File analyzed: s1.asc"}));
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
+}
+
+TEST_F(Command, AFailedOpenLeavesNothingOfThePreviousSample) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  EXPECT_EQ(command().OpenData(host.folder / "missing", ReadErrors::kSilent),
+            OpenResult::kCannotOpen);
+  EXPECT_FALSE(command().ExecuteModel());
+  EXPECT_FALSE(command().AutoAnalysis());
+  EXPECT_EQ(doc().results().CountDescendants(), doc().results().GetChildCount());
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
+
+  const Path correlated =
+      host.folder.Write("c.fcs", FcsBuilder::ListMode({"A"}).Set("$MODE", "C").Build());
+  EXPECT_EQ(command().OpenData(correlated, ReadErrors::kShown), OpenResult::kUnsupported);
+  EXPECT_EQ(host.prompts.shown.at(0).title, "Read Error");
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Error: Unsupported FCS type"));
+}
+
+TEST_F(Command, NothingChangesTheDocumentDuringAFit) {
+  int refusals = 0;
+  fit_observer.during_fit = [&] {
+    const CData::Count counts[] = {1, 2};
+    EXPECT_EQ(command().OpenData(host.folder / "s1.asc", ReadErrors::kShown),
+              OpenResult::kCannotOpen);
+    EXPECT_FALSE(command().AutoAnalysis() || command().ExecuteModel() || command().PrintReport() ||
+                 command().ReceiveDdeData(counts) || command().SetProperty("Standards=1") ||
+                 command().NewReport() || command().OpenReport("r.dvx") || command().SaveReport() ||
+                 doc().Save());
+    EXPECT_TRUE(command().IsBusy());
+    ++refusals;
+  };
+  EXPECT_TRUE(OpenAndAnalyze());
+  EXPECT_GT(refusals, 0);
+  EXPECT_FALSE(command().IsBusy());
+}
+
+TEST_F(Command, DataFromAnotherProgramReplaceAllOfTheFile) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  const CData::Count counts[] = {10, 20, 30, 40};
+  ASSERT_TRUE(command().ReceiveDdeData(counts));
+  EXPECT_EQ(Evaluate("S[0,9999];[$P1N];[FILE]"), "100.00DNA_DDE_DATADDE_DATA");
+  EXPECT_THAT(PageTexts(), Not(Contains(StartsWith("File analyzed"))));
+}
+
+TEST_F(Command, AutomaticNamesStayInTheReportFolder) {
+  EXPECT_EQ(command().MakeReportFileName(), "UNKNOWN.dvx");
+  ASSERT_TRUE(OpenAndAnalyze("s1.fcs"));
+  ASSERT_TRUE(command().SaveGraphic({}, Graphic::kReport, WithDialog::kNo));
+  EXPECT_THAT(host.folder.Read("rpt_s1.fcs.wmf"), StartsWith("\xD7\xCD\xC6\x9A"));
+
+  doc().data_file().OpenWithoutFile("../x.fcs");
+  EXPECT_EQ(command().MakeReportFileName(), "x_fcs.dvx");
+
+  host.prompts.files = {host.folder / "missing/a.wmf"};
+  EXPECT_FALSE(command().SaveGraphic({}, Graphic::kHistogram, WithDialog::kYes));
+  EXPECT_EQ(host.prompts.file_requests.at(0).file_name, "hst_x.fcs.wmf");
+  EXPECT_EQ(host.prompts.shown.size(), 1U);
+}
+
+TEST_F(Command, TheExternalReferenceIsRescaledAndLimited) {
+  EXPECT_FALSE(command().SetProperty("ExternalReference", "50"));
+  ASSERT_TRUE(OpenAndAnalyze());
+  for (const auto& [value, mean] : {std::pair{"120,1024", 30.0}, {"300", 255.0}, {"-5", 0.0}}) {
+    EXPECT_TRUE(command().SetProperty("externalreference", value));
+    EXPECT_EQ(doc().auto_settings().GetSettings().external_reference_mean, mean) << value;
+  }
+  EXPECT_FALSE(command().SetProperty("Colour=red"));
+}
+
+TEST_F(Command, PastedTextGoesIntoTheSelectedTextOrANewOne) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  command().Paste();
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("There is nothing to paste in the clipboard."));
+
+  doc().SetModified(false);
+  clipboard.contents.text = "first";
+  command().Paste();
+  page().objects().Objects().back()->Select(true);
+  clipboard.contents.text = "second";
+  command().Paste();
+  EXPECT_THAT(PageTexts(), testing::AllOf(Contains("second"), Not(Contains("first"))));
+  EXPECT_TRUE(doc().modified());
+
+  command().Copy("results");
+  EXPECT_THAT(clipboard.contents.text.value(), testing::HasSubstr("File analyzed: s1.asc"));
+}
+
+TEST_F(Command, ADroppedRangeIsEstimatedAgain) {
+  ASSERT_EQ(Open("s1.asc", {{50, 2, 10000}, {100, 4, 1000}}), OpenResult::kOk);
+  doc().SetCurrentCommand(CommandId::kPositionRanges);
+  CModelDefinition& definition = doc().model().definition();
+  CModRange& range = *definition.FindRangeByEstimateType(TypeOfEstimate::kGaussian, 0);
+  range.used = true, range.x_pos = 20, range.size = 12, range.y_pos = 50;
+  doc().UpdateAllViews();
+
+  CRange& marker = *RangeMarkers::MarkerOf(range);
+  const Rect place = marker.GetRange();
+  const Point label{place.left + 20, place.top + place.Height() / 2 + 20};
+  const int distance = page().graph().ChannelToPixelX(44) - place.left;
+  ASSERT_TRUE(window.Drag(marker, label, {label.x + distance, label.y}));
+  EXPECT_EQ(range.x_pos, 44);
+  EXPECT_EQ(range.size, 12);
+  EXPECT_THAT(Messages(), Contains(StartsWith("Left: 44 Right: 56 Top: ")));
+  EXPECT_THAT(Messages().back(), StartsWith("Gaussian Fit: "));
+}
+
+TEST_F(Command, TheScaleRectangleChoosesTheFittedChannels) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  doc().EnterScaleMode();
+  const Rect scale = page().scale().GetRect();
+  const int right = page().graph().ChannelToPixelX(80);
+  ASSERT_TRUE(window.Drag(page().scale(), {scale.right - 10, scale.top + 10},
+                          {right - 10, scale.top + 10}));
+  doc().LeaveScaleMode();
+  EXPECT_EQ(page().graph().x_scale().shown_maximum, 80);
+  ASSERT_TRUE(command().ExecuteModel());
+  EXPECT_LE(doc().fitter().FittedChannels().last, 80);
+}
+
+TEST_F(Command, ThePageFollowsThePrinter) {
+  printer.sheet = PrinterPage{.printable = {8000, 10600}};
+  Restart();
+  EXPECT_EQ(page().PageRect(), (Rect{0, 0, 8000, 10600}));
+  EXPECT_EQ(page().graph_object().GetRect(), (Rect{500, 500, 5000, 4500}));
+}
+
+}  // namespace
+}  // namespace dravex

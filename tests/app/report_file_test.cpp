@@ -1,0 +1,174 @@
+#include <gmock/gmock.h>
+
+#include "report/gates/report_gate_plot.h"
+#include "report/objects/blocks/drag_equations.h"
+#include "report/objects/blocks/drag_keywords.h"
+#include "support/faults.h"
+#include "support/fcs_builder.h"
+#include "support/stored_form.h"
+#include "support/test_document.h"
+
+namespace dravex {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr const char* kCorrupt =
+    "Error opening report. May be unsupported version or corrupt. You should close and restart "
+    "the program.";
+constexpr const char* kCutShort =
+    "Error opening report. File or access error. You should close and restart the program.";
+
+class ReportFile : public testing::Test, public TestDocument {
+ protected:
+  void SaveAndReopen() {
+    ASSERT_TRUE(command().SaveReport("r.dvx"));
+    Restart();
+    ASSERT_TRUE(command().OpenReport(host.folder / "r.dvx"));
+  }
+};
+
+TEST_F(ReportFile, HoldsTheWholeAnalysisWithoutItsDataFile) {
+  ASSERT_TRUE(OpenAndAnalyze("s1.a.fcs"));
+  const std::string rcs = Evaluate("[DV_RCS]");
+  const std::vector<std::string> texts = PageTexts();
+  ASSERT_TRUE(command().SaveReport());
+  const std::string saved = host.folder.Read("s1.a_fcs.dvx");
+  EXPECT_EQ(saved.substr(0, 20), AsChars(Hex("03000000 C2010000 90010000 32000000 32000000")));
+  EXPECT_EQ(saved.substr(44, 4), AsChars(Hex("3333E340")));
+
+  std::filesystem::remove(host.folder / "s1.a.fcs");
+  Restart();
+  ASSERT_TRUE(command().OpenReport(host.folder / "s1.a_fcs.dvx"));
+  EXPECT_EQ(Evaluate("[DV_RCS]"), rcs);
+  EXPECT_EQ(Evaluate("[ANALYSIS]"), "Automatic analysis");
+  EXPECT_EQ(PageTexts(), texts);
+  EXPECT_FALSE(doc().modified());
+  ASSERT_TRUE(command().SaveReport("again.dvx"));
+  EXPECT_TRUE(host.folder.Read("again.dvx") == saved);
+
+  EXPECT_TRUE(command().ExecuteModel());
+  EXPECT_EQ(Evaluate("[Z_Dip_G1_Mean]").substr(0, 2), "50");
+}
+
+TEST_F(ReportFile, ADamagedOneLeavesAnEmptyUsableReport) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  const Bytes whole = doc().WriteReport();
+  std::vector<std::pair<Bytes, const char*>> cases = {{whole, kCorrupt}, {whole, kCorrupt}};
+  cases[0].first[0] = 4;
+  cases[1].first[4] = 0x01, cases[1].first[5] = 0x7D;  // A graph 32001 wide.
+  for (std::size_t length = 0; length < whole.size(); length += 97) {
+    cases.emplace_back(Bytes(whole.begin(), whole.begin() + length), kCutShort);
+  }
+  for (const auto& [bytes, message] : cases) {
+    EXPECT_FALSE(command().OpenReport(host.folder.Write("bad.dvx", bytes)));
+    ASSERT_THAT(host.prompts.TakeTexts(), ElementsAre(message)) << bytes.size();
+    ASSERT_FALSE(doc().HasData());
+    ASSERT_TRUE(doc().path().empty());
+  }
+  EXPECT_TRUE(OpenAndAnalyze());
+  EXPECT_TRUE(doc().WriteReport().size() == whole.size());
+}
+
+TEST_F(ReportFile, AMissingOneChangesNothing) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  const Bytes before = doc().WriteReport();
+  EXPECT_FALSE(command().OpenReport(host.folder / "missing.dvx"));
+  EXPECT_EQ(host.prompts.shown.size(), 1U);
+  EXPECT_TRUE(doc().WriteReport() == before);
+}
+
+TEST_F(ReportFile, AFailedSaveKeepsFileTitleAndModifiedMark) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  host.folder.Write("r.dvx", "old");
+  const FileSizeLimit full_disk(1000);
+  EXPECT_FALSE(command().SaveReport("r.dvx"));
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Unable to save report document."));
+  EXPECT_EQ(host.folder.Read("r.dvx"), "old");
+  EXPECT_EQ(doc().title(), "Untitled");
+  EXPECT_TRUE(doc().modified());
+}
+
+TEST_F(ReportFile, UnsavedChangesAreOnlyDroppedWithConsent) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  host.prompts.answers = {Answer::kCancel, Answer::kYes, Answer::kYes};
+  host.prompts.files = {std::nullopt, host.folder / "kept.dvx"};
+  EXPECT_FALSE(command().NewReport());
+  EXPECT_FALSE(command().NewReport());
+  EXPECT_TRUE(doc().HasData());
+  EXPECT_TRUE(command().NewReport());
+  EXPECT_FALSE(doc().HasData());
+  EXPECT_TRUE(FileExists(host.folder / "kept.dvx"));
+}
+
+TEST_F(ReportFile, TheFixedObjectsAreFoundAgainWhateverTheirOrder) {
+  const std::vector<int> counts = RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}});
+  const Path file = host.folder.Write(
+      "events.fcs", FcsBuilder::ListModeOf({counts.begin(), counts.end()}).Build());
+  list_mode_dialogs.while_defining_gates = [](CFMListMode& reader) {
+    reader.gate(0).SetEnabled(true);
+  };
+  ASSERT_EQ(command().OpenData(file, ReadErrors::kShown), OpenResult::kOk);
+  EXPECT_EQ(page().graph().x_title(), "Channels (DNA)");
+
+  window.dialogs.text = {"My note", DefaultTextStyle()};
+  window.dialogs.keywords = "P=[$par]";
+  ASSERT_TRUE(page().Insert(DragObjectType::kText, {}));
+  page().objects().SendToBack(*page().objects().Objects().back());
+  ASSERT_TRUE(page().Insert(DragObjectType::kKeywords, {}));
+  page().objects().BringToFront(page().graph_object());
+  const Rect graph = page().graph_object().GetRect();
+  ASSERT_TRUE(command().SaveReport("r.dvx"));
+  ASSERT_TRUE(command().NewReport());
+  ASSERT_TRUE(command().OpenReport(host.folder / "r.dvx"));
+
+  EXPECT_THAT(PageTexts(), testing::IsSupersetOf({"My note", "P=3"}));
+  EXPECT_EQ(page().objects().FindAll<CDragGraph>().size(), 4U);
+  EXPECT_EQ(page().graph_object().GetRect(), graph);
+  ASSERT_TRUE(OpenAndAnalyze());
+  EXPECT_EQ(page().graph().x_title(), "Channels");
+  EXPECT_THAT(PageTexts(), testing::Not(Contains("P=3")));
+}
+
+TEST_F(ReportFile, OneWithoutItsFixedObjectsGetsNewOnes) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  for (CDrag* object : page().objects().Objects()) object->set_user_deletable(true);
+  SaveAndReopen();
+  page().objects().DeleteObjects(CDragDocMaster::Scope::kUserDeletable);
+  ASSERT_TRUE(command().ExecuteModel());
+  EXPECT_THAT(page().results().lines(), testing::Not(IsEmpty()));
+  EXPECT_THAT(PageTexts(), Contains("Dip G1"));
+}
+
+TEST_F(ReportFile, OneSavedWhilePositioningRangesCanLeaveThatMode) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  doc().SetCurrentCommand(CommandId::kPositionRanges);
+  SaveAndReopen();
+  EXPECT_TRUE(page().layers().ranges);
+  doc().SetCurrentCommand(CommandId::kReport);
+  EXPECT_TRUE(page().graph_object().movable());
+}
+
+TEST_F(ReportFile, KeepsItsOwnAssessmentAndItsStandardsFlags) {
+  assessment_dialogs.edited = doc().cut_offs().table();
+  assessment_dialogs.edited->assessment_active = true;
+  doc().EditCutOffs();
+  ASSERT_TRUE(OpenAndAnalyze());
+  EXPECT_THAT(assessment_dialogs.reminders, ElementsAre("Breast"));
+  const std::string assessment = page().assessment().text();
+  EXPECT_THAT(assessment, testing::HasSubstr("Diploid S: Low"));
+  doc().model().definition().FindComponent(2)->generate_debris = false;
+  ASSERT_TRUE(command().SaveReport("r.dvx"));
+
+  Open("two.asc", {{50, 2, 10000}, {80, 3, 10000}, {160, 6, 1000}});
+  ASSERT_TRUE(command().AutoAnalysis());
+  ASSERT_NE(page().assessment().text(), assessment);
+  ASSERT_TRUE(command().OpenReport(host.folder / "r.dvx"));
+  EXPECT_EQ(page().assessment().text(), assessment);
+  EXPECT_FALSE(doc().model().definition().FindComponent(2)->generate_debris);
+}
+
+}  // namespace
+}  // namespace dravex
