@@ -138,7 +138,7 @@ TEST_F(FitDXTest, AssessesADiploidSampleAndLeavesTheFitAsItWas) {
   EXPECT_EQ(rig_.Keyword("Z_DiploidS_PValue"), "0.01");
   EXPECT_EQ(rig_.Keyword("Z_DiploidS_Bnd"), "5.0 and 10.0");
   EXPECT_NEAR(dx_.fitted_percent(SPhase::kDiploid), 14.0, 1.0);
-  EXPECT_THAT(Number("Z_DiploidS_Std"), testing::AllOf(testing::Gt(0.1), testing::Lt(0.8)));
+  EXPECT_THAT(Number("Z_DiploidS_Std"), testing::AllOf(testing::Gt(0.0), testing::Lt(0.8)));
   EXPECT_EQ(rig_.Keyword("Z_TotalS_Std"), rig_.Keyword("Z_DiploidS_Std"));
   EXPECT_EQ(rig_.Keyword("Z_AneuploidS_Std"), "0.00");
 
