@@ -25,9 +25,9 @@ void SetMainWindow(QWidget* window);
 bool RunDialog(QDialog& dialog);
 
 // A row of standard buttons whose OK and Cancel call the dialog's accept() and reject().
-QDialogButtonBox* MakeButtonBox(QDialog& dialog,
-                                QDialogButtonBox::StandardButtons buttons =
-                                    QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+QDialogButtonBox* MakeButtonBox(
+    QDialog& dialog,
+    QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
 void ShowMessageBox(const Message& message);
 Answer ShowQuestionBox(const Question& question);
