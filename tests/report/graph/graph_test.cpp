@@ -1,0 +1,89 @@
+// The histogram graph: its automatic window, its layout on the page and its scale dialog.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "datafiles/data.h"
+#include "report/graph/drag_graph.h"
+#include "report/graph/scale_settings.h"
+#include "support/recording_surface.h"
+
+namespace dravex {
+namespace {
+
+// 256 channels whose last non-zero one is 203, with a peak of 1234 at channel 100.
+CData PeakAt100() {
+  std::vector<CData::Count> counts(256, 0);
+  for (int channel = 20; channel <= 203; ++channel) counts[channel] = 40;
+  counts[100] = 1234;
+  return CData(counts);
+}
+
+class HistogramGraph : public testing::Test {
+ protected:
+  HistogramGraph() : data(PeakAt100()) {
+    graph_object.SetRect({500, 500, 5000, 4500});
+    graph().SetYTitle("Number");
+    graph().SetData(data);
+    graph().UpdateScales();
+  }
+  CGraph& graph() { return graph_object.graph(); }
+
+  CData data;
+  CDragGraph graph_object{1};
+};
+
+TEST_F(HistogramGraph, ScalesItselfToTheData) {
+  const AxisScale& x = graph().x_scale();
+  EXPECT_EQ(x.shown_minimum, 0);
+  EXPECT_EQ(x.shown_maximum, 240);
+  EXPECT_EQ(x.major_tic_size, 50);
+  const AxisScale& y = graph().y_scale();
+  EXPECT_EQ(y.shown_maximum, 1380);
+  EXPECT_EQ(y.major_tic_size, 300);
+}
+
+TEST_F(HistogramGraph, PlacesItsPlotAreaAndPeakOnThePage) {
+  EXPECT_EQ(graph().GetPlotRect(), (Rect{873, 620, 4870, 4127}));
+  EXPECT_EQ((Point{graph().ChannelToPixelX(100), graph().CountToPixelY(1234)}), (Point{2538, 991}));
+}
+
+TEST_F(HistogramGraph, ZoomShowsAQuarterAndSaysSo) {
+  graph().set_y_zoom_factor(4);
+  graph().UpdateScales();
+  EXPECT_EQ(graph().y_scale().shown_maximum, 350);
+
+  RecordingSurface surface;
+  graph().Draw(surface);
+  const std::vector<std::string> texts = surface.Strings();
+  EXPECT_NE(std::ranges::find(texts, "Number (Zoom=4X)"), texts.end());
+}
+
+TEST(ScaleSettings, DescribesTheResolutionAndRefusesAnEmptyWindow) {
+  ScaleSettings settings;
+  settings.x_resolution = {256, 1024};
+  EXPECT_EQ(DescribeResolution1P(settings),
+            "Histogram resolution is 256. Original Resolution was 1024.");
+
+  struct Case {
+    bool auto_minimum;
+    int minimum;
+    int maximum;
+    std::optional<std::string> complaint;
+  };
+  const std::optional<std::string> maximum_wrong = "Incorrect boundary condition: X Maximum";
+  for (const Case& c : {Case{true, 0, 256, maximum_wrong}, Case{true, 0, 255, std::nullopt},
+                        Case{true, 0, 200, std::nullopt}, Case{false, 100, 100, maximum_wrong},
+                        Case{false, 120, 100, maximum_wrong}, Case{false, 99, 100, std::nullopt}}) {
+    SCOPED_TRACE(c.maximum);
+    settings.x.auto_minimum = c.auto_minimum;
+    settings.x.minimum = c.minimum;
+    settings.x.auto_maximum = false;
+    settings.x.maximum = c.maximum;
+    EXPECT_EQ(Validate1P(settings), c.complaint);
+  }
+}
+
+}  // namespace
+}  // namespace dravex
