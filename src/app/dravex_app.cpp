@@ -27,10 +27,29 @@ bool CDravexApp::CheckVersion() {
   return true;
 }
 
+namespace {
+
+constexpr std::string_view kDatabaseSection = "DATABASE";
+constexpr std::string_view kAutoOpenKey = "AUTOOPEN";
+
+}  // namespace
+
+bool CDravexApp::ReadAutoOpen() {
+  const bool on = Host().profile.GetInt(kDatabaseSection, kAutoOpenKey, 1) != 0;
+  Host().profile.WriteInt(kDatabaseSection, kAutoOpenKey, on ? 1 : 0);
+  return on;
+}
+
+void CDravexApp::SetAutoOpenDatabases(bool on) {
+  auto_open_databases_ = on;
+  Host().profile.WriteInt(kDatabaseSection, kAutoOpenKey, on ? 1 : 0);
+}
+
 void CDravexApp::Start(const Path& report) {
   const bool is_normal = document_.services().launch_mode == LaunchMode::kNormal;
   if (is_normal) Login();
   document_.root().Start();
+  if (auto_open_databases_) document_.OpenStartupDatabases();
   if (is_normal && !report.empty()) document_.command().OpenReport(report);
 }
 
@@ -64,6 +83,11 @@ bool CDravexApp::CanCloseFrame() {
   if (!document_.SaveModified()) return false;
   LogTextText("CanCloseFrame", "Unregistering Com");
   document_.root().Stop();
+  if (auto_open_databases_) {
+    document_.SaveDatabaseList();
+  } else {
+    document_.CloseDatabaseViewers();
+  }
   return true;
 }
 

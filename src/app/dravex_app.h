@@ -23,12 +23,18 @@ class CDravexApp final : private DocumentObserver {
   // Mails a copy of the report as it is now.
   void SendReport();
 
+  // DATABASE/AUTOOPEN: the result databases that were active are opened at start, and their
+  // list is saved at the end.
+  bool auto_open_databases() const { return auto_open_databases_; }
+  void SetAutoOpenDatabases(bool on);
+
   // Offers to save unsaved changes. When that lets the program end, it is made ready to.
   bool CanCloseFrame();
 
  private:
   // Returns whether the program's version differs from that of the last run.
   static bool CheckVersion();
+  static bool ReadAutoOpen();
 
   void OnReportOpened(const Path& path) override;
   void OnReportSaved(const Path& path) override;
@@ -36,6 +42,7 @@ class CDravexApp final : private DocumentObserver {
   // First, because it clears folders that the document reads.
   [[maybe_unused]] bool is_new_version_ = CheckVersion();
   CSmartLog log_{"DRVXLog", "Logging System"};
+  bool auto_open_databases_ = ReadAutoOpen();
   CDravexDoc document_;
 };
 

@@ -64,6 +64,10 @@ enum class CommandId {
   kOptions = 32857,
   kLogSettings = 32864,
   kModelStatusDialog = 32779,
+  kDatabases = 32839,
+  kAutoLinkDatabases = 32852,
+  kDatabaseOptions = 32870,
+  kDatabaseViewer = 32871,
 
   kHelpIndex = 57666,
   kHelp = 57670,

@@ -141,6 +141,7 @@ bool CDravexDoc::NotifyAnalysisComplete(bool fitted) {
   UpdateAllViews();
   if (!fitted) return true;
   TellObservers(&DocumentObserver::OnAnalysisComplete);
+  if (!SaveToDatabases()) return false;
   TellObservers(&DocumentObserver::OnAnalysisAccepted);
   return true;
 }

@@ -70,6 +70,7 @@ void CDravexDoc::Serialize(Archive& archive) {
   estimates_.Serialize(archive);
   diagnostics_.Serialize(archive);
   zoom_.Serialize(archive);
+  database_options_.Serialize(archive);
   LogText("Serialize document: end");
 }
 

@@ -6,6 +6,7 @@ namespace dravex {
 
 class AssessmentDialogs;
 class Clipboard;
+class DatabaseWindows;
 class Display;
 class FileDialogRunner;
 class FitObserver;
@@ -25,6 +26,7 @@ struct DocumentServices {
   const Display& display;
   PeakFinderDialogs* peak_finder_dialogs = nullptr;
   FitObserver* fit_observer = nullptr;
+  DatabaseWindows* database_windows = nullptr;  // None without a display.
   LaunchMode launch_mode = LaunchMode::kNormal;
 };
 

@@ -1,5 +1,6 @@
 #include "app/document/dravex_doc.h"
 
+#include "database/database_messages.h"
 #include "equations/keywords/results_tree.h"
 #include "platform/drawing/printer.h"
 #include "platform/host.h"
@@ -36,6 +37,8 @@ PageLayers LayersOf(CommandId command) {
 
 CDravexDoc::CDravexDoc(const DocumentServices& services)
     : services_(services),
+      databases_(*root_.AddChild(std::make_unique<CSmartAllDatabases>(
+          "All databases", "All databases associated with program."))),
       results_(*root_.AddChild(CreateResultsTree())),
       auto_settings_(*root_.AddChild(std::make_unique<CDVAutoSettings>())),
       peak_settings_(*root_.AddChild(std::make_unique<CDVPeakFinder>())),
@@ -82,6 +85,8 @@ std::any CDravexDoc::GetData(int query) const {
       return &self.data_file_.histogram();
     case QUERY_CONFIGURATION:
       return static_cast<CSmartObject*>(&self.root_);
+    case QUERY_DATABASE_WINDOWS:
+      return services_.database_windows;
     default:
       return CNotifyTarget::GetData(query);
   }

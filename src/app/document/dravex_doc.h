@@ -18,6 +18,8 @@
 #include "app/document/document_services.h"
 #include "app/document/report_page.h"
 #include "app/settings/dv_config.h"
+#include "database/kw_database.h"
+#include "database/smart_all_databases.h"
 #include "datafiles/fm1p.h"
 #include "datafiles/selection/file_tree_dlg.h"
 #include "equations/equations.h"
@@ -64,6 +66,8 @@ class CDravexDoc final : public CNotifyTarget,
   ReportPage& page() { return page_; }
   CRootBrilliant& root() { return root_; }
   CKwTreeList& results() { return results_; }
+  CSmartAllDatabases& databases() { return databases_; }
+  CKWDatabase& database_options() { return database_options_; }
   CDVAutoSettings& auto_settings() { return auto_settings_; }
   CDVPeakFinder& peak_settings() { return peak_settings_; }
   CDVManualAnalysis& manual_analysis() { return manual_analysis_; }
@@ -105,6 +109,18 @@ class CDravexDoc final : public CNotifyTarget,
   void InsertYZoomGraph();
   void InsertXZoomGraph();
   Point ScrollPosition() const { return window_ ? window_->ScrollPosition() : Point(); }
+
+  // The result databases (document_databases.cpp).
+  // Where the list of databases is kept between runs.
+  static Path DatabaseListFile();
+  // At start: the databases that were active last time are active again.
+  void OpenStartupDatabases();
+  // At the end: the list is written back, unless this run never read a list that is there.
+  void SaveDatabaseList();
+  void CloseDatabaseViewers();
+  // Each active database stores a record of the analysis just finished; false when one that is
+  // active stored nothing. A batch calls it under a ScopedDatabasePrompt.
+  bool SaveToDatabases();
 
   // The flow of an analysis (document_analysis.cpp).
   // Call before the data file's contents are replaced, and FileOpenInitialization after.
@@ -219,6 +235,7 @@ class CDravexDoc final : public CNotifyTarget,
 
   CSmartAllLinks all_links_{"All Links"};
   CRootBrilliant root_;
+  CSmartAllDatabases& databases_;
   CKwTreeList& results_;
   CDVAutoSettings& auto_settings_;
   CDVPeakFinder& peak_settings_;
@@ -235,6 +252,7 @@ class CDravexDoc final : public CNotifyTarget,
   CFitDX diagnostics_;
   CDlgSCutOffs cut_offs_;
   CZoom zoom_;
+  CKWDatabase database_options_;
   ReportPage page_;
   CCommand command_;
 };

@@ -36,10 +36,27 @@ void CMainFrame::CreateMenus() {
     actions_.AddTo(*menuBar()->addMenu(title), ids);
   };
   CreateFileMenu();
-  add_menu("&Edit",
-           {kCopy, kPaste, kSeparator, kSendToBack, kBringToFront, kSeparator, kQuickModelEditor,
-            kFullModelEditor, kColors, kSeparator, kAutoAnalysisSettings, kPeakFinderSettings,
-            kCutOffs, kSeparator, kOptions, kLogSettings});
+  add_menu("&Edit", {kCopy,
+                     kPaste,
+                     kSeparator,
+                     kSendToBack,
+                     kBringToFront,
+                     kSeparator,
+                     kQuickModelEditor,
+                     kFullModelEditor,
+                     kColors,
+                     kSeparator,
+                     kAutoAnalysisSettings,
+                     kPeakFinderSettings,
+                     kCutOffs,
+                     kSeparator,
+                     kOptions,
+                     kLogSettings,
+                     kSeparator,
+                     kDatabases,
+                     kDatabaseOptions,
+                     kDatabaseViewer,
+                     kAutoLinkDatabases});
   add_menu("&View", {kZoom, kModelStatusDialog});
   add_menu("&Analysis",
            {kAutoAnalysis, kSeparator, kSetScaling, kChooseModel, kPositionRanges, kFitData,

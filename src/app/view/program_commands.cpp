@@ -2,6 +2,7 @@
 
 #include "app/dravex_app.h"
 #include "app/view/dravex_view.h"
+#include "database/database_properties.h"
 #include "platform/drawing/printer.h"
 #include "propertyui/shell_opener.h"
 
@@ -33,6 +34,7 @@ class TableBuilder {
   void AddTools();
   void AddModelEditors();
   void AddSettings();
+  void AddDatabases();
   void AddProgram(const FrameActions& frame);
 
  private:
@@ -238,6 +240,29 @@ void TableBuilder::AddSettings() {
       .Ticked(std::bind_front(&CNonLin::show_status, &document_.fitter()));
 }
 
+void TableBuilder::AddDatabases() {
+  CSmartAllDatabases& databases = document_.databases();
+  ObjectEditor& editor = document_.services().editor;
+  Add(kDatabases, "&Databases...", "Add, rename and edit the result databases.",
+      [&databases, &editor] { databases.Edit(editor); });
+  Add(kDatabaseOptions, "Database &Options...",
+      "Activate, de-activate or delete all result databases.",
+      [&databases, &editor] { databases.EditProperties(editor); });
+  Add(kDatabaseViewer, "Database &Viewer", "Show the records of the active result databases.",
+      [&databases] {
+        for (CSmartDatabase* database : databases.databases()) {
+          if (!database->IsActive()) continue;
+          database->SetFlag(db_property::kShowViewer, true);
+          database->ShowViewer(true);
+        }
+      })
+      .When([&databases] { return databases.CountActive() > 0; });
+  Add(kAutoLinkDatabases, "Auto-link at startup",
+      "Open the active result databases at start, and keep their list at the end.",
+      [&app = app_] { app.SetAutoOpenDatabases(!app.auto_open_databases()); })
+      .Ticked(std::bind_front(&CDravexApp::auto_open_databases, &app_));
+}
+
 void TableBuilder::AddProgram(const FrameActions& frame) {
   const auto open_manual = [] { CShellOpener::ShowHelpPage(kManualPage); };
   Add(kChangeLogin, "Change User &Login...", "Log in under another name or user group.",
@@ -262,6 +287,7 @@ CommandTable MakeCommandTable(CDravexApp& app, CDravexView& view, const FrameAct
   builder.AddTools();
   builder.AddModelEditors();
   builder.AddSettings();
+  builder.AddDatabases();
   builder.AddProgram(frame);
   return table;
 }

@@ -21,7 +21,7 @@ StatusPaneTexts GetStatusPaneTexts(CDravexDoc& document) {
           model.auto_debris() ? "AutoDebris" : "Debris off",
           model.auto_aggregates() ? "AutoAggs" : "Aggs off",
           SPhaseShapeText(model),
-          "Db off"};
+          document.databases().CountActive() > 0 ? "Db on" : "Db off"};
 }
 
 }  // namespace dravex

@@ -1,0 +1,362 @@
+#include "database/kmr_ascii.h"
+
+#include <algorithm>
+
+#include "database/database_properties.h"
+#include "database/kmr_db_viewer.h"
+#include "objectmodel/utilities/utilities.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace dravex {
+namespace {
+
+using namespace db_property;
+
+const TreeClassRegistration<CKmrAscii> kRegistration;
+
+constexpr int kVersion = 0;
+constexpr int kAsciiImage = 3;
+constexpr int kAsciiFormat = 0;
+
+// The lines of a data file, as its bytes hold them.
+struct FileLines {
+  explicit FileLines(const Path& path) : bytes(ReadFile(path)) {
+    std::string_view text = AsChars(bytes);
+    ends_with_line_end = !text.empty() && (text.back() == '\r' || text.back() == '\n');
+    if (const std::optional<std::string_view> first = ReadTextLine(text)) header = *first;
+    while (const std::optional<std::string_view> line = ReadTextLine(text)) {
+      records.push_back(*line);
+    }
+  }
+
+  Bytes bytes;
+  std::string_view header;
+  std::vector<std::string_view> records;
+  bool ends_with_line_end = false;
+};
+
+}  // namespace
+
+struct CKmrAscii::Contents : FileLines {
+  using FileLines::FileLines;
+};
+
+CKmrAscii::CKmrAscii() { SetDefaults(); }
+
+CKmrAscii::CKmrAscii(std::string_view name, std::string_view description)
+    : TreeClass(name, description) {
+  SetDefaults();
+}
+
+void CKmrAscii::SetDefaults() {
+  SetInt(property::kImageSize, 1);
+  SetInt(property::kImageIndex, kAsciiImage);
+  database_format_ = kAsciiFormat;
+}
+
+std::string CKmrAscii::FormatHeaderLine(const CKmrRecordDefinition& definition) const {
+  std::string line;
+  for (const std::string& name : definition.FieldNames()) {
+    line += AsSingleField(name) + field_separator_;
+  }
+  return line;
+}
+
+std::string CKmrAscii::FormatRecordLine(const RecordRow& values) const {
+  std::string line;
+  for (const std::string& value : values) line += AsSingleField(value) + field_separator_;
+  return line;
+}
+
+// Every TAB separates, so empty values keep their columns; a trailing TAB gives one more, empty,
+// value, which a record with more fields than the line has values takes.
+bool CKmrAscii::ParseRecordLine(std::string_view line, int field_count, RecordRow& values) const {
+  values = Split(DecodeStoredText(line), field_separator_.front());
+  const bool complete = SizeOf(values) >= field_count;
+  values.resize(std::max(field_count, 0));
+  return complete;
+}
+
+void CKmrAscii::ParseHeader(std::string_view line, CKmrRecordDefinition& definition) {
+  definition.RemoveAllFields();
+  const std::string text = DecodeStoredText(line);
+  for (const std::string& name : Split(text, '\t')) {
+    if (!name.empty()) definition.AddField(std::make_unique<CKmrFieldDefinition>(name));
+  }
+}
+
+void CKmrAscii::WarnOfShortRecords() {
+  if (std::exchange(short_records_reported_, true)) return;
+  Host().prompts.Tell({.text = Format("Some records in \"%s\" have the wrong number of fields.\n"
+                                      "The database may not be valid.",
+                                      GetName()),
+                       .icon = MessageIcon::kInformation});
+}
+
+// Records count even when the header is empty, so that no later rewrite can drop them.
+bool CKmrAscii::Open() {
+  CKmrRecordDefinition& definition = record_definition();
+  definition.RemoveAllFields();
+  SetRecordDefinition(&definition);
+  current_index_ = -1;
+  SetRecordCount(0);
+  if (database_file_.empty()) return false;
+  try {
+    const FileLines file(database_file_);
+    ParseHeader(file.header, definition);
+    SetRecordDefinition(&definition);
+    SetRecordCount(SizeOf(file.records));
+    NoteSize(file.bytes.size());
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+bool CKmrAscii::Create() {
+  current_index_ = -1;
+  SetRecordCount(0);
+  if (database_file_.empty()) return false;
+  const std::string header =
+      EncodeStoredText(FormatHeaderLine(record_definition()) + record_separator_);
+  try {
+    ReplaceFile(database_file_, AsBytes(header));
+  } catch (const FileError&) {
+    return false;
+  }
+  NoteSize(header.size());
+  NoteFileWritten();
+  return true;
+}
+
+template <class Change>
+bool CKmrAscii::Rewrite(Change change) {
+  if (database_file_.empty()) return false;
+  try {
+    const FileLock lock(database_file_);
+    const Contents contents(database_file_);
+    SetRecordCount(SizeOf(contents.records));
+    const std::optional<std::string> replaced = change(contents);
+    if (!replaced) return false;
+    ReplaceFile(database_file_, AsBytes(*replaced));
+    NoteSize(replaced->size());
+    return true;
+  } catch (const FileError&) {
+    ReportUnwritableDatabase();
+    return false;
+  }
+}
+
+bool CKmrAscii::RecountRecords() {
+  if (database_file_.empty()) return false;
+  try {
+    const FileLines file(database_file_);
+    SetRecordCount(SizeOf(file.records));
+    NoteSize(file.bytes.size());
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+// An append reads nothing of the file but its last byte, unless someone else has changed it.
+std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
+  if (database_file_.empty()) return std::nullopt;
+  int index = 0;
+  try {
+    const FileLock lock(database_file_);
+    const InputFile file(database_file_);
+    if (file.Size() != known_size_) {
+      const FileLines lines(database_file_);
+      SetRecordCount(SizeOf(lines.records));
+    }
+    std::string line = EncodeStoredText(FormatRecordLine(RowOf(record)) + record_separator_);
+    std::uint8_t last = '\n';
+    if (file.Size() > 0) file.ReadAt(file.Size() - 1, {&last, 1});
+    if (last != '\r' && last != '\n') line.insert(0, record_separator_);
+    AppendToFile(database_file_, AsBytes(line));
+    NoteSize(file.Size() + line.size());
+    index = RecordCount();
+    SetRecordCount(index + 1);
+  } catch (const FileError&) {
+    ReportUnwritableDatabase();
+    return std::nullopt;
+  }
+  if (viewer()) viewer()->AppendRow(RowOf(record), true);
+  return index;
+}
+
+bool CKmrAscii::DeleteRecord(int index) {
+  const bool deleted = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    if (!IsIndexOf(contents.records, index)) return std::nullopt;
+    std::string text(contents.header);
+    text += record_separator_;
+    for (int line = 0; line < SizeOf(contents.records); ++line) {
+      if (line != index) (text += contents.records[line]) += record_separator_;
+    }
+    return text;
+  });
+  if (!deleted) return false;
+  SetRecordCount(RecordCount() - 1);
+  if (viewer()) viewer()->DeleteRow(index);
+  return true;
+}
+
+bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
+  const std::string new_line = EncodeStoredText(FormatRecordLine(RowOf(record)));
+  const bool replaced = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    if (!IsIndexOf(contents.records, index)) return std::nullopt;
+    std::string text(contents.header);
+    text += record_separator_;
+    for (int line = 0; line < SizeOf(contents.records); ++line) {
+      (text += line == index ? std::string_view(new_line) : contents.records[line]) +=
+          record_separator_;
+    }
+    return text;
+  });
+  if (!replaced) return false;
+  if (viewer()) viewer()->ReplaceRow(index, RowOf(record));
+  return true;
+}
+
+bool CKmrAscii::DeleteAllRecords() {
+  if (database_file_.empty()) return false;
+  const std::string header =
+      EncodeStoredText(FormatHeaderLine(record_definition()) + record_separator_);
+  const bool emptied = Rewrite([&](const Contents&) { return std::optional(header); });
+  if (!emptied) return false;
+  SetRecordCount(0);
+  if (viewer()) viewer()->DeleteAllRows();
+  return true;
+}
+
+bool CKmrAscii::ReadRecord(int index) {
+  if (!IsReady() || database_file_.empty()) return false;
+  current_index_ = -1;
+  try {
+    const FileLines file(database_file_);
+    SetRecordCount(SizeOf(file.records));
+    NoteSize(file.bytes.size());
+    if (!IsIndexOf(file.records, index)) return false;
+    RecordRow values;
+    if (!ParseRecordLine(file.records[index], FieldCount(), values)) WarnOfShortRecords();
+    LoadCurrentRecord(index, values);
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords() {
+  if (database_file_.empty()) return std::nullopt;
+  try {
+    const FileLines file(database_file_);
+    SetRecordCount(SizeOf(file.records));
+    NoteSize(file.bytes.size());
+    const int fields = FieldCount();
+    std::vector<RecordRow> rows(file.records.size());
+    bool all_complete = true;
+    for (std::size_t line = 0; line < rows.size(); ++line) {
+      all_complete &= ParseRecordLine(file.records[line], fields, rows[line]);
+    }
+    if (!all_complete) WarnOfShortRecords();
+    return rows;
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+// Each new field takes the column of the old field it was made from: by its former name when the
+// user renamed it, else by its name. A new column holds "??". The old file is kept as the backup.
+bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
+  const WaitCursor wait;
+  CKmrRecordDefinition& old_definition = record_definition();
+  if (definition.SameFields(old_definition)) return true;
+
+  constexpr int kNoColumn = -1;
+  std::vector<int> columns;
+  for (int index = 0; index < definition.FieldCount(); ++index) {
+    const CKmrFieldDefinition& field = *definition.GetField(index);
+    const std::string source = field.GetStringProperty(kFormerName, field.GetName());
+    columns.push_back(old_definition.FindField(source).value_or(kNoColumn));
+  }
+  const int old_fields = old_definition.FieldCount();
+  const std::string header = EncodeStoredText(FormatHeaderLine(definition) + record_separator_);
+
+  bool backed_up = true;
+  const bool changed = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    std::string text = header;
+    if (definition.FieldCount() > 0) {
+      RecordRow old_values;
+      RecordRow new_values(columns.size());
+      for (const std::string_view line : contents.records) {
+        ParseRecordLine(line, old_fields, old_values);
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+          new_values[j] = columns[j] == kNoColumn ? "??" : old_values[columns[j]];
+        }
+        (text += EncodeStoredText(FormatRecordLine(new_values))) += record_separator_;
+      }
+    }
+    // Without its backup the rewrite does not happen: the backup is the user's way back.
+    const std::string backup = database_file_ + " backup";
+    try {
+      if (IsSameFile(backup, database_file_))
+        throw FileError(FileError::Step::kOpen, backup, EEXIST);
+      ReplaceFile(backup, contents.bytes);
+    } catch (const FileError&) {
+      ReportUnwritableFile(backup);
+      backed_up = false;
+      return std::nullopt;
+    }
+    return text;
+  });
+  if (!changed) return false;
+  if (definition.FieldCount() == 0) SetRecordCount(0);
+  NoteFileWritten();
+  return backed_up;
+}
+
+bool CKmrAscii::IsFieldNameFree(const CKmrFieldDefinition& field) {
+  return !record_definition().FindField(field.GetName());
+}
+
+bool CKmrAscii::IsValidFieldName(const CKmrFieldDefinition& field) const {
+  const std::string name = field.GetName();
+  return name.find_first_of("\t\r\n") == std::string::npos;
+}
+
+bool CKmrAscii::CanDeleteRecord(int index) const { return index >= 0 && index < RecordCount(); }
+
+void CKmrAscii::InitFieldDefinition(std::string_view keyword, std::string_view keyword_path,
+                                    CKmrFieldDefinition& field) const {
+  field.SetString(kMappedKeyword, keyword);
+  field.SetString(kKeywordPath, keyword_path);
+  field.SetInt(kFieldType, static_cast<int>(FieldType::kText));
+  field.SetInt(kFieldSize, -1);
+  field.SetInt(kFieldId, -1);
+  field.SetInt(kFieldDecimalCount, 0);
+  field.SetInt(kDisplayWidth, -1);
+  field.SetInt(kDisplay, 1);
+}
+
+void CKmrAscii::CopyFrom(const CDumbObject& source) {
+  if (&source == this) return;
+  CSmartDatabase::CopyFrom(source);
+  if (const auto* database = dynamic_cast<const CKmrAscii*>(&source)) {
+    field_separator_ = database->field_separator_;
+    record_separator_ = database->record_separator_;
+  }
+}
+
+// The separators are stored, but a file that gives others than TAB and CR LF is not one of ours.
+void CKmrAscii::Serialize(Archive& archive) {
+  CSmartDatabase::Serialize(archive);
+  archive.Version(kVersion);
+  archive.Text(field_separator_);
+  archive.Text(record_separator_);
+  archive.Require(field_separator_ == "\t" && record_separator_ == "\r\n");
+}
+
+}  // namespace dravex

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/smart_database.h"
+
+namespace dravex {
+
+// The result database as a text file: a header line of field names, then one line per record,
+// each field followed by a TAB and each line by CR LF.
+//
+// Values cannot hold the separators, so a TAB, CR or LF in a value or a name is written as a blank.
+// Lines have no length limit. A change other than an append is one reading of the whole file and
+// one replacement of it.
+class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
+ public:
+  static constexpr TreeClassInfo kClass{"CKmrAscii", 12222};
+
+  CKmrAscii();
+  CKmrAscii(std::string_view name, std::string_view description);
+
+  bool Open() override;
+  bool Create() override;
+  bool ChangeFields(const CKmrRecordDefinition& definition) override;
+  std::optional<int> AddRecord(const CDatabaseRecord& record) override;
+  bool DeleteRecord(int index) override;
+  bool DeleteAllRecords() override;
+  bool ReplaceRecord(int index, const CDatabaseRecord& record) override;
+  bool ReadRecord(int index) override;
+  std::optional<std::vector<RecordRow>> ReadAllRecords() override;
+  bool RecountRecords() override;
+  int MaxFields() const override { return -1; }
+  int RecommendedFields() const override { return 250; }
+  bool IsFieldNameFree(const CKmrFieldDefinition& field) override;
+  bool IsValidFieldName(const CKmrFieldDefinition& field) const override;
+  bool CanReplaceRecord(int index) const override { return CanDeleteRecord(index); }
+  bool CanDeleteRecord(int index) const override;
+  void InitFieldDefinition(std::string_view keyword, std::string_view keyword_path,
+                           CKmrFieldDefinition& field) const override;
+  std::string FormatName() const override { return "Ascii format"; }
+  std::string DefaultExtension() const override { return ".txt"; }
+  std::string FileFilter() const override {
+    return "Database Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+  }
+
+  // The lines as the file holds them, without their line ends.
+  std::string FormatHeaderLine(const CKmrRecordDefinition& definition) const;
+  std::string FormatRecordLine(const RecordRow& values) const;
+  // One value for each field of the definition; false when the line has too few.
+  bool ParseRecordLine(std::string_view line, int field_count, RecordRow& values) const;
+  static void ParseHeader(std::string_view line, CKmrRecordDefinition& definition);
+
+  void CopyFrom(const CDumbObject& source) override;
+  void Serialize(Archive& archive) override;
+
+ private:
+  struct Contents;
+
+  void SetDefaults();
+  // Reads the file under its lock and, when `change` gives new contents, replaces it. A failure is
+  // reported and leaves the file as it was.
+  template <class Change>
+  bool Rewrite(Change change);
+  void WarnOfShortRecords();
+  void NoteSize(std::uint64_t size) { known_size_ = size; }
+
+  std::string field_separator_ = "\t";
+  std::string record_separator_ = "\r\n";
+  bool short_records_reported_ = false;
+  // The size of the file as this object last left it; another size means another writer.
+  std::optional<std::uint64_t> known_size_;
+};
+
+}  // namespace dravex

@@ -1,0 +1,257 @@
+#include "database/kmr_db_viewer.h"
+
+#include <algorithm>
+
+#include "database/database_properties.h"
+#include "database/database_windows.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+
+namespace dravex {
+namespace {
+
+using enum ViewerCommand;
+
+const std::vector<std::vector<ViewerCommandInfo>> kToolbar = {
+    {{kAddRecord, "Add record", "Adds a record to the database with current values",
+      "db_add_record"},
+     {kDeleteRecord, "Delete record", "Deletes the selected record from the database",
+      "db_delete_record"},
+     {kReplaceRecord, "Replace record", "Replaces the selected record with current information",
+      "db_replace_record"},
+     {kDeleteAllRecords, "Delete all records", "Deletes all records in the database",
+      "db_delete_all"}},
+    {{kActivation, "Activation", "Activate or de-activate this database", "db_activation"},
+     {kEditMap, "Edit map", "Edits the keyword-database map", "db_edit_map"},
+     {kEditProperties, "Edit properties", "Edit database properties", "db_properties"}},
+    {{kBackup, "Backup", "Backup database file", "db_backup"}},
+};
+
+constexpr int kProgressSteps = 20;
+
+}  // namespace
+
+std::span<const std::vector<ViewerCommandInfo>> ViewerToolbar() { return kToolbar; }
+
+CKmrDbViewer::CKmrDbViewer(CSmartDatabase& owner, DatabaseWindows* windows)
+    : owner_(&owner), windows_(windows) {
+  SetColumns(nullptr);
+  if (windows_) window_ = windows_->OpenViewer(*this, false);
+}
+
+CKmrDbViewer::~CKmrDbViewer() = default;
+
+void CKmrDbViewer::Detach() {
+  owner_ = nullptr;
+  if (window_) window_->Show(false);
+}
+
+void CKmrDbViewer::Show(bool show) {
+  if (window_) window_->Show(show);
+}
+
+bool CKmrDbViewer::IsShown() const { return window_ && window_->IsShown(); }
+
+std::string CKmrDbViewer::Title() const {
+  return "Database Viewer for " + (owner_ ? owner_->database_file() : std::string());
+}
+
+int CKmrDbViewer::FontSize() const {
+  constexpr int kDefaultSize = 10;
+  return owner_ ? owner_->GetIntProperty(db_property::kViewerFontSize, kDefaultSize) : kDefaultSize;
+}
+
+void CKmrDbViewer::SetColumns(const CKmrRecordDefinition* map) {
+  columns_.clear();
+  has_fields_ = map && map->FieldCount() > 0;
+  if (!has_fields_) {
+    columns_.push_back({"No fields defined"});
+  } else {
+    columns_.push_back({"Id"});
+    for (int index = 0; index < map->FieldCount(); ++index) {
+      const CKmrFieldDefinition& field = *map->GetField(index);
+      columns_.push_back({field.GetName(), field.DisplayWidth()});
+    }
+  }
+  if (window_) window_->Rebuild();
+}
+
+int CKmrDbViewer::Reload() {
+  const WaitCursor wait;
+  rows_.clear();
+  CSmartDatabase* database = owner_.get();
+  if (database && database->EnsureReady() && has_fields_) {
+    Progress("Reading the database.  0 % complete...");
+    if (std::optional<std::vector<RecordRow>> records = database->ReadAllRecords()) {
+      const int count = SizeOf(*records);
+      const int step = count / kProgressSteps + 1;
+      rows_.reserve(records->size());
+      for (int n = 0; n < count; ++n) {
+        if (n % step == 0) {
+          Progress(Format("Reading the database.  %d %% complete...", 100 * n / count));
+        }
+        rows_.push_back({Format("%d", n + 1), std::move((*records)[n])});
+      }
+    }
+    Progress({});
+  }
+  if (window_) {
+    window_->Rebuild();
+    if (!rows_.empty()) window_->ScrollToRow(SizeOf(rows_) - 1);
+  }
+  return SizeOf(rows_);
+}
+
+bool CKmrDbViewer::InsertRow(int index, const RecordRow& values) {
+  if (!has_fields_ || index < 0 || index > SizeOf(rows_)) return false;
+  RecordRow cells = values;
+  cells.resize(columns_.size() - 1);
+  rows_.insert(rows_.begin() + index, {Format("%d", index + 1), std::move(cells)});
+  if (window_) window_->RowInserted(index);
+  return true;
+}
+
+void CKmrDbViewer::AppendRow(const RecordRow& values, bool scroll) {
+  if (InsertRow(SizeOf(rows_), values) && scroll && window_) {
+    window_->ScrollToRow(SizeOf(rows_) - 1);
+  }
+}
+
+bool CKmrDbViewer::DeleteRow(int index) {
+  if (!IsIndexOf(rows_, index)) return false;
+  rows_.erase(rows_.begin() + index);
+  if (window_) window_->RowRemoved(index);
+  return true;
+}
+
+void CKmrDbViewer::DeleteAllRows() {
+  rows_.clear();
+  if (window_) window_->RowsRemoved();
+}
+
+bool CKmrDbViewer::ReplaceRow(int index, const RecordRow& values) {
+  if (!IsIndexOf(rows_, index)) return false;
+  DeleteRow(index);
+  return InsertRow(index, values);
+}
+
+bool CKmrDbViewer::IsEnabled(ViewerCommand command, std::span<const int> selection) const {
+  const CSmartDatabase* database = owner_.get();
+  if (!database || database->IsEditingMapping()) return false;
+  const bool ready = database->IsReady();
+  const int first = selection.empty() ? -1 : selection.front();
+  switch (command) {
+    case kAddRecord:
+    case kActivation:
+    case kBackup:
+      return ready;
+    case kDeleteRecord:
+      return ready && database->CanDeleteRecord(first);
+    case kReplaceRecord:
+      return ready && database->CanReplaceRecord(first);
+    case kDeleteAllRecords:
+      return ready && database->CanDeleteRecord(0);
+    case kEditMap:
+      return database->MayEditMapping() && windows_;
+    case kEditProperties:
+      return windows_ != nullptr;
+  }
+  return false;
+}
+
+bool CKmrDbViewer::IsChecked(ViewerCommand command) const {
+  return command == kActivation && owner_ && owner_->IsActive();
+}
+
+void CKmrDbViewer::Execute(ViewerCommand command, std::span<const int> selection) {
+  CSmartDatabase* database = owner_.get();
+  if (!database || !IsEnabled(command, selection)) return;
+  switch (command) {
+    case kAddRecord:
+      database->SaveRecord(false);
+      break;
+    case kDeleteRecord:
+      DeleteSelected(selection);
+      break;
+    case kReplaceRecord:
+      ReplaceSelected(selection);
+      break;
+    case kDeleteAllRecords:
+      DeleteAll();
+      break;
+    case kActivation:
+      database->SetActive(!database->IsActive());
+      break;
+    case kEditMap:
+      database->Edit(windows_->editor());
+      break;
+    case kEditProperties:
+      database->EditProperties(windows_->editor());
+      break;
+    case kBackup:
+      BackUp();
+      break;
+  }
+}
+
+// Another program may have added records since the rows were read: all of them go only when every
+// record of the file is selected.
+void CKmrDbViewer::DeleteSelected(std::span<const int> selection) {
+  CSmartDatabase& database = *owner_.get();
+  if (!Host().prompts.Confirm("Are you sure you want to delete the selected record(s)?")) return;
+  const WaitCursor wait;
+  Progress(Format("Deleting %d selected records. Please standby...", SizeOf(selection)));
+  database.RecountRecords();
+  if (SizeOf(selection) == database.RecordCount()) {
+    database.DeleteAllRecords();
+  } else {
+    std::vector<int> rows(selection.begin(), selection.end());
+    std::ranges::sort(rows, std::greater<>());
+    for (const int row : rows) {
+      if (!owner_ || !database.CanDeleteRecord(row) || !database.DeleteRecord(row)) break;
+    }
+  }
+  Progress({});
+}
+
+void CKmrDbViewer::ReplaceSelected(std::span<const int> selection) {
+  CSmartDatabase& database = *owner_.get();
+  if (database.ReadRecord(selection.front())) database.SaveRecord(true);
+}
+
+void CKmrDbViewer::DeleteAll() {
+  if (!Host().prompts.Confirm(
+          "This action will delete ALL records in the database.\nDo you want to continue?")) {
+    return;
+  }
+  const WaitCursor wait;
+  Progress("Deleting all records. Please standby...");
+  owner_->DeleteAllRecords();
+  Progress({});
+}
+
+void CKmrDbViewer::BackUp() {
+  CSmartDatabase& database = *owner_.get();
+  const Path file = database.database_file();
+  const std::optional<Path> target =
+      Host().prompts.ChooseFile({.mode = FileRequest::Mode::kSave,
+                                 .title = "Backup",
+                                 .folder = file.parent_path(),
+                                 .file_name = file.filename().native() + " Backup"});
+  if (target && !database.Backup(target->native(), false)) {
+    Host().prompts.Tell({Format("Unable to back up %s to %s.", file, *target)});
+  }
+}
+
+void CKmrDbViewer::Progress(const std::string& text) const {
+  if (window_) window_->ShowProgress(text);
+}
+
+void CKmrDbViewer::OnWindowClosed() {
+  if (CSmartDatabase* database = owner_.get()) {
+    database->SetFlag(db_property::kShowViewer, false);
+    database->DestroyViewer();
+  }
+}
+
+}  // namespace dravex

@@ -1,0 +1,494 @@
+#include "database/smart_database.h"
+
+#include "database/database_messages.h"
+#include "database/database_properties.h"
+#include "database/database_windows.h"
+#include "database/keyword_map_dlg.h"
+#include "database/kmr_db_viewer.h"
+#include "objectmodel/tree_paths.h"
+#include "objectmodel/utilities/utilities.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "platform/scoped_value.h"
+#include "platform/text.h"
+
+namespace dravex {
+namespace {
+
+using namespace db_property;
+
+constexpr int kVersion = 0;
+constexpr std::string_view kRecordDescription = "Defines the database structure";
+constexpr std::string_view kMapDescription = "Defines mapping of keyword";
+constexpr std::string_view kResultsName = "Results";
+
+CSmartObject& TopOf(CSmartObject& object) {
+  CSmartObject* top = &object;
+  while (CSmartObject* owner = top->GetOwner()) top = owner;
+  return *top;
+}
+
+}  // namespace
+
+CSmartDatabase::CSmartDatabase() { SetDefaults(); }
+
+CSmartDatabase::CSmartDatabase(std::string_view name, std::string_view description)
+    : CSmartObject(name, description) {
+  SetDefaults();
+}
+
+CSmartDatabase::~CSmartDatabase() = default;
+
+void CSmartDatabase::SetDefaults() {
+  MarkAsClass(kClass.id);
+  SetInt(property::kImageSize, 1);
+  SetInt(property::kEditProperties, 1);
+  SetInt(property::kEditPropertyTree, 0);
+  SetInt(kPrompt, 1);
+}
+
+CKmrRecordDefinition& CSmartDatabase::DefinitionNamed(std::string_view name,
+                                                      std::string_view description) {
+  if (auto* found = dynamic_cast<CKmrRecordDefinition*>(FindChildByName(name))) return *found;
+  return *AddChild(std::make_unique<CKmrRecordDefinition>(name, description));
+}
+
+CKmrRecordDefinition& CSmartDatabase::record_definition() {
+  CKmrRecordDefinition& definition = DefinitionNamed(kRecordDefinitionName, kRecordDescription);
+  if (record_.definition() != &definition) record_.Bind(&definition);
+  return definition;
+}
+
+CKmrRecordDefinition& CSmartDatabase::map_definition() {
+  return DefinitionNamed(kMapDefinitionName, kMapDescription);
+}
+
+void CSmartDatabase::Activate() {
+  record_definition();
+  map_definition();
+}
+
+std::string CSmartDatabase::DefaultFolder() const {
+  return WithTrailingSlash(Host().folders.data.native());
+}
+
+std::string CSmartDatabase::GetDatabasePath() const {
+  return Find(kDatabasePath) ? GetStringProperty(kDatabasePath) : DefaultFolder();
+}
+
+// An empty folder means the program's own, not wherever the program happens to be started.
+void CSmartDatabase::SetDefaultPaths() {
+  std::string folder = GetDatabasePath();
+  if (folder.empty()) folder = DefaultFolder();
+  database_file_ = folder + BaseFileName() + DefaultExtension();
+  map_file_ = folder + MapFileName();
+}
+
+std::string CSmartDatabase::KeyListingFile() const {
+  constexpr std::size_t kExtension = 4;
+  return map_file_.substr(0, map_file_.size() - std::min(kExtension, map_file_.size())) +
+         " key.txt";
+}
+
+bool CSmartDatabase::IsActive() const { return GetFlagProperty(kDatabaseActive); }
+
+void CSmartDatabase::SetActive(bool active) { SetFlag(kDatabaseActive, active); }
+
+bool CSmartDatabase::IsReady() const {
+  return file_attached_ && map_attached_ && GetFlagProperty(kDatabaseInitialized);
+}
+
+void CSmartDatabase::Detach() {
+  file_attached_ = map_attached_ = false;
+  SetFlag(kDatabaseInitialized, false);
+}
+
+bool CSmartDatabase::EnsureReady() {
+  return IsReady() || Initialize(database_file_, map_file_) || CheckMapStructure();
+}
+
+bool CSmartDatabase::ActivateDatabase(bool active) {
+  SetActive(active && EnsureReady());
+  return IsActive();
+}
+
+int CSmartDatabase::FieldCount() { return record_definition().FieldCount(); }
+
+bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view map_path) {
+  const WaitCursor wait;
+  SetFlag(kDatabaseInitialized, false);
+  if (!database_path.empty() && !map_path.empty()) {
+    database_file_ = database_path;
+    map_file_ = map_path;
+  } else {
+    SetDefaultPaths();
+  }
+  SetRecordDefinition(&map_definition());
+
+  bool ready = false;
+  if (AttachFile(database_file_)) {
+    Open();
+    if (!SameStructure()) {
+      if (record_definition().FieldCount() == 0) {
+        SetRecordDefinition(&map_definition());
+      } else {
+        map_definition().CopyDefinitionFrom(&record_definition());
+      }
+    }
+    map_attached_ = false;
+    if (!map_file_.empty()) {
+      map_attached_ = IsRegularFile(map_file_) ? map_definition().ReadFromFile(map_file_)
+                                               : map_definition().WriteToFile(map_file_);
+    }
+    ready = map_attached_ && SameStructure();
+  }
+
+  SetFlag(kDatabaseInitialized, ready);
+  if (!ready) {
+    SetActive(false);
+  } else if (IsActive() && GetFlagProperty(kShowViewer)) {
+    ShowViewer(true);
+  }
+  return ready;
+}
+
+// A file that exists but cannot be read is someone's data: it is never emptied.
+bool CSmartDatabase::AttachFile(const std::string& path) {
+  file_attached_ = false;
+  if (path.empty()) return false;
+  database_file_ = path;
+  if (FileExists(path)) {
+    file_attached_ = IsRegularFile(path) && TryReadFile(path).has_value();
+    return file_attached_;
+  }
+  file_attached_ = Create();
+  return file_attached_;
+}
+
+bool CSmartDatabase::SameStructure() {
+  CKmrRecordDefinition& record = record_definition();
+  CKmrRecordDefinition& map = map_definition();
+  if (record.FieldCount() == 0 && map.FieldCount() > 0) {
+    SetRecordDefinition(&map);
+  } else if (map.FieldCount() == 0 && record.FieldCount() > 0) {
+    SetMapDefinition(&record);
+  }
+  return record.SameFieldNames(map);
+}
+
+bool CSmartDatabase::CheckMapStructure() {
+  Prompts& prompts = Host().prompts;
+  const std::string name = GetName();
+  if (!file_attached_) {
+    prompts.Tell(
+        {Format("The database, %s, cannot be opened. Check to be sure the database file "
+                "exists and is not already in use.",
+                name)});
+    return false;
+  }
+  if (!map_attached_) {
+    prompts.Tell(
+        {Format("The program was unable to attach to the map file for the database, %s. "
+                "Check to be sure the map file exists and is not already in use.",
+                name)});
+    return false;
+  }
+
+  enum Option { kUseDatabase, kUseMap, kCancel };
+  const std::optional<int> option = prompts.ChooseOption(
+      {.title = "Database Initialization Error",
+       .prompt = Format("The database, %s, and its map file have different structures. What do "
+                        "you want to do?",
+                        name),
+       .items = {"Use the database and manually create a new map.",
+                 "Use the map file and DESTROY the database.",
+                 "Cancel, and de-activate the database."}});
+  bool retry = false;
+  if (option == kUseDatabase) {
+    retry = DeleteFileSafely(map_file_);
+  } else if (option == kUseMap) {
+    retry = prompts.Ask({.text = Format("Continuing will destroy the database file, %s. Are you "
+                                        "sure you want to do this?",
+                                        name),
+                         .buttons = Buttons::kOkCancel,
+                         .preselected = Answer::kCancel}) == Answer::kOk &&
+            DeleteFileSafely(database_file_);
+  }
+  if (!retry) {
+    SetActive(false);
+    return false;
+  }
+
+  file_attached_ = map_attached_ = false;
+  database_file_.clear();
+  map_file_.clear();
+  if (!Initialize()) {
+    SetActive(false);
+    prompts.Tell(
+        {Format("Sorry, %s still could not be initialized in %s.  It has been "
+                "de-activated.",
+                name, GetDatabasePath())});
+  }
+  return IsReady();
+}
+
+void CSmartDatabase::SetRecordDefinition(const CKmrRecordDefinition* definition) {
+  CKmrRecordDefinition& record = record_definition();
+  if (definition) {
+    record.CopyDefinitionFrom(definition);
+  } else {
+    record.RemoveAllFields();
+  }
+  record.SetInt(property::kSearchMode, 0);
+  record_.Bind(&record);
+}
+
+void CSmartDatabase::SetMapDefinition(const CKmrRecordDefinition* definition) {
+  CKmrRecordDefinition& map = map_definition();
+  if (definition) {
+    map.CopyDefinitionFrom(definition);
+  } else {
+    map.RemoveAllFields();
+  }
+  map.SetInt(property::kSearchMode, 0);
+}
+
+bool CSmartDatabase::WriteKeyFile() {
+  WriteKeyListing(map_definition());
+  return map_definition().WriteToFile(map_file_);
+}
+
+bool CSmartDatabase::WriteKeyListing(const CKmrRecordDefinition& map) {
+  constexpr std::string_view kEnd = "\r\n";
+  std::string text = "This file shows how database fields are mapped to keywords.\r\n";
+  text += "Database file name: " + database_file_ + "\r\n";
+  text += "Database format: " + FormatName() + "\r\n";
+  text += "\r\nFieldId\tField\tKeyword\tKeywordPath\r\n";
+  for (int index = 0; index < map.FieldCount(); ++index) {
+    const CKmrFieldDefinition& field = *map.GetField(index);
+    text += Format("%d\t%s\t%s\t%s", index + 1, AsSingleField(field.GetName()),
+                   AsSingleField(field.MappedKeyword()), AsSingleField(field.KeywordPath()));
+    text += kEnd;
+  }
+  try {
+    ReplaceFile(KeyListingFile(), AsBytes(EncodeStoredText(text)));
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+CSmartDatabase::SaveResult CSmartDatabase::SaveRecord(bool replace) {
+  if (!TopOf(*this).FindChildByName(kResultsName)) return SaveResult::kNotSaved;
+  if (!IsActive() || FieldCount() <= 0) return SaveResult::kInactive;
+  if (!GetFlagProperty(kDatabaseInitialized) && !ActivateDatabase(true)) {
+    return SaveResult::kNotSaved;
+  }
+  if (GetFlagProperty(kPrompt, true) &&
+      !Host().prompts.Confirm("Do you want to save the current data in " + GetName() + "?")) {
+    return SaveResult::kNotSaved;
+  }
+  BuildRecord();
+  const bool saved =
+      replace ? ReplaceRecord(current_index_, record_) : AddRecord(record_).has_value();
+  return saved ? SaveResult::kSaved : SaveResult::kNotSaved;
+}
+
+// The paths name the keyword objects from the top of the tree. A keyword whose name holds a "/"
+// is found too: the path finder tries the rest of a path as one name first.
+void CSmartDatabase::BuildRecord() {
+  CSmartObject& top = TopOf(*this);
+  CKmrRecordDefinition& map = map_definition();
+  record_definition();
+  for (int index = 0; index < map.FieldCount(); ++index) {
+    const std::string path = map.GetField(index)->KeywordPath();
+    const CDumbObject* keyword = path.empty() ? nullptr : FindPath(top, path);
+    const bool is_keyword = keyword && !keyword->AsContainer();
+    record_.SetValue(index, CKmrVariant(is_keyword ? keyword->GetValueText() : std::string()));
+  }
+}
+
+bool CSmartDatabase::MayEditMapping() const { return QueryUserGroup() != UserGroup::kStandard; }
+
+bool CSmartDatabase::IsEditingMapping() const { return GetFlagProperty(kInEditMapping); }
+
+CSmartDatabase::MapEdit CSmartDatabase::EditMapping() {
+  if (!MayEditMapping() || IsEditingMapping()) return MapEdit::kRefused;
+  DatabaseWindows* shown_in = windows();
+  if (!shown_in) return MapEdit::kRefused;
+  const bool was_active = IsActive();
+  if (!GetFlagProperty(kDatabaseInitialized) && !ActivateDatabase(true)) {
+    SetActive(was_active);
+    return MapEdit::kRefused;
+  }
+  SetFlag(kInEditMapping, true);
+  if (!SameStructure()) map_definition().CopyDefinitionFrom(&record_definition());
+  if (database_file_.empty() || map_file_.empty()) SetDefaultPaths();
+
+  CKeywordMapDlg dialog(*this, map_definition(),
+                        TopOf(*this).FindChildByName(kResultsName)->AsContainer());
+  const bool confirmed = shown_in->EditKeywordMap(dialog);
+  if (confirmed && viewer_) {
+    viewer_->SetColumns(&map_definition());
+    viewer_->Reload();
+  }
+  SetActive(was_active);
+  SetFlag(kInEditMapping, false);
+  return confirmed ? MapEdit::kConfirmed : MapEdit::kCancelled;
+}
+
+bool CSmartDatabase::Edit(ObjectEditor& /*editor*/) {
+  if (EditMapping() != MapEdit::kConfirmed) return false;
+  Notify(NOTIFY_DATABASE_MAP_CHANGED);
+  return true;
+}
+
+// Never onto the data file itself, which the copy would empty.
+bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
+  if (GetDatabasePath().empty() && database_file_.empty()) return false;
+  const std::string path = target.empty() ? database_file_ + " backup" : target;
+  if (database_file_.empty() || IsSameFile(path, database_file_) ||
+      (fail_if_exists && FileExists(path))) {
+    return false;
+  }
+  try {
+    ReplaceFile(path, ReadFile(database_file_));
+  } catch (const FileError&) {
+    ReportUnwritableFile(path);
+    return false;
+  }
+  NoteFileWritten();
+  return true;
+}
+
+bool CSmartDatabase::DeleteFiles() {
+  DestroyViewer();
+  if (database_file_.empty()) SetDefaultPaths();
+  const bool deleted = DeleteFileSafely(database_file_) && DeleteFileSafely(map_file_);
+  database_file_.clear();
+  map_file_.clear();
+  file_attached_ = map_attached_ = false;
+  record_definition().RemoveAllFields();
+  map_definition().RemoveAllFields();
+  record_.Bind(&record_definition());
+  Initialize();
+  return deleted;
+}
+
+void CSmartDatabase::ShowViewer(bool show) {
+  if (viewer_) return viewer_->Show(show);
+  viewer_ = std::make_unique<CKmrDbViewer>(*this, windows());
+  viewer_->SetColumns(&map_definition());
+  viewer_->Reload();
+  viewer_->Show(show);
+}
+
+// The viewer may be in the middle of one of its own commands, so it goes once that has returned.
+void CSmartDatabase::DestroyViewer() {
+  if (!viewer_) return;
+  std::shared_ptr<CKmrDbViewer> retired(viewer_.release());
+  retired->Detach();
+  Host().events.Defer([retired] {});
+}
+
+void CSmartDatabase::FollowShowViewer() {
+  if (GetFlagProperty(kShowViewer)) {
+    ShowViewer(true);
+  } else {
+    DestroyViewer();
+  }
+}
+
+DatabaseWindows* CSmartDatabase::windows() const {
+  return Query<DatabaseWindows*>(QUERY_DATABASE_WINDOWS).value_or(nullptr);
+}
+
+void CSmartDatabase::ReportUnwritableDatabase() const {
+  Host().prompts.Tell({.text = Format("Database %s cannot be opened for writing.  It may be in "
+                                      "use by another application.",
+                                      GetName()),
+                       .icon = MessageIcon::kInformation});
+}
+
+void CSmartDatabase::NoteFileWritten() {}
+
+RecordRow CSmartDatabase::RowOf(const CDatabaseRecord& record) const {
+  RecordRow row;
+  for (int index = 0; index < record.ValueCount(); ++index) row.push_back(record.GetText(index));
+  return row;
+}
+
+void CSmartDatabase::LoadCurrentRecord(int index, const RecordRow& values) {
+  record_definition();
+  record_.Reset();
+  for (int field = 0; field < std::min(record_.ValueCount(), SizeOf(values)); ++field) {
+    record_.SetValue(field, CKmrVariant(values[field]));
+  }
+  current_index_ = index;
+}
+
+std::string CSmartDatabase::NewFieldName(const CKmrRecordDefinition& definition,
+                                         std::string_view preferred) {
+  if (!preferred.empty() && !definition.FindField(preferred)) return std::string(preferred);
+  for (int number = definition.FieldCount();; ++number) {
+    std::string name = Format("Field %d", number);
+    if (!definition.FindField(name)) return name;
+  }
+}
+
+bool CSmartDatabase::OnNotify(const Notification& notification) {
+  switch (notification.message) {
+    case NOTIFY_DATABASE_SAVE: {
+      if (is_saving_) return true;
+      const ScopedValue saving(is_saving_, true);
+      const bool stored = SaveRecord(false) != SaveResult::kNotSaved;
+      if (int* reply = notification.DataAs<int>()) *reply = (IsActive() && !stored) ? 0 : 1;
+      return true;
+    }
+    case NOTIFY_DATABASE_CHOOSE:
+      ChooseDatabase();
+      return true;
+    case NOTIFY_DATABASE_LOCATION:
+      ChangeLocation();
+      return true;
+    case NOTIFY_DATABASE_NEUTRALIZE:
+      Neutralize();
+      return true;
+    default:
+      return CSmartObject::OnNotify(notification);
+  }
+}
+
+void CSmartDatabase::CopyFrom(const CDumbObject& source) {
+  if (&source == this) return;
+  CSmartObject::CopyFrom(source);
+  record_.Bind(&record_definition());
+  const auto* database = dynamic_cast<const CSmartDatabase*>(&source);
+  if (!database) return;
+  current_index_ = database->current_index_;
+  record_count_ = database->record_count_;
+  database_file_ = database->database_file_;
+  map_file_ = database->map_file_;
+  file_attached_ = database->file_attached_;
+  map_attached_ = database->map_attached_;
+  database_format_ = database->database_format_;
+}
+
+void CSmartDatabase::Serialize(Archive& archive) {
+  CSmartObject::Serialize(archive);
+  archive.Version(kVersion);
+  archive.Int32(current_index_);
+  archive.Int32(record_count_);
+  archive.Text(database_file_);
+  archive.Text(map_file_);
+  archive.Flag(file_attached_);
+  archive.Flag(map_attached_);
+  archive.Int32(database_format_);
+  if (!archive.IsReading()) return;
+  file_attached_ = map_attached_ = false;
+  SetFlag(kDatabaseInitialized, false);
+  SetInt(property::kEditPropertyTree, 0);
+  current_index_ = -1;
+}
+
+}  // namespace dravex

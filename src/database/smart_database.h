@@ -1,0 +1,197 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/record_definition.h"
+#include "objectmodel/smart_object.h"
+
+namespace dravex {
+
+class CKmrDbViewer;
+class DatabaseWindows;
+
+// The values of one record line, one text for each field.
+using RecordRow = std::vector<std::string>;
+
+// A result database: one record per analysis, each field filled from a keyword of the "Results"
+// tree through the keyword map.
+//
+// It has two definitions, "Record definition" (the columns of its data file) and "Map definition"
+// (the same columns with their keywords, kept in a map file beside it), and it runs the record
+// flow after a fit: the question, the record built from keywords, the append. The format of the
+// data file belongs to the class that derives from it.
+//
+// The files are never kept open. Every operation takes the data file's lock, and every change but
+// an append writes the whole file beside the old one and renames it over, so a crash, a full disk
+// or another program that runs at the same time cannot cost a record.
+class CSmartDatabase : public CSmartObject {
+ public:
+  static constexpr TreeClassInfo kClass{"CSmartDatabase", 23155};
+  static constexpr std::string_view kRecordDefinitionName = "Record definition";
+  static constexpr std::string_view kMapDefinitionName = "Map definition";
+
+  enum class SaveResult { kSaved, kNotSaved, kInactive };
+  enum class MapEdit { kConfirmed, kCancelled, kRefused };
+
+  CSmartDatabase();
+  CSmartDatabase(std::string_view name, std::string_view description);
+  ~CSmartDatabase() override;
+
+  // The definitions, made when missing.
+  CKmrRecordDefinition& record_definition();
+  CKmrRecordDefinition& map_definition();
+  const CDatabaseRecord& current_record() const { return record_; }
+
+  // Files. The folder is "DatabasePath", or the program's data folder when it is empty.
+  std::string GetDatabasePath() const;
+  std::string DefaultFolder() const;
+  void SetDefaultPaths();
+  const std::string& database_file() const { return database_file_; }
+  const std::string& map_file() const { return map_file_; }
+  // The key listing: the map file's path without its last four characters, + " key.txt".
+  std::string KeyListingFile() const;
+
+  bool IsActive() const;
+  void SetActive(bool active);
+  // Both files attached and their structures agreed.
+  bool IsReady() const;
+  // Forgets the attachment, so that the next use attaches the files again.
+  void Detach();
+  // Becomes active when `active` is set and the files can be attached. Returns whether it is.
+  bool ActivateDatabase(bool active);
+
+  // Attaches both files, the given ones or else those of the default paths. Returns whether the
+  // database is ready.
+  bool Initialize(std::string_view database_path = {}, std::string_view map_path = {});
+  // Opens the data file, creating it only when it is missing.
+  bool AttachFile(const std::string& path);
+  // After a failed Initialize: the user decides what to give up. Returns whether it is ready now.
+  bool CheckMapStructure();
+  // Ready, or else attached and initialized now.
+  bool EnsureReady();
+  bool SameStructure();
+  void SetRecordDefinition(const CKmrRecordDefinition* definition);
+  void SetMapDefinition(const CKmrRecordDefinition* definition);
+  bool WriteKeyFile();
+  bool WriteKeyListing(const CKmrRecordDefinition& map);
+
+  // The record flow after a fit, and the viewer's Add and Replace.
+  SaveResult SaveRecord(bool replace);
+  void BuildRecord();
+  MapEdit EditMapping();
+  // The current user group may change keyword maps.
+  bool MayEditMapping() const;
+  bool IsEditingMapping() const;
+
+  // An empty target stands for the data file + " backup".
+  bool Backup(const std::string& target = {}, bool fail_if_exists = false);
+  bool DeleteFiles();
+
+  // The user's file operations.
+  bool MoveTo(const std::optional<std::string>& folder);
+  bool ChangeLocation();
+  bool ChooseDatabase();
+  bool Rename(std::string_view name);
+  void Neutralize();
+
+  // The viewer, made when missing.
+  void ShowViewer(bool show);
+  void DestroyViewer();
+  CKmrDbViewer* viewer() const { return viewer_.get(); }
+
+  int CurrentRecord() const { return current_index_; }
+  int RecordCount() const { return record_count_; }
+  int FieldCount();
+  // A name that no field of `definition` has: `preferred`, or "Field <n>".
+  static std::string NewFieldName(const CKmrRecordDefinition& definition,
+                                  std::string_view preferred);
+
+  // The format: the data file's header, its records, its changes.
+  // Reads the header into "Record definition" and counts the records.
+  virtual bool Open() = 0;
+  // A new data file with the header of "Record definition".
+  virtual bool Create() = 0;
+  // Rewrites the data file for new fields: each takes the values of the old field of its name.
+  virtual bool ChangeFields(const CKmrRecordDefinition& definition) = 0;
+  // The first returns the position of the new record, or nothing.
+  virtual std::optional<int> AddRecord(const CDatabaseRecord& record) = 0;
+  virtual bool DeleteRecord(int index) = 0;
+  virtual bool DeleteAllRecords() = 0;
+  virtual bool ReplaceRecord(int index, const CDatabaseRecord& record) = 0;
+  // Makes the record at `index` the current record.
+  virtual bool ReadRecord(int index) = 0;
+  // Every record, in one reading of the file.
+  virtual std::optional<std::vector<RecordRow>> ReadAllRecords() = 0;
+  // Counts the records afresh, for whoever else may have changed the file.
+  virtual bool RecountRecords() = 0;
+  virtual int MaxFields() const = 0;  // -1 for no limit.
+  virtual int RecommendedFields() const = 0;
+  virtual bool IsFieldNameFree(const CKmrFieldDefinition& field) = 0;
+  virtual bool IsValidFieldName(const CKmrFieldDefinition& /*field*/) const { return true; }
+  virtual bool CanReplaceRecord(int index) const = 0;
+  virtual bool CanDeleteRecord(int index) const = 0;
+  virtual void InitFieldDefinition(std::string_view keyword, std::string_view keyword_path,
+                                   CKmrFieldDefinition& field) const = 0;
+  virtual std::string FormatName() const { return {}; }
+  virtual std::string DefaultExtension() const { return ".db"; }
+  virtual std::string FileFilter() const { return {}; }
+  std::string BaseFileName() const { return GetName(); }
+  std::string MapFileName() const { return GetName() + ".map"; }
+
+  // Object-model hooks.
+  void Activate() override;
+  bool Edit(ObjectEditor& editor) override;
+  bool AcceptRename(std::string_view new_name) override { return Rename(new_name); }
+  void FillPropertyDialog(CEditPropertyDlgBase& dialog) override;
+  bool ValidatePropertyDialog(CEditPropertyDlgBase& dialog) override;
+  bool OnNotify(const Notification& notification) override;
+  void CopyFrom(const CDumbObject& source) override;
+  void Serialize(Archive& archive) override;
+
+ protected:
+  // Records are read and written as rows of texts.
+  RecordRow RowOf(const CDatabaseRecord& record) const;
+  void LoadCurrentRecord(int index, const RecordRow& values);
+  void SetRecordCount(int count) { record_count_ = count; }
+  void NoteFileWritten();
+  DatabaseWindows* windows() const;
+  // Shown for any failure to open or write the data file.
+  void ReportUnwritableDatabase() const;
+
+  std::string database_file_;
+  std::string map_file_;
+  bool file_attached_ = false;
+  bool map_attached_ = false;
+  int current_index_ = -1;
+  int database_format_ = -1;  // 0 for text files.
+
+ private:
+  void SetDefaults();
+  CKmrRecordDefinition& DefinitionNamed(std::string_view name, std::string_view description);
+  // Shows or hides the viewer as "ShowViewer" says.
+  void FollowShowViewer();
+  // The old paths come back when a move fails.
+  struct Place {
+    std::string name;
+    std::optional<std::string> folder;
+    std::string database_file;
+    std::string map_file;
+  };
+  Place CurrentPlace() const;
+  void Restore(const Place& place);
+  // Whether the files were copied, or the namesakes in the folder are used instead.
+  enum class MoveOutcome { kRefused, kMoved, kCopied };
+  MoveOutcome MoveFiles(const std::string& folder);
+  void Reattach();
+
+  CDatabaseRecord record_;
+  int record_count_ = 0;
+  std::unique_ptr<CKmrDbViewer> viewer_;
+  bool is_saving_ = false;
+};
+
+}  // namespace dravex

@@ -1,0 +1,255 @@
+// A database's property page, and the user's operations on its files: choose another data file,
+// move both files, take them out of any folder, give them a new name.
+
+#include "database/database_messages.h"
+#include "database/database_properties.h"
+#include "database/kmr_db_viewer.h"
+#include "database/smart_database.h"
+#include "objectmodel/utilities/utilities.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "propertyui/pages/edit_property_dlg_base.h"
+
+namespace dravex {
+namespace {
+
+using namespace db_property;
+
+constexpr std::string_view kActiveRow = "Active";
+constexpr std::string_view kPromptRow = "Prompting";
+constexpr std::string_view kViewerRow = "Viewer";
+constexpr std::string_view kFontRow = "Viewer font size";
+constexpr int kDefaultFontSize = 10;
+
+// A copy that refuses to replace an existing file, or replaces it whole.
+enum class CopyResult { kCopied, kTargetExists, kFailed };
+
+CopyResult CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+  if (IsSameFile(from, to)) return CopyResult::kFailed;
+  if (!overwrite && FileExists(to)) return CopyResult::kTargetExists;
+  try {
+    ReplaceFile(to, ReadFile(from));
+    return CopyResult::kCopied;
+  } catch (const FileError&) {
+    return CopyResult::kFailed;
+  }
+}
+
+}  // namespace
+
+CSmartDatabase::Place CSmartDatabase::CurrentPlace() const {
+  return {GetName(),
+          Find(kDatabasePath) ? std::optional(GetStringProperty(kDatabasePath)) : std::nullopt,
+          database_file_, map_file_};
+}
+
+void CSmartDatabase::Restore(const Place& place) {
+  SetString(property::kName, place.name);
+  UpdatePath();
+  if (place.folder) {
+    SetString(kDatabasePath, *place.folder);
+  } else {
+    Remove(kDatabasePath);
+  }
+  database_file_ = place.database_file;
+  map_file_ = place.map_file;
+}
+
+// Detaches and attaches again at the current paths, keeping what the user had switched on.
+void CSmartDatabase::Reattach() {
+  const bool was_initialized = GetFlagProperty(kDatabaseInitialized);
+  const bool active = IsActive();
+  const bool prompt = GetFlagProperty(kPrompt, true);
+  const bool show_viewer = GetFlagProperty(kShowViewer);
+  file_attached_ = map_attached_ = false;
+  SetFlag(kDatabaseInitialized, false);
+  DestroyViewer();
+  SetFlag(kShowViewer, false);
+  if (was_initialized) Initialize();
+  SetActive(active);
+  SetFlag(kPrompt, prompt);
+  SetFlag(kShowViewer, show_viewer);
+  if (show_viewer) ShowViewer(true);
+}
+
+bool CSmartDatabase::MoveTo(const std::optional<std::string>& folder) {
+  return folder && MoveFiles(*folder) != MoveOutcome::kRefused;
+}
+
+CSmartDatabase::MoveOutcome CSmartDatabase::MoveFiles(const std::string& folder) {
+  const Place old_place = CurrentPlace();
+  const std::string old_database =
+      database_file_.empty() ? (SetDefaultPaths(), database_file_) : database_file_;
+  const std::string old_map = map_file_;
+  SetString(kDatabasePath, folder.empty() ? folder : WithTrailingSlash(folder));
+  SetDefaultPaths();
+
+  MoveOutcome outcome = MoveOutcome::kMoved;
+  if (IsRegularFile(old_database) && !IsSameFile(old_database, database_file_)) {
+    const auto copy_both = [&](bool overwrite) {
+      CopyResult result = CopyFile(old_database, database_file_, overwrite);
+      if (result == CopyResult::kCopied && IsRegularFile(old_map)) {
+        result = CopyFile(old_map, map_file_, true);
+      }
+      return result;
+    };
+    CopyResult result = copy_both(false);
+    if (result == CopyResult::kTargetExists) {
+      const std::string shown_folder = GetDatabasePath().empty() ? DefaultFolder() : folder;
+      const std::optional<int> option = Host().prompts.ChooseOption(
+          {.title = "Database Already Exists",
+           .prompt = Format("A database named %s already exists in %s. What do you want to do?",
+                            GetName(), shown_folder),
+           .items = {Format("Use the database in %s.", shown_folder),
+                     Format("Overwrite the database in %s.", shown_folder),
+                     "Cancel, and leave the database alone."}});
+      if (option == 0) {
+        result = CopyResult::kTargetExists;
+      } else if (option == 1) {
+        result = copy_both(true);
+      } else {
+        Restore(old_place);
+        return MoveOutcome::kRefused;
+      }
+    }
+    if (result == CopyResult::kFailed) {
+      Host().prompts.Tell(
+          {Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)});
+      Restore(old_place);
+      return MoveOutcome::kRefused;
+    }
+    if (result == CopyResult::kCopied) outcome = MoveOutcome::kCopied;
+  }
+  Reattach();
+  return outcome;
+}
+
+// The old files go only when both were copied: after "Use" they are the only copy of the records.
+bool CSmartDatabase::ChangeLocation() {
+  const std::string current = GetDatabasePath().empty() ? DefaultFolder() : GetDatabasePath();
+  const std::optional<Path> chosen = Host().prompts.ChooseFile(
+      {.mode = FileRequest::Mode::kFolder, .title = "Choose a location", .folder = current});
+  if (!chosen || IsSameFile(*chosen, current)) return true;
+  if (database_file_.empty()) SetDefaultPaths();
+  const std::string old_database = database_file_;
+  const std::string old_map = map_file_;
+  const std::string folder = WithTrailingSlash(chosen->native());
+  const MoveOutcome outcome = MoveFiles(folder);
+  if (outcome == MoveOutcome::kCopied &&
+      Host().prompts.Confirm(Format("The database has been copied to %s.  Do you want to remove "
+                                    "it from the old location?",
+                                    folder))) {
+    DeleteFileSafely(old_database);
+    DeleteFileSafely(old_map);
+  }
+  return outcome != MoveOutcome::kRefused;
+}
+
+bool CSmartDatabase::ChooseDatabase() {
+  const std::string current = GetDatabasePath().empty() ? DefaultFolder() : GetDatabasePath();
+  const std::optional<Path> chosen =
+      Host().prompts.ChooseFile({.mode = FileRequest::Mode::kOpen,
+                                 .title = "Choose a database",
+                                 .folder = current,
+                                 .file_name = BaseFileName() + DefaultExtension(),
+                                 .filter = FileFilter()});
+  if (!chosen) return true;
+  const std::string file_name = chosen->filename().native();
+  const std::string folder = WithTrailingSlash(chosen->parent_path().native());
+  if (file_name == BaseFileName() + DefaultExtension() && folder == current) return true;
+
+  const Place old_place = CurrentPlace();
+  const std::string extension = DefaultExtension();
+  const bool has_extension = file_name.size() > extension.size() && file_name.ends_with(extension);
+  SetString(property::kName,
+            has_extension ? file_name.substr(0, file_name.size() - extension.size()) : file_name);
+  UpdatePath();
+  SetString(kDatabasePath, folder);
+  file_attached_ = map_attached_ = false;
+  SetFlag(kDatabaseInitialized, false);
+  SetDefaultPaths();
+  const bool active = IsActive();
+  const bool show_viewer = GetFlagProperty(kShowViewer);
+  DestroyViewer();
+  SetFlag(kShowViewer, false);
+
+  const bool attached = EnsureReady();
+  if (!attached) {
+    Restore(old_place);
+    SetDefaultPaths();
+    file_attached_ = map_attached_ = false;
+    SetFlag(kDatabaseInitialized, false);
+  }
+  SetActive(active);
+  SetFlag(kShowViewer, show_viewer);
+  if (show_viewer && attached) ShowViewer(true);
+  return attached;
+}
+
+bool CSmartDatabase::Rename(std::string_view name) {
+  if (!IsValidFileName(name)) return false;
+  if (name == GetName()) return true;
+  const Place old_place = CurrentPlace();
+  if (database_file_.empty()) SetDefaultPaths();
+  SetString(property::kName, name);
+  UpdatePath();
+  // The files under the old name still hold their records, so they stay where they are.
+  const std::string old_database = database_file_;
+  const std::string old_map = map_file_;
+  SetDefaultPaths();
+  CopyResult result = CopyResult::kCopied;
+  if (IsRegularFile(old_database)) result = CopyFile(old_database, database_file_, false);
+  if (result == CopyResult::kCopied && IsRegularFile(old_map)) {
+    result = CopyFile(old_map, map_file_, true);
+  }
+  if (result == CopyResult::kTargetExists) {
+    Host().prompts.Tell({Format("A database named %s already exists in %s.", name,
+                                GetDatabasePath().empty() ? DefaultFolder() : GetDatabasePath())});
+  } else if (result == CopyResult::kFailed) {
+    Host().prompts.Tell(
+        {Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)});
+  }
+  if (result != CopyResult::kCopied) {
+    Restore(old_place);
+    return false;
+  }
+  Reattach();
+  return true;
+}
+
+void CSmartDatabase::Neutralize() {
+  Host().prompts.Tell({MoveTo(std::string())
+                           ? "The database path has been neutralized.  The database is in the "
+                             "application folder."
+                           : "The operation could not be performed."});
+}
+
+void CSmartDatabase::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
+  if (database_file_.empty() && map_file_.empty()) SetDefaultPaths();
+  dialog.AddBoolRow(kActiveRow, "Check to use this database.", IsActive());
+  dialog.AddBoolRow(kPromptRow, "Check to confirm saving records.", GetFlagProperty(kPrompt, true));
+  dialog.AddBoolRow(kViewerRow, "Check to display the viewer window.",
+                    GetFlagProperty(kShowViewer));
+  dialog.AddIntChoiceRow(kFontRow, "Size of the font for the viewer.",
+                         GetIntProperty(kViewerFontSize, kDefaultFontSize), 8, 18);
+  dialog.AddHeadingRow("Operations");
+  dialog.AddButtonRow("Choose database", "Select an existing database.", "Choose...",
+                      [this] { ChooseDatabase(); });
+  dialog.AddButtonRow("Change location", "Change the location of the database.", "Path...",
+                      [this] { ChangeLocation(); });
+  dialog.AddButtonRow("Neutralize pathway", "Removes the pathway portion of the database file.",
+                      "Neutralize", [this] { Neutralize(); });
+}
+
+bool CSmartDatabase::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
+  SetFlag(kDatabaseActive, dialog.GetBoolRow(kActiveRow));
+  SetFlag(kPrompt, dialog.GetBoolRow(kPromptRow));
+  SetFlag(kShowViewer, dialog.GetBoolRow(kViewerRow));
+  SetInt(kViewerFontSize, dialog.GetIntChoiceRow(kFontRow));
+  SetActive(IsActive() && EnsureReady());
+  FollowShowViewer();
+  Notify(NOTIFY_DATABASE_ACCEPTED);
+  return true;
+}
+
+}  // namespace dravex

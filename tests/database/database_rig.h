@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/database_messages.h"
+#include "database/database_properties.h"
+#include "database/database_windows.h"
+#include "database/keyword_map_dlg.h"
+#include "database/kmr_ascii.h"
+#include "database/kmr_db_viewer.h"
+#include "database/smart_all_databases.h"
+#include "equations/keywords/results_tree.h"
+#include "support/scripted_editor.h"
+#include "support/test_host.h"
+
+namespace dravex {
+
+// Runs each keyword map dialog through the next script, which returns whether to press OK.
+struct ScriptedDatabaseWindows final : DatabaseWindows {
+  bool EditKeywordMap(CKeywordMapDlg& dialog) override {
+    if (scripts.empty()) return false;
+    auto script = std::move(scripts.front());
+    scripts.erase(scripts.begin());
+    return script(dialog) && dialog.OnOK();
+  }
+  std::unique_ptr<ViewerWindow> OpenViewer(CKmrDbViewer& /*viewer*/, bool /*show*/) override {
+    return nullptr;
+  }
+  ObjectEditor& editor() override { return object_editor; }
+
+  std::vector<std::function<bool(CKeywordMapDlg&)>> scripts;
+  ScriptedEditor object_editor;
+};
+
+// The part of the object tree that databases use: "Results" and "All databases" under a root,
+// which answers for the user group and the windows as the document does.
+class DatabaseRig : public CNotifyTarget {
+ public:
+  DatabaseRig() {
+    AddChild(root);
+    results = root.AddChild(CreateResultsTree());
+    list = root.AddChild(std::make_unique<CSmartAllDatabases>("All databases"));
+  }
+
+  std::any GetData(int query) const override {
+    if (query == QUERY_USER_GROUP) return group;
+    if (query == QUERY_DATABASE_WINDOWS) return static_cast<DatabaseWindows*>(&windows);
+    return CNotifyTarget::GetData(query);
+  }
+
+  // As the next run of the program would find the files.
+  void Restart() {
+    root.RemoveChild(*list);
+    list = root.AddChild(std::make_unique<CSmartAllDatabases>("All databases"));
+  }
+
+  CSmartDatabase& first() { return *list->databases().front(); }
+  CKwTreeList& Group(std::string_view name) {
+    return dynamic_cast<CKwTreeList&>(*results->FindChildByName(name));
+  }
+  void SetKeyword(std::string_view group_name, std::string_view name, std::string_view value) {
+    Group(group_name).SetKeywordValue(name, value);
+  }
+  std::string PathOf(std::string_view group_name, std::string_view name) {
+    return Group(group_name).FindChildByName(name)->GetPath();
+  }
+
+  // Gives the database these fields, each mapped to the keyword of its name in `group`.
+  void MapFields(CSmartDatabase& database, const std::vector<std::string>& names,
+                 std::string_view group = "Analysis keywords") {
+    CKmrRecordDefinition map("Map definition", {});
+    for (const std::string& name : names) {
+      auto field = std::make_unique<CKmrFieldDefinition>(name);
+      const CDumbObject* keyword = Group(group).FindChildByName(name);
+      database.InitFieldDefinition(name, keyword ? keyword->GetPath() : std::string(), *field);
+      map.AddField(std::move(field));
+    }
+    database.SetMapDefinition(&map);
+    database.SetRecordDefinition(&map);
+  }
+
+  TestHost host;
+  CSmartObject root{"Root Object"};
+  CKwTreeList* results;
+  CSmartAllDatabases* list;
+  mutable ScriptedDatabaseWindows windows;
+  UserGroup group = UserGroup::kAdministrator;
+};
+
+}  // namespace dravex
