@@ -6,6 +6,7 @@ namespace dravex {
 
 class AssessmentDialogs;
 class Clipboard;
+class CompanionLauncher;
 class DatabaseWindows;
 class Display;
 class FileDialogRunner;
@@ -27,6 +28,7 @@ struct DocumentServices {
   PeakFinderDialogs* peak_finder_dialogs = nullptr;
   FitObserver* fit_observer = nullptr;
   DatabaseWindows* database_windows = nullptr;  // None without a display.
+  CompanionLauncher* companion_launcher = nullptr;
   LaunchMode launch_mode = LaunchMode::kNormal;
 };
 

@@ -52,6 +52,7 @@ CDravexDoc::CDravexDoc(const DocumentServices& services)
             *this),
       command_(*this) {
   AddChild(root_);
+  companion_.SetLauncher(services.companion_launcher);
   manual_analysis_.CopyFromAutoSettings(auto_settings_);
   peak_settings_.Attach(peak_finder_, services.peak_finder_dialogs, [this] { ChooseDataFiles(); });
   data_file_.set_regated_handler([this] { OnRegated(); });

@@ -14,6 +14,7 @@
 #include "analysis/peaks/simple_analysis.h"
 #include "app/commands/command.h"
 #include "app/commands/command_id.h"
+#include "app/companion/companion_link.h"
 #include "app/document/document_observer.h"
 #include "app/document/document_services.h"
 #include "app/document/report_page.h"
@@ -72,6 +73,7 @@ class CDravexDoc final : public CNotifyTarget,
   CDVPeakFinder& peak_settings() { return peak_settings_; }
   CDVManualAnalysis& manual_analysis() { return manual_analysis_; }
   CDVConfig& config() { return config_; }
+  CompanionLink& companion() { return companion_; }
   CFileTreeDlg& data_dialog() { return data_dialog_; }
   CFileTreeDlg& report_dialog() { return report_dialog_; }
 
@@ -218,6 +220,8 @@ class CDravexDoc final : public CNotifyTarget,
   DocumentServices services_;
   std::vector<DocumentObserver*> observers_;
   DocumentWindow* window_ = nullptr;
+  // Before the page, whose companion objects leave its agent as they die.
+  CompanionLink companion_{*this};
 
   std::string title_;
   Path path_;

@@ -47,7 +47,7 @@ std::unique_ptr<T> ReportPage::MakeObject(DragObjectType type, const Rect& rect,
 template <class T>
 T* ReportPage::SelectedObject(DragObjectType type) const {
   auto* selected = window_ ? dynamic_cast<T*>(window_->selected_object()) : nullptr;
-  return selected && selected->type_id() == type ? selected : nullptr;
+  return selected && selected->Matches(type, kAnySubId) ? selected : nullptr;
 }
 
 bool ReportPage::Insert(DragObjectType type, Point scroll) {

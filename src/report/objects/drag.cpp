@@ -23,7 +23,11 @@ CDrag::CDrag(ReportWindow* owner, int sub_id, const Rect& page) : sub_id_(sub_id
   SetPage(page);
 }
 
+// A companion object's type id is only its number, so asking for a type never finds one.
 bool CDrag::Matches(DragObjectType type_id, int sub_id) const {
+  if (type_id != DragObjectType::kAny && sub_id_ == kTrivaneSubId && sub_id != kTrivaneSubId) {
+    return false;
+  }
   return (type_id == DragObjectType::kAny || type_id == type_id_) &&
          (sub_id == kAnySubId || sub_id == sub_id_);
 }

@@ -5,7 +5,7 @@ namespace dravex {
 // The type id under which an object is on the page. The values are stored.
 //
 // An id does not prove an object's class: the companion program's objects carry their own numbers
-// here, 1, 2, 3 and so on.
+// here, 1, 2, 3 and so on. Look-ups by type id therefore pass over them (see kTrivaneSubId).
 enum class DragObjectType {
   kAny = -1,  // In look-ups.
   kNone = 0,
@@ -33,5 +33,7 @@ inline constexpr int kAnySubId = -1;  // In look-ups.
 inline constexpr int kMainGraphSubId = DefaultSubId(DragObjectType::kGraph);
 inline constexpr int kAssessmentSubId = 15;
 inline constexpr int kOverlaySubId = 1000;
+// Every object of the companion program has this sub-id, and its number as type id.
+inline constexpr int kTrivaneSubId = 25;
 
 }  // namespace dravex
