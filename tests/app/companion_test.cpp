@@ -34,7 +34,10 @@ struct FakeCompanion final : CTrivaneDispatch {
     calls.push_back({"GetVersion"});
     return Answer(version);
   }
-  void Disconnect() override { calls.push_back({"Disconnect"}); }
+  void SayGoodbye() override {
+    calls.push_back(Told(Event::kDestroyed));
+    calls.push_back({"Disconnect"});
+  }
   std::optional<bool> IsBusy() override {
     calls.push_back({"IsBusy"});
     return Answer(busy);
@@ -276,11 +279,9 @@ TEST_F(Companion, MayChangeThePageWhileItIsTold) {
   EXPECT_EQ(Object(3)->text(), "told");
   EXPECT_EQ(page().objects().FindAll<CTrivaneDragObject>().size(), 2);
 
-  // A companion that unregisters what is being destroyed finds it gone.
-  companion().while_told[Event::kDestroyed] = [&] { EXPECT_FALSE(link().UnregisterTrivane(3)); };
-  EXPECT_TRUE(link().UnregisterTrivane(3));
   page().objects().DeleteObjects(CDragDocMaster::Scope::kUserDeletable);
   EXPECT_EQ(Object(1), nullptr);
+  EXPECT_EQ(Object(3), nullptr);
 }
 
 TEST_F(Companion, AReportKeepsThePictureSizeAndConnectsAgain) {

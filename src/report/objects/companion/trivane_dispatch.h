@@ -39,11 +39,12 @@ class CTrivaneDispatch {
   virtual ~CTrivaneDispatch() = default;
 
   virtual std::optional<std::int16_t> GetVersion() = 0;
-  virtual void Disconnect() = 0;
   virtual std::optional<bool> IsBusy() = 0;
   virtual std::optional<bool> Register(const DispatchRef& document, std::int16_t number) = 0;
   virtual std::optional<bool> Prepare(std::int16_t mode) = 0;
   virtual std::optional<bool> Notify(CompanionEvent event, std::int32_t a, std::int32_t b) = 0;
+  // Event 9 and Disconnect, without waiting: nothing may run while an object is being destroyed.
+  virtual void SayGoodbye() = 0;
 };
 
 // Finds or starts companion programs. A program is named by its ProgID.

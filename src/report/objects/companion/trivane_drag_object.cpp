@@ -31,8 +31,7 @@ CTrivaneDragObject::CTrivaneDragObject(ReportWindow* owner, const Rect& rect, co
 CTrivaneDragObject::~CTrivaneDragObject() {
   if (agent_) agent_->RemoveAt(number(), *this);
   if (const std::shared_ptr<CTrivaneDispatch> dispatch = std::move(dispatch_)) {
-    dispatch->Notify(CompanionEvent::kDestroyed, 0, 0);
-    dispatch->Disconnect();
+    dispatch->SayGoodbye();
   }
 }
 
