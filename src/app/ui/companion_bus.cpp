@@ -61,9 +61,9 @@ class BusTrivaneDispatch final : public CTrivaneDispatch {
                                  QVariant::fromValue(a), QVariant::fromValue(b)});
   }
   void SayGoodbye() override {
-    Send(Message("Notify", {QVariant::fromValue(static_cast<std::int16_t>(
-                                CompanionEvent::kDestroyed)),
-                            QVariant::fromValue(0), QVariant::fromValue(0)}));
+    Send(Message("Notify",
+                 {QVariant::fromValue(static_cast<std::int16_t>(CompanionEvent::kDestroyed)),
+                  QVariant::fromValue(0), QVariant::fromValue(0)}));
     Send(Message("Disconnect", {}));
   }
 
@@ -84,8 +84,7 @@ class BusTrivaneDispatch final : public CTrivaneDispatch {
   // Nothing for an error, and for an answer of another type.
   template <class T>
   std::optional<T> Call(const char* method, const QVariantList& arguments = {}) {
-    const QDBusMessage reply =
-        CallAndServe(connection_, Message(method, arguments), kAnswerTime);
+    const QDBusMessage reply = CallAndServe(connection_, Message(method, arguments), kAnswerTime);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
       return std::nullopt;
     }
@@ -115,10 +114,10 @@ CompanionLauncher::Attachment BusCompanionLauncher::AttachRunning(const std::str
   QDBusMessage introspect = QDBusMessage::createMethodCall(
       owner, kCompanionObject, "org.freedesktop.DBus.Introspectable", "Introspect");
   const QDBusMessage reply = CallAndServe(connection_, introspect, kAnswerTime);
-  const bool offers_interface =
-      reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
-      reply.arguments().front().toString().contains(
-          QString("<interface name=\"%1\">").arg(kCompanionInterface));
+  const bool offers_interface = reply.type() == QDBusMessage::ReplyMessage &&
+                                !reply.arguments().isEmpty() &&
+                                reply.arguments().front().toString().contains(
+                                    QString("<interface name=\"%1\">").arg(kCompanionInterface));
   if (!offers_interface) return {nullptr, Failure::kNoInterface};
   return {std::make_shared<BusTrivaneDispatch>(connection_, owner, kCompanionObject),
           Failure::kNone};

@@ -131,7 +131,10 @@ TEST_F(ReportList, LookUpsGoByClassAsWellAsIdsAndIncludeChildren) {
   auto& child = Add(1).AddChild(std::make_unique<CDragEquations>(8));
   child.set_type_id(Type::kEquations);
 
-  EXPECT_EQ(list_.FindFirst(Type::kEquations), &impostor);
+  // A companion object's type id is its number: asking for a type passes over it.
+  EXPECT_EQ(list_.FindFirst(Type::kEquations), &child);
+  EXPECT_EQ(list_.FindFirst(Type::kEquations, kTrivaneSubId), &impostor);
+  EXPECT_EQ(list_.FindFirst(Type::kAny, kTrivaneSubId), &impostor);
   EXPECT_EQ(list_.FindFirst<CDragEquations>(Type::kEquations), &child);
   EXPECT_EQ(list_.FindFirst(Type::kEquations, 8), &child);
   EXPECT_EQ(list_.FindFirst(Type::kLegend), nullptr);
