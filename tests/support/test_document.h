@@ -83,6 +83,8 @@ struct TestDocument {
   // As a new start of the program, with the same profile and folders.
   void Restart() {
     document.reset();
+    // Before the document, whose batches take their report folder at once.
+    host.profile.WriteString(kPathwaysSection, kReportFolderKey, host.folder.path().native());
     document.emplace(DocumentServices{.editor = editor,
                                       .file_dialogs = file_dialogs,
                                       .list_mode_dialogs = list_mode_dialogs,

@@ -68,6 +68,20 @@ enum class CommandId {
   kAutoLinkDatabases = 32852,
   kDatabaseOptions = 32870,
   kDatabaseViewer = 32871,
+  kFileBatchSettings = 32853,
+  kReportBatchSettings = 32854,
+
+  // The buttons of the batch bars.
+  kBatchFirst = 40001,
+  kBatchPrevious = 40002,
+  kBatchAutoAdvance = 40004,
+  kBatchStop = 40005,
+  kBatchNext = 40006,
+  kBatchEditProperties = 40008,
+  kBatchRedo = 40009,
+  kBatchLast = 40010,
+  kBatchResetProperties = 40068,
+  kBatchChoose = 40070,
 
   kHelpIndex = 57666,
   kHelp = 57670,

@@ -35,9 +35,13 @@ const CommandEntry& CommandTable::Find(CommandId id) const {
   return *found;
 }
 
+bool CommandTable::IsHeldBack(CommandId id) const {
+  return !Find(id).works_while_busy && is_busy_();
+}
+
 bool CommandTable::IsEnabled(CommandId id) const {
   const CommandEntry& entry = Find(id);
-  return (entry.works_while_busy || !is_busy_()) &&
+  return !IsHeldBack(id) &&
          std::ranges::all_of(entry.enable_rules, [](const auto& holds) { return holds(); });
 }
 

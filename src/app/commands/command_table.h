@@ -43,6 +43,8 @@ class CommandTable {
   const CommandEntry& Find(CommandId id) const;
 
   bool IsEnabled(CommandId id) const;
+  // Whether the command waits for the running one to end, whatever its rules say.
+  bool IsHeldBack(CommandId id) const;
   bool IsChecked(CommandId id) const;
   // Does nothing, and returns false, for a command that is not enabled.
   bool Run(CommandId id) const;

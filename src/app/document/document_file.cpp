@@ -1,5 +1,7 @@
 // Report files: the document's stored form, and New, Open and Save.
 
+#include "app/batch/file_processor.h"
+#include "app/batch/report_processor.h"
 #include "app/document/dravex_doc.h"
 #include "platform/host.h"
 #include "platform/log.h"
@@ -228,16 +230,43 @@ OpenResult CDravexDoc::ChooseDataFiles() {
   data_dialog_.LoadProfile(kDataDialogKey);
   if (!data_dialog_.DoModal(services_.file_dialogs)) return OpenResult::kCannotOpen;
   data_dialog_.SaveProfile(kDataDialogKey);
-  data_dialog_.SetFileIndex(0);
-  const OpenResult result = command_.OpenData(data_dialog_.GetPathName(), ReadErrors::kShown);
-  return result == OpenResult::kOk ? result : OpenResult::kCannotOpen;
+  const int count = data_dialog_.GetFileCount();
+  if (count > 1) {
+    batch_bars_.ShowOnly(batch_bars_.file_bar());
+    file_processor_.EditProperties(services_.editor);
+  } else {
+    batch_bars_.file_bar().ShowBar(false);
+  }
+  file_processor_.ProcessBatchItem(0, count);
+  return file_processor_.OpenedCurrentItem() ? OpenResult::kOk : OpenResult::kCannotOpen;
 }
 
 void CDravexDoc::ChooseReports() {
   if (!report_dialog_.DoModal(services_.file_dialogs)) return;
   Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
-  report_dialog_.SetFileIndex(0);
-  command_.OpenReport(report_dialog_.GetPathName());
+  const int count = report_dialog_.GetFileCount();
+  if (count > 1) {
+    batch_bars_.ShowOnly(batch_bars_.report_bar());
+    report_processor_.EditProperties(services_.editor);
+  } else {
+    batch_bars_.report_bar().ShowBar(false);
+  }
+  report_processor_.SetInt(batch_property::kPostProcessingItem, -1);
+  report_processor_.ProcessBatchItem(0, count);
+}
+
+void CDravexDoc::LinkBatchBars() {
+  const auto link = [](CBatchControlBar& bar, CBatchProcessor& processor) {
+    for (int message = 0; message < kBatchCommandCount; ++message) {
+      processor.Connect(bar, message, processor.CodeOf(static_cast<BatchCommand>(message)));
+    }
+    for (int state = 0; state <= static_cast<int>(BatchState::kRunning); ++state) {
+      bar.Connect(processor, state, state + kBatchStateMessage);
+    }
+    bar.Connect(processor, NOTIFY_LINK, kBatchProcessorGone);
+  };
+  link(batch_bars_.file_bar(), file_processor_);
+  link(batch_bars_.report_bar(), report_processor_);
 }
 
 }  // namespace dravex

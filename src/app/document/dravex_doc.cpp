@@ -1,5 +1,7 @@
 #include "app/document/dravex_doc.h"
 
+#include "app/batch/file_processor.h"
+#include "app/batch/report_processor.h"
 #include "database/database_messages.h"
 #include "equations/keywords/results_tree.h"
 #include "platform/drawing/printer.h"
@@ -37,6 +39,8 @@ PageLayers LayersOf(CommandId command) {
 
 CDravexDoc::CDravexDoc(const DocumentServices& services)
     : services_(services),
+      file_processor_(*root_.AddChild(std::make_unique<CDVFileProcessor>())),
+      report_processor_(*root_.AddChild(std::make_unique<CDVReportProcessor>())),
       databases_(*root_.AddChild(std::make_unique<CSmartAllDatabases>(
           "All databases", "All databases associated with program."))),
       results_(*root_.AddChild(CreateResultsTree())),
@@ -65,6 +69,9 @@ CDravexDoc::CDravexDoc(const DocumentServices& services)
   report_dialog_.SetTitle("Open Reports");
   report_dialog_.SetFilter(kReportFilter);
   report_dialog_.SetInitialFolder(Host().profile.GetString(kPathwaysSection, kReportFolderKey));
+  file_processor_.SetDocument(this);
+  report_processor_.SetDocument(this);
+  LinkBatchBars();
 
   SetPath({});
   ApplyAutoScaleOptions();
@@ -72,7 +79,11 @@ CDravexDoc::CDravexDoc(const DocumentServices& services)
   empty_report_ = WriteReport();
 }
 
-CDravexDoc::~CDravexDoc() { LogTextText("Doc Destructor", "Finish"); }
+CDravexDoc::~CDravexDoc() {
+  file_processor_.SetDocument(nullptr);
+  report_processor_.SetDocument(nullptr);
+  LogTextText("Doc Destructor", "Finish");
+}
 
 std::any CDravexDoc::GetData(int query) const {
   // Whoever asks may change what it is given, as it could through its place in the tree.

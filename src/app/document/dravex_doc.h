@@ -12,6 +12,7 @@
 #include "analysis/peaks/dv_peak_finder.h"
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/peaks/simple_analysis.h"
+#include "app/batch/batch_control_bar.h"
 #include "app/commands/command.h"
 #include "app/commands/command_id.h"
 #include "app/companion/companion_link.h"
@@ -45,6 +46,9 @@ inline constexpr std::string_view kReportFolderKey = "REPORTS";
 // It owns one of every working object for its whole life, and hands each what it needs of the
 // others. Opening a data file replaces the data inside it; opening a report reloads it in place.
 // It needs no window. Operations that a user or another program asks for are in CCommand.
+class CDVFileProcessor;
+class CDVReportProcessor;
+
 class CDravexDoc final : public CNotifyTarget,
                          private FitContext,
                          private ProgramValues,
@@ -76,6 +80,9 @@ class CDravexDoc final : public CNotifyTarget,
   CompanionLink& companion() { return companion_; }
   CFileTreeDlg& data_dialog() { return data_dialog_; }
   CFileTreeDlg& report_dialog() { return report_dialog_; }
+  CDVFileProcessor& file_processor() { return file_processor_; }
+  CDVReportProcessor& report_processor() { return report_processor_; }
+  BatchBars& batch_bars() { return batch_bars_; }
 
   // Observers and the window must leave before they are destroyed, unless the document goes first.
   void AddObserver(DocumentObserver& observer) { observers_.push_back(&observer); }
@@ -164,9 +171,11 @@ class CDravexDoc final : public CNotifyTarget,
   std::string GetDataFolder() const override { return data_dialog_.GetFolder(); }
   std::string GetReportFolder() const override { return report_dialog_.GetFolder(); }
   void SetReportFolder(std::string_view folder);
-  // The two file dialogs, and the opening of what was chosen.
+  // The two file dialogs, and the opening of what was chosen. Several files start a batch.
   OpenResult ChooseDataFiles();
   void ChooseReports();
+  // Ties each batch bar to its processor, both ways.
+  void LinkBatchBars();
 
   std::any GetData(int query) const override;
 
@@ -239,6 +248,9 @@ class CDravexDoc final : public CNotifyTarget,
 
   CSmartAllLinks all_links_{"All Links"};
   CRootBrilliant root_;
+  BatchBars batch_bars_;
+  CDVFileProcessor& file_processor_;
+  CDVReportProcessor& report_processor_;
   CSmartAllDatabases& databases_;
   CKwTreeList& results_;
   CDVAutoSettings& auto_settings_;

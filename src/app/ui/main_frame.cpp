@@ -47,6 +47,7 @@ CMainFrame::CMainFrame(CDravexApp& app)
   setAcceptDrops(true);
   CreateMenus();
   CreateToolbar();
+  CreateBatchBars();
   RestoreWindowRect();
   report_view_.setFocus();
   report_view_.WhenUsed([this] { UpdateControls(); });
@@ -67,6 +68,8 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::UpdateControls() {
   report_view_.view().SettleModes();
   actions_.Update();
+  file_batch_bar_->Update();
+  report_batch_bar_->Update();
   tools_->Follow(report_view_.view().ShowsTools() && isVisible());
   UpdateComboBoxes();
   setWindowTitle(ToQt(Format("%s[*] - %s", document_.title(), kProgramName)));

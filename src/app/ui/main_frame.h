@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "app/dravex_app.h"
+#include "app/ui/batch_bar.h"
 #include "app/ui/command_actions.h"
 #include "app/ui/frame_status_bar.h"
 #include "app/ui/report_view.h"
@@ -35,6 +36,7 @@ class CMainFrame final : public QMainWindow, private DocumentObserver, private D
   void CreateFileMenu();
   void FillRecentFiles(QMenu& menu, QAction& before);
   void CreateToolbar();
+  void CreateBatchBars();
   void FillTissueCombo();
   void UpdateComboBoxes();
 
@@ -59,6 +61,8 @@ class CMainFrame final : public QMainWindow, private DocumentObserver, private D
   CommandTable commands_;
   CommandActions actions_;
   CToolPalette* tools_;
+  CBatchBarWidget* file_batch_bar_ = nullptr;
+  CBatchBarWidget* report_batch_bar_ = nullptr;
   FrameStatusBar* status_bar_ = new FrameStatusBar;
   QComboBox* zoom_box_ = nullptr;
   QComboBox* tissue_box_ = nullptr;

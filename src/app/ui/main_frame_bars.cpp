@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 
 #include "app/settings/recent_files.h"
@@ -60,7 +61,8 @@ void CMainFrame::CreateMenus() {
   add_menu("&View", {kZoom, kModelStatusDialog});
   add_menu("&Analysis",
            {kAutoAnalysis, kSeparator, kSetScaling, kChooseModel, kPositionRanges, kFitData,
-            kSeparator, kShowFitDiagnostics, kReport, kAutoSaveReport, kPrintDirectly});
+            kSeparator, kShowFitDiagnostics, kReport, kAutoSaveReport, kPrintDirectly, kSeparator,
+            kGetNextFile, kFileBatchSettings, kReportBatchSettings});
   add_menu("&Tools", {kInsertText, kEditEquations, kInsertKeywords, kInsertFitDiagnostics,
                       kSeparator, kInsertLine, kInsertArrow, kInsertRectangle, kInsertEllipse,
                       kSeparator, kInsertYZoomGraph, kInsertXZoomGraph});
@@ -118,6 +120,35 @@ void CMainFrame::CreateToolbar() {
   });
 
   actions_.AddTo(toolbar, {kSeparator, kNoStandards, kOneStandard, kTwoStandards});
+}
+
+void CMainFrame::CreateBatchBars() {
+  BatchBars& bars = document_.batch_bars();
+  const auto add = [this](CBatchControlBar& bar, const char* edit_tip) {
+    auto* widget = new CBatchBarWidget(bar, commands_, edit_tip, [this] { UpdateControls(); });
+    addToolBar(Qt::TopToolBarArea, widget);
+    return widget;
+  };
+  file_batch_bar_ = add(bars.file_bar(), "Data File Batch properties");
+  report_batch_bar_ = add(bars.report_bar(), "Report Batch properties");
+
+  // The keys steer the batch only from the page, so that lists, boxes and dialogs keep them.
+  // Whatever the bar offers, the processor decides.
+  constexpr std::pair<QKeyCombination, BatchCommand> kKeys[] = {
+      {Qt::Key_Home, BatchCommand::kFirst},
+      {Qt::Key_Left, BatchCommand::kPrevious},
+      {Qt::CTRL | Qt::Key_End, BatchCommand::kAutoAdvance},
+      {Qt::Key_Right, BatchCommand::kNext},
+      {Qt::Key_End, BatchCommand::kLast},
+  };
+  for (const auto& [key, command] : kKeys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), &report_view_);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, command] {
+      document_.batch_bars().Send(command);
+      UpdateControls();
+    });
+  }
 }
 
 void CMainFrame::FillTissueCombo() {

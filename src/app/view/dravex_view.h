@@ -35,6 +35,8 @@ class CDravexView {
 
   // The steps of an analysis (view_analysis.cpp).
   void OpenData();
+  // The next file of the batch, or else the choice of another.
+  void GetNextFile();
   void AutoAnalysis();
   void ChooseModel();
   void PositionRanges();

@@ -1,5 +1,7 @@
 #include "app/view/program_commands.h"
 
+#include "app/batch/file_processor.h"
+#include "app/batch/report_processor.h"
 #include "app/dravex_app.h"
 #include "app/view/dravex_view.h"
 #include "database/database_properties.h"
@@ -35,6 +37,7 @@ class TableBuilder {
   void AddModelEditors();
   void AddSettings();
   void AddDatabases();
+  void AddBatches();
   void AddProgram(const FrameActions& frame);
 
  private:
@@ -263,6 +266,52 @@ void TableBuilder::AddDatabases() {
       .Ticked(std::bind_front(&CDravexApp::auto_open_databases, &app_));
 }
 
+void TableBuilder::AddBatches() {
+  ObjectEditor& editor = document_.services().editor;
+  Add(kFileBatchSettings, "&File Batch Settings...", "Choose what a batch of data files does.",
+      [&editor, &batch = document_.file_processor()] { batch.EditProperties(editor); });
+  Add(kReportBatchSettings, "&Report Batch Settings...", "Choose what a batch of reports does.",
+      [&editor, &batch = document_.report_processor()] { batch.EditProperties(editor); });
+  Add(kGetNextFile, "Get &Next File", "Open the next data file of the batch.",
+      View(&CDravexView::GetNextFile))
+      .Key("Ctrl+N");
+
+  struct Button {
+    BatchCommand command;
+    std::string_view text;
+    std::string_view prompt;
+    std::string_view icon;
+  };
+  static constexpr Button kButtons[] = {
+      {BatchCommand::kEditProperties, "Edit batch properties", "Edit batch properties",
+       "batch_properties"},
+      {BatchCommand::kFirst, "First batch item", "Goto the first batch item", "batch_first"},
+      {BatchCommand::kPrevious, "Previous batch item", "Goto the previous batch item",
+       "batch_previous"},
+      {BatchCommand::kRedo, "Redo", "Redo batch item", "batch_redo"},
+      {BatchCommand::kNext, "Next batch item", "Goto the next batch item", "batch_next"},
+      {BatchCommand::kLast, "Last batch item", "Goto the last batch item", "batch_last"},
+      {BatchCommand::kChoose, "Choose batch item", "Choose a batch item", "batch_choose"},
+      {BatchCommand::kAutoAdvance, "Auto-advance", "Advance automatically through batch",
+       "batch_auto"},
+      {BatchCommand::kStop, "Stop", "Stop processing the batch", "batch_stop"},
+      {BatchCommand::kResetProperties, "Reset batch properties", "Reset batch properties",
+       "batch_reset"},
+  };
+  BatchBars& bars = document_.batch_bars();
+  for (const Button& button : kButtons) {
+    const BatchCommand command = button.command;
+    CommandEntry& entry =
+        Add(CommandIdOf(command), button.text, button.prompt, [&bars, command] {
+          bars.Send(command);
+        }).When([&bars, command] {
+            return bars.active() && bars.active()->IsEnabled(command);
+          }).Button(button.icon, button.text);
+    // Stopping must get through while an item is being fitted.
+    entry.works_while_busy = command == BatchCommand::kStop;
+  }
+}
+
 void TableBuilder::AddProgram(const FrameActions& frame) {
   const auto open_manual = [] { CShellOpener::ShowHelpPage(kManualPage); };
   Add(kChangeLogin, "Change User &Login...", "Log in under another name or user group.",
@@ -288,6 +337,7 @@ CommandTable MakeCommandTable(CDravexApp& app, CDravexView& view, const FrameAct
   builder.AddModelEditors();
   builder.AddSettings();
   builder.AddDatabases();
+  builder.AddBatches();
   builder.AddProgram(frame);
   return table;
 }

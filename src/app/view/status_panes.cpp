@@ -1,6 +1,11 @@
 #include "app/view/status_panes.h"
 
+#include <algorithm>
+
+#include "app/batch/file_processor.h"
+#include "app/batch/report_processor.h"
 #include "app/document/dravex_doc.h"
+#include "platform/numbers.h"
 #include "platform/text.h"
 
 namespace dravex {
@@ -12,12 +17,29 @@ const char* SPhaseShapeText(const CModel& model) {
   return s_phase->code == ComponentCode::kTrapezoid ? "Trap" : "Poly";
 }
 
+// Stepped past either end, the batch still stands at that end.
+std::string BatchPosition(const char* item, const CBatchProcessor& batch) {
+  const int size = batch.batch_size();
+  return Format("%s %d of %d", item, std::clamp(batch.batch_index() + 1, 1, size), size);
+}
+
+std::string BatchPosition(CDravexDoc& document) {
+  if (document.batch_bars().active() == &document.batch_bars().file_bar() &&
+      document.file_processor().batch_size() > 0) {
+    return BatchPosition("File", document.file_processor());
+  }
+  if (document.report_processor().batch_size() > 0) {
+    return BatchPosition("Report", document.report_processor());
+  }
+  return {};
+}
+
 }  // namespace
 
 StatusPaneTexts GetStatusPaneTexts(CDravexDoc& document) {
   const CModel& model = document.model();
   return {document.HasData() ? ToLower(document.data_file().title()) : "",
-          "",
+          BatchPosition(document),
           model.auto_debris() ? "AutoDebris" : "Debris off",
           model.auto_aggregates() ? "AutoAggs" : "Aggs off",
           SPhaseShapeText(model),

@@ -1,6 +1,7 @@
 // The steps of an analysis, and the dialogs that change the model and the settings.
 
 #include "analysis/assessment/assessment_dialogs.h"
+#include "app/batch/file_processor.h"
 #include "app/view/dravex_view.h"
 #include "model/editing/model_editors.h"
 #include "platform/host.h"
@@ -16,6 +17,11 @@ constexpr const char* kSaveDefaultsQuestion =
 void CDravexView::OpenData() {
   document_.SetCurrentCommand(CommandId::kGetNextFile);
   document_.ChooseDataFiles();
+}
+
+void CDravexView::GetNextFile() {
+  CDVFileProcessor& batch = document_.file_processor();
+  if (!batch.ProcessBatchItem(batch.batch_index() + 1, -1)) OpenData();
 }
 
 void CDravexView::AutoAnalysis() {

@@ -1,0 +1,224 @@
+#include "app/batch/batch_processor.h"
+
+#include <algorithm>
+
+#include "app/document/dravex_doc.h"
+#include "objectmodel/brilliant_object.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+
+namespace dravex {
+namespace {
+
+using namespace batch_property;
+
+enum class GraphicsMode { kNone = 0, kHistogram = 1, kReport = 2, kBoth = 3 };
+
+// The order in which the processor numbers the commands, from its first code on.
+constexpr BatchCommand kCommandsByCode[] = {
+    BatchCommand::kFirst,       BatchCommand::kNext,           BatchCommand::kPrevious,
+    BatchCommand::kAutoAdvance, BatchCommand::kStop,           BatchCommand::kLast,
+    BatchCommand::kRedo,        BatchCommand::kEditProperties, BatchCommand::kResetProperties,
+    BatchCommand::kChoose,
+};
+
+}  // namespace
+
+CBatchProcessor::CBatchProcessor(int first_code, std::string_view item_title)
+    : first_code_(first_code), item_title_(item_title) {
+  SetInt(property::kImageSize, 1);
+  SetInt(property::kImageIndex, 1);
+  SetFlag(property::kEditProperties, true);
+  SetFlag(property::kUserDeletable, false);
+}
+
+CBatchProcessor::~CBatchProcessor() { SetDocument(nullptr); }
+
+void CBatchProcessor::SetDocument(CDravexDoc* document) {
+  if (document_) document_->RemoveObserver(*this);
+  document_ = document;
+  if (document_) document_->AddObserver(*this);
+}
+
+int CBatchProcessor::batch_size() const { return GetIntProperty(kBatchSize); }
+int CBatchProcessor::batch_index() const { return GetIntProperty(kBatchIndex); }
+bool CBatchProcessor::auto_mode() const { return GetFlagProperty(kAutoMode); }
+int CBatchProcessor::pending_item() const { return GetIntProperty(kPostProcessingItem, -1); }
+
+int CBatchProcessor::CodeOf(BatchCommand command) const {
+  return first_code_ + static_cast<int>(std::ranges::find(kCommandsByCode, command) -
+                                        std::begin(kCommandsByCode));
+}
+
+bool CBatchProcessor::ProcessBatchItem(int index, int size) {
+  if (GetFlagProperty(kInProcessBatch)) return true;
+  if (!document_) return false;
+  SetFlag(kInProcessBatch, true);
+
+  // Leaving an item finishes it first.
+  const int pending = pending_item();
+  if (InBatch(pending) && pending == batch_index()) PostProcessItem();
+  SetInt(kPostProcessingItem, -1);
+
+  if (size >= 0) {
+    TakeBatchFromDialog();
+  } else {
+    size = SizeOf(names_);
+  }
+  SetInt(kBatchSize, size);
+  SetInt(kBatchIndex, index);
+
+  bool cancelled = false;
+  if (InBatch(index)) {
+    SetBusy(true);
+    SetInt(kPostProcessingItem, index);
+    // A fit stopped at the last item must not count against this one.
+    document_->fitter().status().ClearStop();
+    const ItemOutcome outcome = ProcessItem(index, WithTrailingSlash(folder_) + names_[index]);
+    // What never opened has nothing of its own to save or print.
+    if (!outcome.opened) SetInt(kPostProcessingItem, -1);
+    cancelled = outcome.cancelled;
+    SetBusy(false);
+  }
+  if (cancelled || Host().events.PumpKeyMessages()) StopAutoMode();
+  SetFlag(kInProcessBatch, false);
+  return InBatch(index);
+}
+
+void CBatchProcessor::TakeBatchFromDialog() {
+  const CFileTreeDlg& dialog = BatchDialog();
+  folder_ = dialog.GetFolder();
+  names_ = dialog.GetSelectedFiles();
+}
+
+void CBatchProcessor::PostProcessItem() {
+  if (!document_) return;
+  SetBusy(true);
+  SaveItemReport();
+  CCommand& command = document_->command();
+  if (GetFlagProperty(kPrintReportMode)) command.PrintReport();
+  const auto graphics = static_cast<GraphicsMode>(GetIntProperty(kSaveGraphicsMode));
+  if (graphics == GraphicsMode::kHistogram || graphics == GraphicsMode::kBoth) {
+    command.SaveGraphic({}, Graphic::kHistogram, WithDialog::kNo);
+  }
+  if (graphics == GraphicsMode::kReport || graphics == GraphicsMode::kBoth) {
+    command.SaveGraphic({}, Graphic::kReport, WithDialog::kNo);
+  }
+  SetInt(kPostProcessingItem, -1);
+  SetBusy(false);
+}
+
+void CBatchProcessor::SetBusy(bool busy) {
+  SetFlag(kBusy, busy);
+  UpdateBatchState();
+}
+
+void CBatchProcessor::UpdateBatchState() {
+  const int size = batch_size();
+  const int index = batch_index();
+  BatchState state = BatchState::kInside;
+  if (auto_mode() || GetFlagProperty(kBusy)) {
+    state = BatchState::kRunning;
+  } else if (size == 0) {
+    state = BatchState::kNoBatch;
+  } else if (size == 1) {
+    state = BatchState::kOneItem;
+  } else if (size < 0) {
+    return;
+  } else if (index <= 0) {
+    state = BatchState::kAtFirst;
+  } else if (index >= size - 1) {
+    state = BatchState::kAtLast;
+  }
+  Notify(static_cast<int>(state));
+}
+
+bool CBatchProcessor::ChooseBatchItem() {
+  if (names_.size() < 2) return false;
+  const std::optional<int> chosen = Host().prompts.ChooseItem(
+      {.title = Format("Choose %s", item_title_),
+       .prompt = Format("Choose the %s to process.", ToLower(item_title_)),
+       .items = names_,
+       .preselected = std::clamp(batch_index(), 0, SizeOf(names_) - 1)});
+  if (!chosen || !IsIndexOf(names_, *chosen)) return false;
+  SetInt(kBatchIndex, *chosen);
+  return true;
+}
+
+void CBatchProcessor::StopAutoMode() { SetFlag(kAutoMode, false); }
+
+bool CBatchProcessor::AutoAnalyze() {
+  document_->command().AutoAnalysis();
+  return WasCancelled();
+}
+
+bool CBatchProcessor::Fit() {
+  document_->command().ExecuteModel();
+  return WasCancelled();
+}
+
+bool CBatchProcessor::WasCancelled() const {
+  return Host().events.PumpKeyMessages() || document_->fitter().status().stop_requested();
+}
+
+void CBatchProcessor::Activate() {
+  if (auto* root = dynamic_cast<CBrilliantObject*>(GetOwner())) root->AddProcess(*this, kPriority);
+}
+
+bool CBatchProcessor::RunProcessStep(int /*step*/) {
+  UpdateBatchState();
+  if (!document_) return false;
+  if (auto_mode() && !GetFlagProperty(kBusy) && !document_->command().IsBusy() &&
+      !ProcessBatchItem(batch_index() + 1, -1)) {
+    StopAutoMode();
+  }
+  return auto_mode();
+}
+
+bool CBatchProcessor::OnNotify(const Notification& notification) {
+  const int offset = notification.message - first_code_;
+  if (offset < 0 || offset >= kBatchCommandCount) return CSmartObject::OnNotify(notification);
+  const BatchCommand command = kCommandsByCode[offset];
+  // A fit that the user started from a menu pumps events too, and must not be interrupted by a
+  // batch that then finds the command object refusing it.
+  if (command != BatchCommand::kStop && document_ && document_->command().IsBusy()) return true;
+  RunCommand(command);
+  return true;
+}
+
+bool CBatchProcessor::RunCommand(BatchCommand command) {
+  switch (command) {
+    case BatchCommand::kFirst:
+      return ProcessBatchItem(0, -1);
+    case BatchCommand::kNext:
+      return ProcessBatchItem(batch_index() + 1, -1);
+    case BatchCommand::kPrevious:
+      return ProcessBatchItem(batch_index() - 1, -1);
+    case BatchCommand::kLast:
+      return ProcessBatchItem(batch_size() - 1, -1);
+    case BatchCommand::kAutoAdvance:
+      SetFlag(kAutoMode, true);
+      return true;
+    case BatchCommand::kStop:
+      StopAutoMode();
+      return true;
+    case BatchCommand::kRedo:
+      SetInt(kPostProcessingItem, -1);
+      return ProcessBatchItem(batch_index(), -1);
+    case BatchCommand::kEditProperties:
+      return document_ && EditProperties(document_->services().editor);
+    case BatchCommand::kResetProperties:
+      return ResetOptions();
+    case BatchCommand::kChoose:
+      return ChooseBatchItem() && ProcessBatchItem(batch_index(), -1);
+  }
+  return false;
+}
+
+// Whatever else replaces the document leaves the pending item with nothing of its own to save.
+void CBatchProcessor::OnContentsLeaving() {
+  if (!GetFlagProperty(kInProcessBatch)) SetInt(kPostProcessingItem, -1);
+}
+
+}  // namespace dravex

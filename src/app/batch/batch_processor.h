@@ -1,0 +1,115 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/batch/batch_control_bar.h"
+#include "app/document/document_observer.h"
+#include "objectmodel/smart_object.h"
+
+namespace dravex {
+
+class CDravexDoc;
+class CFileTreeDlg;
+
+// What the file batch and the report batch have in common: where the batch stands, the commands of
+// its bar, auto-advance from the root's timer, and the item whose saving, printing and graphics are
+// still to come.
+//
+// The batch is the choice of a file dialog, taken when the batch starts: the dialog may be opened
+// and browsed again meanwhile, and the report folder may change, without moving the batch.
+//
+// All state lives in properties, so that it can be seen in the object tree. Each item is opened and
+// analysed through the document's CCommand; while that is busy the bar's commands, Stop apart, are
+// ignored, and auto-advance waits.
+class CBatchProcessor : public CSmartObject, private DocumentObserver {
+ public:
+  static constexpr int kPriority = 10;
+
+  // The codes under which the processor hears the bar's commands, from `first_code` on.
+  CBatchProcessor(int first_code, std::string_view item_title);
+  ~CBatchProcessor() override;
+
+  // Null until the document hands itself in.
+  CDravexDoc* document() const { return document_; }
+  virtual void SetDocument(CDravexDoc* document);
+
+  int batch_size() const;
+  int batch_index() const;
+  bool auto_mode() const;
+  int pending_item() const;
+  // The chosen files, fixed at the start of the batch.
+  const std::string& batch_folder() const { return folder_; }
+  const std::vector<std::string>& batch_files() const { return names_; }
+
+  // The code under which the processor hears a command of its bar.
+  int CodeOf(BatchCommand command) const;
+
+  // Processes item `index` of the batch. A negative `size` continues the batch; any other starts a
+  // new one from the dialog's choice. Returns whether the index lies in the batch, also while an
+  // item is already being processed (which is then all that happens).
+  bool ProcessBatchItem(int index, int size);
+  // Saves, prints and exports the current report as the options say.
+  void PostProcessItem();
+  void UpdateBatchState();
+  // Lets the user pick an item of the list. Returns whether one was picked.
+  bool ChooseBatchItem();
+  virtual bool ResetOptions() = 0;
+
+  void Activate() override;
+  bool RunProcessStep(int step) override;
+  bool OnNotify(const Notification& notification) override;
+
+ protected:
+  struct ItemOutcome {
+    bool opened = false;
+    bool cancelled = false;
+  };
+
+  // The dialog whose choice is the batch.
+  virtual CFileTreeDlg& BatchDialog() const = 0;
+  // Opens the item, and when the batch has more than one, analyses and saves it.
+  virtual ItemOutcome ProcessItem(int index, const std::string& path) = 0;
+  // The saving of a report that post-processing starts with.
+  virtual void SaveItemReport() = 0;
+
+  // The analysis chosen, through the command object, and whether it was cancelled meanwhile.
+  bool AutoAnalyze();
+  bool Fit();
+  bool WasCancelled() const;
+  bool IsLastItem(int index) const { return batch_size() - index == 1; }
+  void StopAutoMode();
+  int GetOption(std::string_view name, int fallback) const {
+    return GetIntProperty(name, fallback);
+  }
+
+ private:
+  bool InBatch(int index) const { return index >= 0 && index < batch_size(); }
+  void TakeBatchFromDialog();
+  void SetBusy(bool busy);
+  bool RunCommand(BatchCommand command);
+  void OnContentsLeaving() override;
+
+  const int first_code_;
+  const std::string item_title_;
+  CDravexDoc* document_ = nullptr;
+  std::string folder_;
+  std::vector<std::string> names_;
+};
+
+namespace batch_property {
+inline constexpr const char* kInProcessBatch = "InProcessBatch";
+inline constexpr const char* kBatchSize = "BatchSize";
+inline constexpr const char* kBatchIndex = "BatchIndex";
+inline constexpr const char* kPostProcessingItem = "PostProcessingItem";
+inline constexpr const char* kBusy = "Busy";
+inline constexpr const char* kAutoMode = "AutoMode";
+inline constexpr const char* kAnalysisMode = "AnalysisMode";
+inline constexpr const char* kSaveReportMode = "SaveReportMode";
+inline constexpr const char* kPrintReportMode = "PrintReportMode";
+inline constexpr const char* kSaveGraphicsMode = "SaveGraphicsMode";
+inline constexpr const char* kDatabasePrompt = "DatabasePrompt";
+}  // namespace batch_property
+
+}  // namespace dravex

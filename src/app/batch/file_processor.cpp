@@ -1,0 +1,151 @@
+#include "app/batch/file_processor.h"
+
+#include "app/document/dravex_doc.h"
+#include "platform/host.h"
+#include "platform/scoped_value.h"
+#include "propertyui/pages/edit_property_dlg_base.h"
+
+namespace dravex {
+namespace {
+
+using namespace batch_property;
+
+constexpr const char* kSaveReportPath = "SaveReportPath";
+constexpr const char* kFilePrompt = "FilePrompt";
+constexpr const char* kMultiDatasetPrompt = "MultiDatasetPrompt";
+
+constexpr const char* kAnalysisRow = "Analysis";
+constexpr const char* kSaveReportRow = "Save Report";
+constexpr const char* kSaveReportPathRow = "Save Report Path";
+constexpr const char* kPrintReportRow = "Print Report";
+constexpr const char* kSaveGraphicsRow = "Save Graphics";
+constexpr const char* kDatabasePromptRow = "Database prompt";
+constexpr const char* kFilePromptRow = "File prompt";
+constexpr const char* kMultiDatasetPromptRow = "Multi dataset prompt";
+
+enum class Analysis { kAutomatic = 0, kFitCurrentModel = 1, kNone = 2 };
+
+// The reader asks again, or not, as it did before the item.
+class SuppressedPrompts {
+ public:
+  SuppressedPrompts(CFM1P& file, bool suppress)
+      : file_(file), was_suppressed_(file.GetSuppressPrompts()) {
+    file.SetSuppressPrompts(suppress);
+  }
+  SuppressedPrompts(const SuppressedPrompts&) = delete;
+  SuppressedPrompts& operator=(const SuppressedPrompts&) = delete;
+  ~SuppressedPrompts() { file_.SetSuppressPrompts(was_suppressed_); }
+
+ private:
+  CFM1P& file_;
+  bool was_suppressed_;
+};
+
+const TreeClassRegistration<CDVFileProcessor> kRegistration;
+
+}  // namespace
+
+CDVFileProcessor::CDVFileProcessor() : TreeClass(kFirstCode, "Data File") {
+  SetName("File processor");
+  SetDescription("Batch file processor.");
+}
+
+void CDVFileProcessor::SetDocument(CDravexDoc* document) {
+  CBatchProcessor::SetDocument(document);
+  if (document) SetString(kSaveReportPath, document->GetReportFolder());
+}
+
+CFileTreeDlg& CDVFileProcessor::BatchDialog() const { return document()->data_dialog(); }
+
+CBatchProcessor::ItemOutcome CDVFileProcessor::ProcessItem(int index, const std::string& path) {
+  CDravexDoc& document = *this->document();
+  CFM1P& file = document.data_file();
+  const SuppressedPrompts prompts(file, !GetFlagProperty(kFilePrompt, true));
+  const ScopedDatabasePrompt database_prompts(document.databases(),
+                                              GetFlagProperty(kDatabasePrompt, true));
+  if (GetFlagProperty(kMultiDatasetPrompt)) file.set_dataset_index(CFM::kAskForDataset);
+
+  ItemOutcome outcome{.cancelled = Host().events.PumpKeyMessages()};
+  if (!outcome.cancelled) {
+    outcome.opened = document.command().OpenData(path, ReadErrors::kShown) == OpenResult::kOk;
+    outcome.cancelled = Host().events.PumpKeyMessages();
+  }
+  opened_ = outcome.opened;
+  if (batch_size() <= 1 || outcome.cancelled || !outcome.opened) return outcome;
+
+  switch (static_cast<Analysis>(GetIntProperty(kAnalysisMode, 2))) {
+    case Analysis::kAutomatic:
+      outcome.cancelled = AutoAnalyze();
+      break;
+    case Analysis::kFitCurrentModel:
+      outcome.cancelled = Fit();
+      break;
+    case Analysis::kNone:
+      outcome.cancelled = WasCancelled();
+      break;
+  }
+  if (!outcome.cancelled) SaveReport();
+  if (auto_mode() && IsLastItem(index)) PostProcessItem();
+  return outcome;
+}
+
+void CDVFileProcessor::SaveItemReport() { SaveReport(); }
+
+void CDVFileProcessor::SaveReport() {
+  if (!GetFlagProperty(kSaveReportMode)) return;
+  CCommand& command = document()->command();
+  command.SetReportPath(GetStringProperty(kSaveReportPath));
+  command.SaveReport();
+}
+
+bool CDVFileProcessor::ResetOptions() {
+  SetInt(kAnalysisMode, static_cast<int>(Analysis::kNone));
+  SetInt(kSaveReportMode, 0);
+  SetInt(kPrintReportMode, 0);
+  SetInt(kSaveGraphicsMode, 0);
+  SetInt(kDatabasePrompt, 1);
+  SetInt(kFilePrompt, 1);
+  SetInt(kMultiDatasetPrompt, 0);
+  return true;
+}
+
+void CDVFileProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
+  dialog.AddChoiceRowByIndex(kAnalysisRow, "Analysis option when file is opened.",
+                             GetIntProperty(kAnalysisMode, 2),
+                             {"Auto-analyze", "Fit with current model", "No analysis"});
+  dialog.AddBoolRow(kSaveReportRow, "Auto-save report?", GetFlagProperty(kSaveReportMode));
+  dialog.AddPathRow(kSaveReportPathRow, {}, GetStringProperty(kSaveReportPath), PathMode::kFolder);
+  dialog.AddBoolRow(kPrintReportRow, "Print report?", GetFlagProperty(kPrintReportMode));
+  dialog.AddChoiceRowByIndex(kSaveGraphicsRow, "Save graphics file(s).",
+                             GetIntProperty(kSaveGraphicsMode),
+                             {"No", "Histogram", "Report", "Histogram and Report"});
+  dialog.AddHeadingRow("Prompts");
+  dialog.AddBoolRow(kDatabasePromptRow, "Prompt to confirm save record?",
+                    GetFlagProperty(kDatabasePrompt, true));
+  dialog.AddBoolRow(kFilePromptRow, "Prompt to confirm gates or histogram selection?",
+                    GetFlagProperty(kFilePrompt, true));
+  dialog.AddBoolRow(kMultiDatasetPromptRow,
+                    "Prompt to choose a dataset from multi-dataset FCS files?",
+                    GetFlagProperty(kMultiDatasetPrompt));
+}
+
+bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
+  SetInt(kAnalysisMode, dialog.GetChoiceRowIndex(kAnalysisRow));
+  SetFlag(kSaveReportMode, dialog.GetBoolRow(kSaveReportRow));
+  SetString(kSaveReportPath, dialog.GetPathRow(kSaveReportPathRow));
+  SetFlag(kPrintReportMode, dialog.GetBoolRow(kPrintReportRow));
+  SetInt(kSaveGraphicsMode, dialog.GetChoiceRowIndex(kSaveGraphicsRow));
+  SetFlag(kDatabasePrompt, dialog.GetBoolRow(kDatabasePromptRow));
+  SetFlag(kFilePrompt, dialog.GetBoolRow(kFilePromptRow));
+  SetFlag(kMultiDatasetPrompt, dialog.GetBoolRow(kMultiDatasetPromptRow));
+  return true;
+}
+
+bool CDVFileProcessor::ApplyPropertyDialog(CEditPropertyDlgBase& /*dialog*/) {
+  if (CDravexDoc* document = this->document()) {
+    document->SetReportFolder(GetStringProperty(kSaveReportPath));
+  }
+  return true;
+}
+
+}  // namespace dravex

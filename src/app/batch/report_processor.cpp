@@ -1,0 +1,163 @@
+#include "app/batch/report_processor.h"
+
+#include "app/document/dravex_doc.h"
+#include "platform/host.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "propertyui/pages/edit_property_dlg_base.h"
+
+namespace dravex {
+namespace {
+
+using namespace batch_property;
+
+constexpr const char* kAutoZoomObjects = "AutoZoomObjects";
+constexpr const char* kAutoLinearity = "AutoLinearity";
+
+constexpr const char* kAnalysisRow = "Analysis";
+constexpr const char* kAutoZoomRow = "AutoAddZoomObjects";
+constexpr const char* kSaveReportRow = "Save Report";
+constexpr const char* kPrintReportRow = "Print Report";
+constexpr const char* kSaveGraphicsRow = "Save Graphics";
+constexpr const char* kDatabasePromptRow = "Database prompt";
+
+enum class Analysis { kAutomatic = 0, kFitCurrentModel = 1, kFitWithLinearity = 2, kNone = 3 };
+enum class Resave { kNo = 0, kSameFile = 1, kAutomaticName = 2 };
+
+constexpr const char* kUntitled = "Untitled";
+
+const TreeClassRegistration<CDVReportProcessor> kRegistration;
+
+}  // namespace
+
+CDVReportProcessor::CDVReportProcessor() : TreeClass(kFirstCode, "Report") {
+  SetName("Report processor");
+  SetDescription("Batch report processor.");
+}
+
+CFileTreeDlg& CDVReportProcessor::BatchDialog() const { return document()->report_dialog(); }
+
+CBatchProcessor::ItemOutcome CDVReportProcessor::ProcessItem(int index, const std::string& path) {
+  if (!MayReplaceReport()) return {.cancelled = true};
+  CDravexDoc& document = *this->document();
+  ItemOutcome outcome{.opened = document.command().OpenReport(path)};
+  outcome.cancelled = Host().events.PumpKeyMessages();
+  if (!outcome.opened && !outcome.cancelled) {
+    Host().prompts.Tell({Format("Unable to open %s.  Batch report processing has stopped.", path)});
+    StopAutoMode();
+  }
+  if (batch_size() <= 1 || outcome.cancelled || !outcome.opened) return outcome;
+
+  const ScopedDatabasePrompt database_prompts(document.databases(),
+                                              GetFlagProperty(kDatabasePrompt));
+  outcome.cancelled = Analyze();
+  if (!outcome.cancelled) SaveItemReport();
+  if (auto_mode() && IsLastItem(index)) PostProcessItem();
+  return outcome;
+}
+
+// Unsaved changes are offered for saving once. Cancel there stops the batch, as Esc would.
+bool CDVReportProcessor::MayReplaceReport() {
+  CDravexDoc& document = *this->document();
+  if (!document.modified()) return true;
+  if (!document.SaveModified()) return false;
+  document.SetModified(false);
+  return true;
+}
+
+// Returns whether the analysis was cancelled. The batch's choice of the linearity search holds for
+// this fit only; the report keeps its own.
+bool CDVReportProcessor::Analyze() {
+  CDravexDoc& document = *this->document();
+  CModel& model = document.model();
+  const auto analysis = static_cast<Analysis>(GetIntProperty(kAnalysisMode, 3));
+  const bool report_linearity = model.auto_linearity();
+  SetFlag(kAutoLinearity, analysis == Analysis::kFitWithLinearity);
+  model.SetAutoLinearity(GetFlagProperty(kAutoLinearity));
+
+  if (GetFlagProperty(kAutoZoomObjects) &&
+      !document.page().objects().FindFirst<CDrag>(DragObjectType::kZoomGraph,
+                                                  static_cast<int>(DragObjectType::kZoomGraph))) {
+    document.InsertYZoomGraph();
+    document.InsertXZoomGraph();
+  }
+
+  bool cancelled = false;
+  switch (analysis) {
+    case Analysis::kAutomatic:
+      cancelled = AutoAnalyze();
+      break;
+    case Analysis::kFitCurrentModel:
+    case Analysis::kFitWithLinearity:
+      cancelled = Fit();
+      break;
+    case Analysis::kNone:
+      cancelled = WasCancelled();
+      break;
+  }
+  model.SetAutoLinearity(report_linearity);
+  return cancelled;
+}
+
+void CDVReportProcessor::SaveItemReport() {
+  CDravexDoc& document = *this->document();
+  const std::string& folder = batch_folder();
+  const int index = batch_index();
+  const std::string name = IsIndexOf(batch_files(), index) ? batch_files()[index] : std::string();
+  switch (static_cast<Resave>(GetIntProperty(kSaveReportMode))) {
+    case Resave::kSameFile:
+      if (!document.title().empty() && !EqualsNoCase(document.title(), kUntitled)) {
+        document.command().SaveReport(name, folder);
+      } else {
+        document.command().SaveReport({}, folder);
+      }
+      break;
+    case Resave::kAutomaticName:
+      document.command().SaveReport({}, folder);
+      break;
+    default:
+      // So that opening the next report does not ask to save this one.
+      document.SetModified(false);
+      break;
+  }
+}
+
+bool CDVReportProcessor::ResetOptions() {
+  SetInt(kAnalysisMode, static_cast<int>(Analysis::kNone));
+  SetInt(kAutoZoomObjects, 0);
+  SetInt(kSaveReportMode, 0);
+  SetInt(kPrintReportMode, 0);
+  SetInt(kSaveGraphicsMode, 0);
+  SetInt(kDatabasePrompt, 0);
+  return true;
+}
+
+void CDVReportProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
+  dialog.AddChoiceRowByIndex(
+      kAnalysisRow, "Analysis option when report is opened.", GetIntProperty(kAnalysisMode, 3),
+      {"Auto-analyze", "Fit with current model", "Fit and do autolinearity", "No analysis"});
+  dialog.AddBoolRow(kAutoZoomRow, "Automatically add X and Y zoom objects to report.",
+                    GetFlagProperty(kAutoZoomObjects));
+  dialog.AddChoiceRowByIndex(
+      kSaveReportRow, "Select a save option.", GetIntProperty(kSaveReportMode),
+      {"Don't re-save report", "Re-save report", "Auto-name and save report"});
+  dialog.AddBoolRow(kPrintReportRow, "Print report?", GetFlagProperty(kPrintReportMode));
+  dialog.AddChoiceRowByIndex(kSaveGraphicsRow, "Save graphics file(s).",
+                             GetIntProperty(kSaveGraphicsMode),
+                             {"No", "Histogram", "Report", "Histogram and Report"});
+  dialog.AddHeadingRow("Prompts");
+  dialog.AddBoolRow(kDatabasePromptRow, "Prompt to confirm save record?",
+                    GetFlagProperty(kDatabasePrompt));
+}
+
+bool CDVReportProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
+  SetInt(kAnalysisMode, dialog.GetChoiceRowIndex(kAnalysisRow));
+  SetFlag(kAutoZoomObjects, dialog.GetBoolRow(kAutoZoomRow));
+  SetInt(kSaveReportMode, dialog.GetChoiceRowIndex(kSaveReportRow));
+  SetFlag(kPrintReportMode, dialog.GetBoolRow(kPrintReportRow));
+  SetInt(kSaveGraphicsMode, dialog.GetChoiceRowIndex(kSaveGraphicsRow));
+  SetFlag(kDatabasePrompt, dialog.GetBoolRow(kDatabasePromptRow));
+  return true;
+}
+
+}  // namespace dravex

@@ -1,0 +1,306 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/batch/file_processor.h"
+#include "app/batch/report_processor.h"
+#include "app/view/status_panes.h"
+#include "platform/numbers.h"
+#include "support/test_document.h"
+
+namespace dravex {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+const std::vector<GaussianPeak> kPeaks = {{50, 2, 10000}, {100, 4, 1000}};
+
+class Batch : public testing::Test, public TestDocument {
+ protected:
+  Batch() { doc().root().Start(); }
+
+  CDVFileProcessor& files() { return doc().file_processor(); }
+  CDVReportProcessor& reports() { return doc().report_processor(); }
+  BatchBars& bars() { return doc().batch_bars(); }
+
+  Path WriteSample(const Path& name) {
+    return host.folder.Write(name, CountListText(RoundedGaussians(kPeaks)));
+  }
+
+  // Chooses the files in "Open Data", with these options on the batch's page.
+  void StartFileBatch(const Path& folder, const std::vector<std::string>& names,
+                      const std::function<void(PageUser&)>& options = {}) {
+    file_dialogs.Choose(folder, names);
+    editor.OnPage([&](PageUser& page) {
+      if (options) options(page);
+    });
+    doc().ChooseDataFiles();
+  }
+
+  // The names of the files in the folder with this extension.
+  std::vector<std::string> Outputs(std::string_view extension, const Path& folder = {}) const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(host.folder / folder)) {
+      if (entry.path().extension() == extension) names.push_back(entry.path().filename());
+    }
+    return names;
+  }
+
+  int ReadErrors() const {
+    return static_cast<int>(std::ranges::count(host.prompts.shown, "Read Error", &Message::title));
+  }
+
+  std::string PositionPane() { return GetStatusPaneTexts(doc())[1]; }
+};
+
+TEST_F(Batch, AnAutomaticFileBatchGoesOnPastAnUnreadableFile) {
+  WriteSample("data/a.fcs");
+  host.folder.Write("data/b.fcs", "FCS3.0    damaged");
+  WriteSample("data/c.fcs");
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs"}, [](PageUser& page) {
+    page.Choose("Analysis", "Auto-analyze");
+    page.Check("Save Report");
+    page.Choose("Save Graphics", "Histogram");
+    page.Check("Database prompt", false);
+  });
+  EXPECT_THAT(editor.titles, ElementsAre("Edit Properties for File processor"));
+  EXPECT_TRUE(bars().file_bar().visible());
+  EXPECT_EQ(doc().GetAnalysisState(), AnalysisState::kAutomatic);
+  EXPECT_EQ(PositionPane(), "File 1 of 3");
+
+  bars().Send(BatchCommand::kAutoAdvance);
+  host.events.Tick();
+  EXPECT_EQ(files().batch_index(), 1);
+  EXPECT_FALSE(bars().file_bar().IsEnabled(BatchCommand::kNext));
+  EXPECT_TRUE(bars().file_bar().IsEnabled(BatchCommand::kStop));
+  host.events.Tick();
+  EXPECT_EQ(files().batch_index(), 2);
+  host.events.Tick(3);
+
+  EXPECT_FALSE(files().auto_mode());
+  EXPECT_EQ(ReadErrors(), 1);
+  EXPECT_THAT(Outputs(".dvx"), UnorderedElementsAre("a_fcs.dvx", "c_fcs.dvx"));
+  EXPECT_THAT(Outputs(".wmf"), UnorderedElementsAre("hst_a.fcs.wmf", "hst_c.fcs.wmf"));
+  EXPECT_EQ(PositionPane(), "File 3 of 3");
+  EXPECT_TRUE(bars().file_bar().IsEnabled(BatchCommand::kFirst));
+  EXPECT_FALSE(bars().file_bar().IsEnabled(BatchCommand::kLast));
+  EXPECT_EQ(host.events.last_interval, std::chrono::milliseconds(100));
+}
+
+TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {
+  for (const char* name : {"A.fcs", "B.FCS", "C.fcs", "D.fcs"}) WriteSample(Path("first") / name);
+  WriteSample("second/B.FCS");
+  StartFileBatch(host.folder / "first", {"A.fcs", "B.FCS", "C.fcs", "D.fcs"});
+  EXPECT_EQ(doc().data_file().title(), "A.fcs");
+
+  file_dialogs.OnBrowser([&](FileBrowser& browser) {
+    browser.tree().SelectPath((host.folder / "second").native());
+    return false;
+  });
+  EXPECT_EQ(doc().ChooseDataFiles(), OpenResult::kCannotOpen);
+  doc().SetReportFolder((host.folder / "second").native());
+  bars().Send(BatchCommand::kNext);
+  EXPECT_EQ(doc().data_file().path(), (host.folder / "first/B.FCS").native());
+  EXPECT_EQ(PositionPane(), "File 2 of 4");
+}
+
+TEST_F(Batch, ACorruptReportStopsTheBatchAndIsNeverSavedOver) {
+  std::filesystem::create_directory(host.folder / "reports");
+  ASSERT_TRUE(OpenAndAnalyze("s1.asc"));
+  ASSERT_TRUE(command().SaveReport("r1.dvx", (host.folder / "reports").native()));
+  ASSERT_TRUE(command().SaveReport("r3.dvx", (host.folder / "reports").native()));
+  const std::string corrupt = "not a report at all";
+  host.folder.Write("reports/r2.dvx", corrupt);
+
+  file_dialogs.Choose(host.folder / "reports", {"r1.dvx", "r2.dvx", "r3.dvx"});
+  editor.OnPage([](PageUser& page) { page.Choose("Save Report", "Re-save report"); });
+  doc().ChooseReports();
+  EXPECT_TRUE(bars().report_bar().visible());
+  EXPECT_FALSE(bars().file_bar().visible());
+  EXPECT_EQ(PositionPane(), "Report 1 of 3");
+  doc().SetReportFolder((host.folder / "elsewhere").native());
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kAutoAdvance);
+  host.events.Tick(3);
+  const std::string path = (host.folder / "reports/r2.dvx").native();
+  EXPECT_THAT(
+      host.prompts.TakeTexts(),
+      testing::Contains(Format("Unable to open %s.  Batch report processing has stopped.", path)));
+  EXPECT_FALSE(reports().auto_mode());
+  EXPECT_EQ(reports().batch_index(), 1);
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_EQ(doc().title(), "r3.dvx");
+  EXPECT_EQ(host.folder.Read("reports/r2.dvx"), corrupt);
+  EXPECT_THAT(Outputs(".dvx", "reports"), UnorderedElementsAre("r1.dvx", "r2.dvx", "r3.dvx"));
+  EXPECT_FALSE(std::filesystem::exists(host.folder / "elsewhere"));
+}
+
+TEST_F(Batch, AnAutomaticBatchTakesOneFilePerTickAndWaitsForDialogsAndFits) {
+  for (const char* name : {"a.fcs", "b.fcs", "c.fcs", "d.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs", "d.fcs"},
+                 [](PageUser& page) { page.Choose("Analysis", "Auto-analyze"); });
+  bars().Send(BatchCommand::kAutoAdvance);
+
+  editor.OnList([&](CSmartListDlg& /*dialog*/) {
+    host.events.Tick(3);
+    EXPECT_EQ(files().batch_index(), 0);
+    return true;
+  });
+  editor.ShowChildren(doc().results());
+  host.events.Tick();
+  EXPECT_EQ(files().batch_index(), 1);
+
+  // Neither the timer nor the bar starts an item while one is being fitted.
+  int pumps = 0;
+  fit_observer.during_fit = [&] {
+    host.events.Tick();
+    bars().Send(BatchCommand::kNext);
+    EXPECT_EQ(files().batch_index(), 2);
+    ++pumps;
+  };
+  host.events.Tick();
+  EXPECT_GT(pumps, 0);
+  EXPECT_EQ(files().batch_index(), 2);
+
+  // A fit that the user started from the menu holds the batch too, and Stop still gets through.
+  fit_observer.during_fit = [&] {
+    host.events.Tick();
+    bars().Send(BatchCommand::kLast);
+    bars().Send(BatchCommand::kStop);
+  };
+  EXPECT_TRUE(command().AutoAnalysis());
+  EXPECT_EQ(files().batch_index(), 2);
+  EXPECT_FALSE(files().auto_mode());
+}
+
+TEST_F(Batch, AStoppedFitCancelsOnlyItsOwnItem) {
+  for (const char* name : {"a.fcs", "b.fcs", "c.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs"});
+  doc().fitter().status().RequestStop();
+  bars().Send(BatchCommand::kAutoAdvance);
+  host.events.Tick();
+  EXPECT_EQ(files().batch_index(), 1);
+  EXPECT_TRUE(files().auto_mode());
+
+  host.events.escape_pressed = true;
+  host.events.Tick();
+  EXPECT_EQ(files().batch_index(), 2);
+  EXPECT_FALSE(files().auto_mode());
+  // The item's file was left unopened.
+  EXPECT_EQ(doc().data_file().title(), "b.fcs");
+}
+
+TEST_F(Batch, WhatReplacesTheItemDropsItsPendingSave) {
+  for (const char* name : {"a.fcs", "b.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"},
+                 [](PageUser& page) { page.Choose("Save Graphics", "Report"); });
+  EXPECT_EQ(files().pending_item(), 0);
+  host.prompts.answers = {Answer::kNo};
+  ASSERT_TRUE(command().NewReport());
+  EXPECT_EQ(files().pending_item(), -1);
+  bars().Send(BatchCommand::kNext);
+  EXPECT_THAT(Outputs(".wmf"), IsEmpty());
+
+  // Leaving an item that stayed finishes it.
+  bars().Send(BatchCommand::kPrevious);
+  EXPECT_THAT(Outputs(".wmf"), ElementsAre("rpt_b.fcs.wmf"));
+}
+
+TEST_F(Batch, TheBarOffersWhatItsProcessorAllowsAndOnlyTheActiveOneHearsKeys) {
+  CBatchControlBar& bar = bars().file_bar();
+  const auto offered = [&] {
+    std::vector<BatchCommand> commands;
+    for (int command = 0; command < kBatchCommandCount; ++command) {
+      if (bar.IsEnabled(static_cast<BatchCommand>(command))) {
+        commands.push_back(static_cast<BatchCommand>(command));
+      }
+    }
+    return commands;
+  };
+  using enum BatchCommand;
+  EXPECT_THAT(offered(), ElementsAre(kEditProperties, kResetProperties));
+  const std::vector<std::pair<BatchState, std::vector<BatchCommand>>> cases = {
+      {BatchState::kOneItem, {kRedo, kEditProperties, kResetProperties}},
+      {BatchState::kAtFirst,
+       {kNext, kLast, kAutoAdvance, kRedo, kEditProperties, kResetProperties, kChoose}},
+      {BatchState::kAtLast, {kFirst, kPrevious, kRedo, kEditProperties, kResetProperties, kChoose}},
+      {BatchState::kRunning, {kStop}},
+      {BatchState::kNoBatch, {kEditProperties, kResetProperties}},
+  };
+  for (const auto& [state, commands] : cases) {
+    files().SetInt(batch_property::kBatchSize, 0);
+    files().Notify(static_cast<int>(state));
+    EXPECT_EQ(offered(), commands) << static_cast<int>(state);
+  }
+
+  // Keys go to the bar shown or touched last, whatever it offers; the other ignores them.
+  for (const char* name : {"a.fcs", "b.fcs", "c.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs"});
+  bars().report_bar().OnCommand(kLast);
+  EXPECT_EQ(files().batch_index(), 0);
+  bars().Send(kLast);
+  EXPECT_EQ(files().batch_index(), 2);
+  bars().report_bar().MakeActive();
+  bars().Send(kFirst);
+  EXPECT_EQ(files().batch_index(), 2);
+}
+
+TEST_F(Batch, TheChosenItemIsProcessedAndResetKeepsThePlace) {
+  for (const char* name : {"a.fcs", "b.fcs", "c.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs"},
+                 [](PageUser& page) { page.Check("Print Report"); });
+  host.prompts.choices = {2};
+  bars().Send(BatchCommand::kChoose);
+  ASSERT_EQ(host.prompts.choices_shown.size(), 1U);
+  EXPECT_EQ(host.prompts.choices_shown[0].title, "Choose Data File");
+  EXPECT_EQ(host.prompts.choices_shown[0].prompt, "Choose the data file to process.");
+  EXPECT_EQ(doc().data_file().title(), "c.fcs");
+  // Choose drops what was pending for the item left.
+  EXPECT_THAT(printer.pages, IsEmpty());
+
+  bars().Send(BatchCommand::kResetProperties);
+  EXPECT_EQ(files().batch_index(), 2);
+  EXPECT_EQ(files().batch_size(), 3);
+  EXPECT_EQ(files().GetStringProperty("SaveReportPath"), host.folder.path().native() + "/");
+  bars().Send(BatchCommand::kFirst);
+  EXPECT_THAT(printer.pages, IsEmpty());
+}
+
+TEST_F(Batch, AReportBatchFitsWithItsOwnLinearityChoiceAndAddsZoomGraphsOnce) {
+  std::filesystem::create_directory(host.folder / "reports");
+  ASSERT_TRUE(OpenAndAnalyze("s1.asc"));
+  ASSERT_TRUE(command().SaveReport("r1.dvx", (host.folder / "reports").native()));
+  doc().InsertYZoomGraph();
+  ASSERT_TRUE(command().SaveReport("r2.dvx", (host.folder / "reports").native()));
+
+  std::vector<bool> linearity;
+  fit_observer.during_fit = [&] { linearity.push_back(doc().model().auto_linearity()); };
+  file_dialogs.Choose(host.folder / "reports", {"r1.dvx", "r2.dvx"});
+  editor.OnPage([](PageUser& page) {
+    page.Choose("Analysis", "Fit and do autolinearity");
+    page.Check("AutoAddZoomObjects");
+    page.Choose("Save Report", "Re-save report");
+  });
+  doc().ChooseReports();
+  ASSERT_FALSE(linearity.empty());
+  EXPECT_TRUE(linearity.back());
+  EXPECT_FALSE(doc().model().auto_linearity());
+  const auto zoom_graphs = [&] {
+    return page().objects().FindAll<CDrag>(DragObjectType::kZoomGraph).size();
+  };
+  EXPECT_EQ(zoom_graphs(), 2U);
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_EQ(doc().title(), "r2.dvx");
+  EXPECT_EQ(zoom_graphs(), 1U);
+  bars().Send(BatchCommand::kFirst);
+  EXPECT_EQ(zoom_graphs(), 2U);
+}
+
+}  // namespace
+}  // namespace dravex
