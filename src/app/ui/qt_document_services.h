@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/ui/assessment/qt_assessment_dialogs.h"
+#include "analysis/ui/peaks/qt_peak_finder_dialogs.h"
 #include "app/document/document_services.h"
 #include "datafiles/ui/file_dialog_window.h"
 #include "model/ui/modeler_status_dlg.h"
@@ -23,6 +24,7 @@ class QtDocumentServices {
             .clipboard = clipboard_,
             .printer = printer_,
             .display = display_,
+            .peak_finder_dialogs = &peak_finder_dialogs_,
             .fit_observer = &modeler_status_,
             .launch_mode = launch_mode};
   }
@@ -32,6 +34,7 @@ class QtDocumentServices {
   QtFileDialogRunner file_dialogs_;
   QtListModeDialogs list_mode_dialogs_{editor_};
   QtAssessmentDialogs assessment_dialogs_;
+  QtPeakFinderDialogs peak_finder_dialogs_;
   QtClipboard clipboard_;
   QtPrinter printer_;
   QtDisplay display_;

@@ -1,0 +1,94 @@
+// The peak finder's settings and its graphical dialog, as the settings page runs it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analysis/peaks/peak_find_dlg.h"
+#include "support/analysis_rig.h"
+#include "support/recording_surface.h"
+#include "support/scripted_editor.h"
+
+namespace dravex {
+namespace {
+
+using Slider = CPeakFindDlg::Slider;
+
+struct ScriptedPeakFinderDialogs final : PeakFinderDialogs {
+  bool Run(CPeakFindDlg& dialog) override { return use(dialog); }
+  std::function<bool(CPeakFindDlg&)> use;
+};
+
+class PeakFinderSettingsTest : public testing::Test, protected AnalysisRig {
+ protected:
+  PeakFinderSettingsTest() {
+    peak_settings.Attach(finder, &dialogs_);
+    PeakSettings settings;
+    settings.low_cv = 1.5;
+    settings.cc_threshold = 0.58;
+    peak_settings.SetPeakSettings(settings);
+    // A small peak that only the default rise lets through.
+    SetPeaks({{50, 2, 10000}, {100, 4, 2000}, {180, 3, 250}});
+  }
+
+  // Runs the dialog from the settings page, whose rows are then confirmed.
+  void RunDialog(std::function<bool(CPeakFindDlg&)> use) {
+    dialogs_.use = std::move(use);
+    editor_.OnPage([](PageUser& page) { page.Press("Peak Finder"); });
+    ASSERT_TRUE(peak_settings.EditProperties(editor_));
+  }
+
+  ScriptedPeakFinderDialogs dialogs_;
+  ScriptedEditor editor_;
+};
+
+TEST_F(PeakFinderSettingsTest, OkKeepsTheSettingsWhoseSlidersStayedPut) {
+  const int before = finder.valid_count();
+  RunDialog([&](CPeakFindDlg& dialog) {
+    EXPECT_EQ(dialog.Row(Slider::kLowCv).value, "1.0 %");
+    EXPECT_EQ(dialog.StateText(), "User-defined");
+    dialog.MoveSlider(Slider::kRise, 40);
+    // The markers follow the slider at once.
+    EXPECT_EQ(finder.valid_count(), before - 1);
+    return true;
+  });
+  const PeakSettings settings = peak_settings.GetPeakSettings();
+  EXPECT_EQ(settings.rel_height, 4.0);
+  EXPECT_EQ(settings.low_cv, 1.5);
+  EXPECT_EQ(settings.cc_threshold, 0.58);
+}
+
+TEST_F(PeakFinderSettingsTest, CancelGivesTheFinderBackItsSettingsAndPeaks) {
+  const int before = finder.valid_count();
+  RunDialog([](CPeakFindDlg& dialog) {
+    dialog.MoveSlider(Slider::kRise, 50);
+    dialog.MoveSlider(Slider::kCorrelation, 90);
+    return false;
+  });
+  EXPECT_EQ(finder.settings().rel_height, 3.0);
+  EXPECT_EQ(finder.settings().cc_threshold, 0.58);
+  EXPECT_EQ(finder.valid_count(), before);
+  EXPECT_EQ(peak_settings.GetPeakSettings().rel_height, 3.0);
+}
+
+TEST_F(PeakFinderSettingsTest, ResetRestoresTheDefaultsAndThePeakUnderTheMouseIsJudged) {
+  RunDialog([this](CPeakFindDlg& dialog) {
+    dialog.Reset();
+    EXPECT_EQ(dialog.StateText(), "Default");
+    EXPECT_TRUE(finder.IsDefault());
+
+    RecordingSurface surface;
+    dialog.Draw(surface, {5000, 2500});
+    EXPECT_EQ(dialog.Row(Slider::kRise).verdict, "");
+    const PeakRecord& peak = *finder.GetValidPeak(0);
+    // Somewhere over the first peak: the preview spans the channels evenly.
+    bool selected = false;
+    for (int x = 0; x < 5000 && !selected; x += 5) selected = dialog.OnMouseMove({x, 1000});
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(dialog.Row(Slider::kRise).verdict, "Pass");
+    EXPECT_EQ(dialog.Row(Slider::kLowCv).measured, Format("%.2f %%", peak.cv));
+    return true;
+  });
+  EXPECT_EQ(peak_settings.GetPeakSettings().low_cv, 1.0);
+}
+
+}  // namespace
+}  // namespace dravex

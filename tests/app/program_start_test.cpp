@@ -1,0 +1,128 @@
+#include <gmock/gmock.h>
+
+#include "app/dravex_app.h"
+#include "app/settings/group_passwords.h"
+#include "app/view/dravex_view.h"
+#include "app/view/program_commands.h"
+#include "platform/numbers.h"
+#include "support/test_document.h"
+
+namespace dravex {
+namespace {
+
+using testing::ElementsAre;
+
+// The program as a normal start makes it, with the document's scripted dialogs.
+class ProgramStart : public testing::Test, public TestDocument {
+ protected:
+  ProgramStart() { document.reset(); }
+
+  CDravexApp& Start() {
+    app.reset();
+    app.emplace(DocumentServices{.editor = editor,
+                                 .file_dialogs = file_dialogs,
+                                 .list_mode_dialogs = list_mode_dialogs,
+                                 .assessment_dialogs = assessment_dialogs,
+                                 .clipboard = clipboard,
+                                 .printer = printer,
+                                 .display = window.GetDisplay(),
+                                 .fit_observer = &fit_observer});
+    app->Start({});
+    return *app;
+  }
+  void LogInAs(const char* group, const char* password) {
+    editor.OnPage([=](PageUser& page) {
+      page.Choose("User group", group);
+      page.Type("Password", password);
+    });
+  }
+
+  std::optional<CDravexApp> app;
+};
+
+TEST_F(ProgramStart, ANewVersionForgetsTheFoldersOfTheLastOne) {
+  host.profile.WriteString("PROGRAM", "Current Version", "3.0");
+  host.profile.WriteString("PATHWAYS", "MODELS", "/old/models");
+  host.profile.WriteString("PATHWAYS", "REPORTS", "/old/reports");
+  host.profile.WriteString("FIRST TIME", "HELP", "1");
+  Start();
+  EXPECT_EQ(host.profile.GetString("PROGRAM", "Current Version"), "3.1");
+  for (const auto& [section, key] :
+       {std::pair{"PATHWAYS", "MODELS"}, {"PATHWAYS", "REPORTS"}, {"FIRST TIME", "HELP"}}) {
+    EXPECT_EQ(host.profile.GetString(section, key, "gone"), "gone") << key;
+  }
+
+  host.profile.WriteString("PATHWAYS", "MODELS", "/new/models");
+  app.reset();
+  Start();
+  EXPECT_EQ(host.profile.GetString("PATHWAYS", "MODELS"), "/new/models");
+}
+
+TEST_F(ProgramStart, AGroupWithAPasswordAdmitsOnlyThatPassword) {
+  ASSERT_TRUE(GroupPasswords().Set(UserGroup::kAdvanced, "Secret"));
+  EXPECT_EQ(std::filesystem::status(Host().folders.config / "passwords").permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_THAT(host.folder.Read(Host().folders.config / "passwords"),
+              testing::Not(testing::HasSubstr("Secret")));
+
+  // A wrong password keeps the page open; cancelling it then makes a standard user.
+  editor.OnPage([](PageUser& page) {
+    page.Choose("User group", "Advanced user");
+    page.Type("Password", "secret");
+    EXPECT_FALSE(page.Ok());
+    page.Cancel();
+  });
+  CDravexApp& program = Start();
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre("The password entered for Advanced user is not correct. Please re-enter "
+                          "the password or choose another group.\n"));
+  EXPECT_EQ(program.document().user_group(), UserGroup::kStandard);
+
+  CDravexView view(program.document(), window);
+  const CommandTable commands = MakeCommandTable(program, view, {});
+  EXPECT_FALSE(commands.IsEnabled(CommandId::kFullModelEditor));
+  EXPECT_FALSE(commands.IsEnabled(CommandId::kCutOffs));
+
+  LogInAs("Advanced user", "Secret");
+  program.Login();
+  EXPECT_EQ(program.document().user_group(), UserGroup::kAdvanced);
+  EXPECT_TRUE(commands.IsEnabled(CommandId::kFullModelEditor));
+  EXPECT_FALSE(commands.IsEnabled(CommandId::kCutOffs));
+
+  // The administrator has none yet.
+  LogInAs("Administrator", "");
+  program.Login();
+  EXPECT_EQ(program.document().user_group(), UserGroup::kAdministrator);
+}
+
+TEST_F(ProgramStart, AnUnreadablePasswordFileAdmitsNobodyToTheGuardedGroups) {
+  host.folder.Write(Host().folders.config / "passwords", "damaged");
+  LogInAs("Administrator", "");
+  editor.OnPage([](PageUser& page) { page.Cancel(); });
+  EXPECT_EQ(Start().document().user_group(), UserGroup::kStandard);
+  EXPECT_THAT(host.prompts.TakeTexts(), testing::SizeIs(1));
+}
+
+TEST_F(ProgramStart, TheLogKeepsItsNewestLinesFirstInLinesOfOneWidth) {
+  CDravexApp& program = Start();
+  editor.OnPage([](PageUser& page) { page.Check("Active"); });
+  ASSERT_TRUE(program.log().EditProperties(editor));
+  for (int step = 1; step <= 25; ++step) LogText(Format("Step %d\twith\r\nbreaks", step));
+
+  const std::string log = host.folder.Read(Host().folders.data / "DRVXLog.log");
+  ASSERT_EQ(log.size(), 1680U);
+  EXPECT_THAT(log.substr(0, 80), testing::HasSubstr("\tStep 25 with  breaks "));
+  EXPECT_THAT(log.substr(80, 80), testing::HasSubstr("\tStep 24 with"));
+  EXPECT_EQ(log.substr(78, 2), "\r\n");
+
+  // Switched on and kept, it logs again after a restart.
+  app.reset();
+  Start();
+  LogText("After the restart");
+  EXPECT_THAT(host.folder.Read(Host().folders.data / "DRVXLog.log").substr(0, 80),
+              testing::HasSubstr("After the restart"));
+}
+
+}  // namespace
+}  // namespace dravex
