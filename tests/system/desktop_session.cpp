@@ -1,0 +1,181 @@
+#include "system/desktop_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace dravex {
+namespace {
+
+using namespace std::chrono_literals;
+
+// xdotool matches titles as regular expressions.
+std::string AsPattern(const std::string& text) {
+  std::string pattern;
+  for (const char letter : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(letter) != std::string_view::npos) pattern += '\\';
+    pattern += letter;
+  }
+  return pattern;
+}
+
+void Stop(pid_t& process) {
+  if (process <= 0) return;
+  kill(process, SIGTERM);
+  for (int tries = 0; tries < 50 && waitpid(process, nullptr, WNOHANG) == 0; ++tries) {
+    std::this_thread::sleep_for(20ms);
+  }
+  if (waitpid(process, nullptr, WNOHANG) == 0) {
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
+  }
+  process = -1;
+}
+
+}  // namespace
+
+DesktopSession::DesktopSession(const Path& home) : home_(home) {
+  std::array<int, 2> pipe_ends{};
+  if (pipe(pipe_ends.data()) != 0) throw std::runtime_error("No pipe for the X server");
+  server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
+                   "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                  home_, pipe_ends[1]);
+  close(pipe_ends[1]);
+  std::string number;
+  char letter = 0;
+  while (read(pipe_ends[0], &letter, 1) == 1 && letter != '\n') number += letter;
+  close(pipe_ends[0]);
+  if (number.empty()) throw std::runtime_error("The X server did not start");
+  display_ = ":" + number;
+  window_manager_ = Spawn({"openbox"}, home_);
+  std::this_thread::sleep_for(300ms);
+}
+
+DesktopSession::~DesktopSession() {
+  Stop(program_);
+  Stop(window_manager_);
+  Stop(server_);
+}
+
+std::vector<std::string> DesktopSession::Environment() const {
+  std::vector<std::string> variables;
+  constexpr std::array kReplaced = {"DISPLAY=",        "HOME=",           "XDG_CONFIG_HOME=",
+                                    "XDG_DATA_HOME=",  "XDG_CACHE_HOME=", "QT_QPA_PLATFORM=",
+                                    "WAYLAND_DISPLAY="};
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string text = *variable;
+    if (std::ranges::none_of(kReplaced, [&](const char* name) { return text.starts_with(name); }))
+      variables.push_back(text);
+  }
+  variables.push_back("DISPLAY=" + display_);
+  variables.push_back("HOME=" + home_.native());
+  variables.push_back("XDG_CONFIG_HOME=" + (home_ / "config").native());
+  variables.push_back("XDG_DATA_HOME=" + (home_ / "data").native());
+  variables.push_back("XDG_CACHE_HOME=" + (home_ / "cache").native());
+  return variables;
+}
+
+pid_t DesktopSession::Spawn(const std::vector<std::string>& command, const Path& folder,
+                            int display_fd) {
+  std::vector<std::string> variables = Environment();
+  std::vector<char*> arguments;
+  for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+  arguments.push_back(nullptr);
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const Path log = home_ / (Path(command.front()).filename().native() + ".log");
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_APPEND, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  (void)display_fd;  // Inherited as it is: the pipe is not close-on-exec.
+  pid_t process = -1;
+  const int failed =
+      posix_spawnp(&process, arguments[0], &actions, nullptr, arguments.data(), environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) throw std::runtime_error("Cannot start " + command.front());
+  return process;
+}
+
+bool DesktopSession::Run(const std::vector<std::string>& command) {
+  const pid_t process = Spawn(command, home_);
+  int status = 0;
+  waitpid(process, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void DesktopSession::StartProgram(const Path& folder, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {DRAVEX_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  program_ = Spawn(command, folder);
+}
+
+bool DesktopSession::WaitForExit(std::chrono::seconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  while (std::chrono::steady_clock::now() < until) {
+    if (waitpid(program_, &status, WNOHANG) == program_) {
+      program_ = -1;
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+bool DesktopSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    if (Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$"})) {
+      // The window manager gives it the focus a moment after it shows.
+      std::this_thread::sleep_for(300ms);
+      return true;
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+void DesktopSession::Keys(const std::string& keys) {
+  Run({"xdotool", "key", "--delay", "60", keys});
+  std::this_thread::sleep_for(200ms);
+}
+
+void DesktopSession::Type(const std::string& text) {
+  Run({"xdotool", "type", "--delay", "30", text});
+}
+
+void DesktopSession::Screenshot(const std::string& name) {
+  const char* folder = std::getenv("DRAVEX_SCREENSHOTS");
+  if (folder) Run({"import", "-window", "root", (Path(folder) / (name + ".png")).native()});
+}
+
+}  // namespace dravex
+
+namespace dravex {
+
+std::string DesktopSession::WindowTitles() {
+  const Path list = home_ / "windows.txt";
+  const pid_t process = Spawn({"sh", "-c",
+                               "xdotool search --onlyvisible --name . getwindowname %@ > '" +
+                                   list.native() + "'"},
+                              home_);
+  waitpid(process, nullptr, 0);
+  return std::string(AsChars(TryReadFile(list).value_or(Bytes())));
+}
+
+}  // namespace dravex

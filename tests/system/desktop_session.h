@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace dravex {
+
+// A screen of its own with a window manager, and the real program on it, driven as a user would
+// drive it: by keys and clicks through xdotool. Everything is ended when the session ends.
+class DesktopSession {
+ public:
+  // `home` becomes the program's home and configuration; the program starts in `folder`.
+  explicit DesktopSession(const Path& home);
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+  ~DesktopSession();
+
+  void StartProgram(const Path& folder, const std::vector<std::string>& arguments = {});
+  // Whether the program ended by itself within `timeout`, with exit code 0.
+  bool WaitForExit(std::chrono::seconds timeout);
+
+  // Waits for a shown window whose whole title is `title`. False when none appears in time.
+  bool WaitForWindow(const std::string& title,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Keys as xdotool names them ("ctrl+f", "Return"), to the window that has the focus.
+  void Keys(const std::string& keys);
+  void Type(const std::string& text);
+  void Screenshot(const std::string& name);
+  // Of the shown windows, one to a line: what a failed wait reports.
+  std::string WindowTitles();
+
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t Spawn(const std::vector<std::string>& command, const Path& folder, int display_fd = -1);
+  bool Run(const std::vector<std::string>& command);
+  std::vector<std::string> Environment() const;
+
+  Path home_;
+  std::string display_;
+  pid_t server_ = -1;
+  pid_t window_manager_ = -1;
+  pid_t program_ = -1;
+};
+
+}  // namespace dravex

@@ -1,0 +1,92 @@
+// The real program, from the login to a report that is saved and printed as a PDF file.
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <thread>
+#include <memory>
+
+#include "support/curves.h"
+#include "support/fcs_builder.h"
+#include "support/test_host.h"
+#include "system/desktop_session.h"
+
+namespace dravex {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string TextOfPdf(const Path& file) {
+  std::string text;
+  const std::string command = "pdftotext '" + file.native() + "' -";
+  const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return text;
+  for (int letter = 0; (letter = fgetc(pipe.get())) != EOF;) text += static_cast<char>(letter);
+  return text;
+}
+
+TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheReport) {
+  const TemporaryFolder home;
+  const TemporaryFolder data;
+  const std::vector<int> counts = RoundedGaussians({{50, 2, 10000}, {100, 4, 1500}});
+  data.Write("sample.fcs", FcsBuilder::ListModeOf({counts.begin(), counts.end()}).Build());
+
+  DesktopSession session(home.path());
+  session.StartProgram(data.path());
+  ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
+  session.Type("Tester");
+  session.Keys("Return");
+  ASSERT_TRUE(session.WaitForWindow("Untitled - Dravex")) << session.WindowTitles();
+
+  session.Keys("ctrl+f");
+  ASSERT_TRUE(session.WaitForWindow("Open Data")) << session.WindowTitles();
+  session.Keys("space");
+  session.Keys("Return");
+  // A list-mode file asks which parameter is the DNA content; the file's own choice is preselected.
+  ASSERT_TRUE(session.WaitForWindow("Choose Parameter For Analysis")) << session.WindowTitles();
+  session.Screenshot("system_parameter");
+  session.Keys("Return");
+  ASSERT_TRUE(session.WaitForWindow("Define Gates")) << session.WindowTitles();
+  session.Screenshot("system_gates");
+  session.Keys("Return");
+  session.Screenshot("system_opened");
+  ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
+  session.Keys("ctrl+a");
+  session.Screenshot("system_analysed");
+
+  session.Keys("ctrl+s");
+  ASSERT_TRUE(session.WaitForWindow("Save Report")) << session.WindowTitles();
+  session.Type("sample report");
+  session.Keys("Return");
+  ASSERT_TRUE(session.WaitForWindow("sample report.dvx - Dravex")) << session.WindowTitles();
+  const std::string report = data.Read("sample report.dvx");
+  ASSERT_GE(report.size(), 4U);
+  EXPECT_EQ(report.substr(0, 4), std::string("\x03\0\0\0", 4));
+
+  session.Keys("ctrl+p");
+  ASSERT_TRUE(session.WaitForWindow("Print")) << session.WindowTitles();
+  session.Screenshot("system_print");
+  session.Keys("Return");
+  session.Screenshot("system_printed");
+  // The print dialog offers a file named after the report, in the home folder.
+  Path pdf;
+  for (int tries = 0; tries < 100 && pdf.empty(); ++tries) {
+    std::this_thread::sleep_for(100ms);
+    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+      if (entry.path().extension() == ".pdf") pdf = entry.path();
+    }
+  }
+  ASSERT_FALSE(pdf.empty());
+  for (int tries = 0; tries < 100 && TextOfPdf(pdf).empty(); ++tries) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const std::string printed = TextOfPdf(pdf);
+  EXPECT_THAT(printed, testing::HasSubstr("File analyzed: sample.fcs"));
+  EXPECT_THAT(printed, testing::HasSubstr("Dip G1"));
+
+  session.Keys("alt+f");
+  session.Keys("x");
+  EXPECT_TRUE(session.WaitForExit(10s));
+}
+
+}  // namespace
+}  // namespace dravex
