@@ -2,13 +2,13 @@
 #include <gmock/gmock.h>
 
 #include <cstdio>
-#include <thread>
 #include <memory>
+#include <thread>
 
 #include "support/curves.h"
+#include "support/desktop_session.h"
 #include "support/fcs_builder.h"
 #include "support/test_host.h"
-#include "system/desktop_session.h"
 
 namespace dravex {
 namespace {
@@ -31,7 +31,7 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   data.Write("sample.fcs", FcsBuilder::ListModeOf({counts.begin(), counts.end()}).Build());
 
   DesktopSession session(home.path());
-  session.StartProgram(data.path());
+  session.StartProgram(DRAVEX_PROGRAM, data.path());
   ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
   session.Type("Tester");
   session.Keys("Return");

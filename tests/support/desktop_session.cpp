@@ -1,4 +1,4 @@
-#include "system/desktop_session.h"
+#include "support/desktop_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -89,7 +92,8 @@ pid_t DesktopSession::Spawn(const std::vector<std::string>& command, const Path&
                             int display_fd) {
   std::vector<std::string> variables = Environment();
   std::vector<char*> arguments;
-  for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : command)
+    arguments.push_back(const_cast<char*>(argument.c_str()));
   arguments.push_back(nullptr);
   std::vector<char*> environment;
   for (std::string& variable : variables) environment.push_back(variable.data());
@@ -118,11 +122,14 @@ bool DesktopSession::Run(const std::vector<std::string>& command) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void DesktopSession::StartProgram(const Path& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command = {DRAVEX_PROGRAM};
+void DesktopSession::StartProgram(const Path& program, const Path& folder,
+                                  const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {program.native()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   program_ = Spawn(command, folder);
 }
+
+void DesktopSession::StopProgram() { Stop(program_); }
 
 bool DesktopSession::WaitForExit(std::chrono::seconds timeout) {
   const auto until = std::chrono::steady_clock::now() + timeout;
@@ -141,21 +148,22 @@ bool DesktopSession::WaitForWindow(const std::string& title, std::chrono::millis
   const auto until = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < until) {
     if (Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$"})) {
-      // The window manager gives it the focus a moment after it shows.
-      std::this_thread::sleep_for(300ms);
+      focus_pending_ = true;
       return true;
     }
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(5ms);
   }
   return false;
 }
 
 void DesktopSession::Keys(const std::string& keys) {
+  if (std::exchange(focus_pending_, false)) std::this_thread::sleep_for(300ms);
   Run({"xdotool", "key", "--delay", "60", keys});
   std::this_thread::sleep_for(200ms);
 }
 
 void DesktopSession::Type(const std::string& text) {
+  if (std::exchange(focus_pending_, false)) std::this_thread::sleep_for(300ms);
   Run({"xdotool", "type", "--delay", "30", text});
 }
 
@@ -168,12 +176,26 @@ void DesktopSession::Screenshot(const std::string& name) {
 
 namespace dravex {
 
+double DesktopSession::ProgramResidentMegabytes() const {
+  std::ifstream status("/proc/" + std::to_string(program_) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (!line.starts_with("VmRSS:")) continue;
+    const std::size_t digits = line.find_first_of("0123456789");
+    long kilobytes = 0;
+    if (digits != std::string::npos) {
+      std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+    }
+    return static_cast<double>(kilobytes) * 1024.0 / 1e6;
+  }
+  return 0.0;
+}
+
 std::string DesktopSession::WindowTitles() {
   const Path list = home_ / "windows.txt";
-  const pid_t process = Spawn({"sh", "-c",
-                               "xdotool search --onlyvisible --name . getwindowname %@ > '" +
-                                   list.native() + "'"},
-                              home_);
+  const pid_t process =
+      Spawn({"sh", "-c",
+             "xdotool search --onlyvisible --name . getwindowname %@ > '" + list.native() + "'"},
+            home_);
   waitpid(process, nullptr, 0);
   return std::string(AsChars(TryReadFile(list).value_or(Bytes())));
 }

@@ -20,9 +20,14 @@ class DesktopSession {
   DesktopSession& operator=(const DesktopSession&) = delete;
   ~DesktopSession();
 
-  void StartProgram(const Path& folder, const std::vector<std::string>& arguments = {});
+  void StartProgram(const Path& program, const Path& folder,
+                    const std::vector<std::string>& arguments = {});
+  void StopProgram();
   // Whether the program ended by itself within `timeout`, with exit code 0.
   bool WaitForExit(std::chrono::seconds timeout);
+
+  // The resident memory of the program, in megabytes (10^6 bytes).
+  double ProgramResidentMegabytes() const;
 
   // Waits for a shown window whose whole title is `title`. False when none appears in time.
   bool WaitForWindow(const std::string& title,
@@ -46,6 +51,8 @@ class DesktopSession {
   pid_t server_ = -1;
   pid_t window_manager_ = -1;
   pid_t program_ = -1;
+  // A window that has just appeared gets the focus a moment later.
+  bool focus_pending_ = false;
 };
 
 }  // namespace dravex
