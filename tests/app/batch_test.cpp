@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/batch/file_processor.h"
 #include "app/batch/report_processor.h"
 #include "app/view/status_panes.h"
+#include "database/database_properties.h"
+#include "database/record_definition.h"
 #include "platform/numbers.h"
+#include "support/fcs_builder.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -26,8 +30,12 @@ class Batch : public testing::Test, public TestDocument {
   CDVReportProcessor& reports() { return doc().report_processor(); }
   BatchBars& bars() { return doc().batch_bars(); }
 
+  // A histogram of list-mode events, whose "$FIL" names the file.
   Path WriteSample(const Path& name) {
-    return host.folder.Write(name, CountListText(RoundedGaussians(kPeaks)));
+    const std::vector<int> counts = RoundedGaussians(kPeaks);
+    return host.folder.Write(name, FcsBuilder::ListModeOf({counts.begin(), counts.end()})
+                                       .Set("$FIL", name.filename())
+                                       .Build());
   }
 
   // Chooses the files in "Open Data", with these options on the batch's page.
@@ -54,9 +62,26 @@ class Batch : public testing::Test, public TestDocument {
   }
 
   std::string PositionPane() { return GetStatusPaneTexts(doc())[1]; }
+
+  // Makes Database1 store the file name of each analysis, from now on.
+  CSmartDatabase& StoreFileNames() {
+    EXPECT_EQ(command().OpenData(WriteSample("s0.fcs"), ReadErrors::kShown), OpenResult::kOk);
+    CSmartDatabase& database = *doc().databases().databases().front();
+    const CDumbObject* keyword = doc().results().FindByName("$FIL", true);
+    EXPECT_TRUE(keyword);
+    CKmrRecordDefinition map("Map definition", {});
+    auto field = std::make_unique<CKmrFieldDefinition>("$FIL");
+    database.InitFieldDefinition("$FIL", keyword ? keyword->GetPath() : std::string(), *field);
+    map.AddField(std::move(field));
+    database.SetMapDefinition(&map);
+    database.SetRecordDefinition(&map);
+    database.ActivateDatabase(true);
+    return database;
+  }
 };
 
 TEST_F(Batch, AnAutomaticFileBatchGoesOnPastAnUnreadableFile) {
+  const CSmartDatabase& database = StoreFileNames();
   WriteSample("data/a.fcs");
   host.folder.Write("data/b.fcs", "FCS3.0    damaged");
   WriteSample("data/c.fcs");
@@ -88,6 +113,13 @@ TEST_F(Batch, AnAutomaticFileBatchGoesOnPastAnUnreadableFile) {
   EXPECT_TRUE(bars().file_bar().IsEnabled(BatchCommand::kFirst));
   EXPECT_FALSE(bars().file_bar().IsEnabled(BatchCommand::kLast));
   EXPECT_EQ(host.events.last_interval, std::chrono::milliseconds(100));
+
+  std::ifstream records(database.database_file(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(records), {}),
+            "$FIL\t\r\na.fcs\t\r\nc.fcs\t\r\n");
+  EXPECT_TRUE(database.GetFlagProperty(db_property::kPrompt, true));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              testing::Not(testing::Contains(testing::StartsWith("Do you want to save"))));
 }
 
 TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {
