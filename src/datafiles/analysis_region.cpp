@@ -67,6 +67,26 @@ CAnalysisRegion::CAnalysisRegion(std::span<const Point> vertices, int x_range, i
   if (!has_room) mask_ = std::move(interior_alone);
 }
 
+std::int64_t CAnalysisRegion::KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
+                                         int x_shift, int y_shift,
+                                         std::span<std::uint16_t> inside) const {
+  // Both shifts at once: down by the caller's and a shrinking grid's, then up by an enlarging one.
+  const int x_down = x_shift + std::max(x_shift_, 0);
+  const int x_up = std::max(-x_shift_, 0);
+  const int y_down = y_shift + std::max(y_shift_, 0);
+  const int y_up = std::max(-y_shift_, 0);
+  const auto left = static_cast<std::uint64_t>(std::int64_t{left_});
+  const auto top = static_cast<std::uint64_t>(std::int64_t{top_});
+  std::int64_t kept = 0;
+  for (std::size_t i = 0; i < inside.size(); ++i) {
+    const std::uint64_t column = ((std::uint64_t{xs[i]} >> x_down) << x_up) - left;
+    const std::uint64_t row = ((std::uint64_t{ys[i]} >> y_down) << y_up) - top;
+    inside[i] &= static_cast<std::uint16_t>(ContainsCell(column, row));
+    kept += inside[i];
+  }
+  return kept;
+}
+
 std::uint8_t& CAnalysisRegion::MaskAt(int x, int y) {
   return mask_[static_cast<std::size_t>(y) * columns_ + static_cast<std::size_t>(x)];
 }

@@ -19,16 +19,28 @@ class CAnalysisRegion {
   CAnalysisRegion(std::span<const Point> vertices, int x_range, int y_range);
 
   bool Contains(std::uint32_t x, std::uint32_t y) const {
-    // A point left of or above the box wraps to a large number.
-    const auto column = static_cast<std::uint64_t>(Scale(x, x_shift_) - left_);
-    const auto row = static_cast<std::uint64_t>(Scale(y, y_shift_) - top_);
-    return column < columns_ && row < rows_ && mask_[row * columns_ + column] != 0;
+    return ContainsCell(static_cast<std::uint64_t>(Scale(x, x_shift_) - left_),
+                        static_cast<std::uint64_t>(Scale(y, y_shift_) - top_));
   }
+
+  // Contains() for each point (xs[i] >> x_shift, ys[i] >> y_shift) of a block of events: clears
+  // the entries of `inside` whose point lies outside, and returns how many stay set.
+  std::int64_t KeepInside(const std::uint32_t* xs, const std::uint32_t* ys, int x_shift,
+                          int y_shift, std::span<std::uint16_t> inside) const;
 
  private:
   // A negative shift enlarges.
   static std::int64_t Scale(std::int64_t value, int shift) {
     return shift >= 0 ? value >> shift : value << -shift;
+  }
+
+  // A point left of or above the box wraps to a large number.
+  bool ContainsCell(std::uint64_t column, std::uint64_t row) const {
+    // Without branches: for the events of a file, whether one lies inside is as good as random.
+    // Outside the box the first cell is read, and does not count.
+    const auto in_box = static_cast<std::size_t>((column < columns_) & (row < rows_));
+    const std::uint8_t cell = mask_[(row * columns_ + column) & (0 - in_box)];
+    return (in_box & static_cast<std::size_t>(cell != 0)) != 0;
   }
 
   void DrawEdge(Point from, Point to);
@@ -41,7 +53,7 @@ class CAnalysisRegion {
   int top_ = 0;
   std::size_t columns_ = 0;
   std::size_t rows_ = 0;
-  std::vector<std::uint8_t> mask_;  // The bounding box, row by row.
+  std::vector<std::uint8_t> mask_ = std::vector<std::uint8_t>(1);  // The box, row by row.
 };
 
 }  // namespace dravex

@@ -251,6 +251,41 @@ void CData::AddEvent(std::span<const std::uint32_t> event, TieToggle& ties) {
   if (cell < counts_.size()) ++counts_[cell];
 }
 
+void CData::AddEvents(std::span<const std::uint32_t* const> columns,
+                      std::span<const std::size_t> events, TieToggle& ties) {
+  std::array<const std::uint32_t*, std::tuple_size_v<decltype(axes_)>> values{};
+  for (std::size_t i = 0; i < AxisCount(); ++i) {
+    if (!IsIndexOf(columns, axes_[i].event_parameter)) return;
+    values[i] = columns[static_cast<std::size_t>(axes_[i].event_parameter)];
+  }
+  // Kept apart from the record while the block is counted, so that it can stay in a register.
+  TieToggle toggle = ties;
+  Count* const counts = counts_.data();
+  const std::size_t cells = counts_.size();
+  const auto cell_of = [&](std::size_t axis, std::size_t event) {
+    const AxisLayout& layout = axes_[axis];
+    const auto last = static_cast<std::size_t>(layout.channels) - 1;
+    return std::min<std::size_t>(NearestChannel(values[axis][event], layout.shift, toggle), last);
+  };
+  if (AxisCount() == 1) {
+    for (const std::size_t event : events) {
+      const std::size_t cell = cell_of(0, event);
+      if (cell < cells) ++counts[cell];
+    }
+  } else {
+    for (const std::size_t event : events) {
+      std::size_t cell = 0;
+      std::size_t stride = 1;
+      for (std::size_t axis = 0; axis < AxisCount(); ++axis) {
+        cell += stride * cell_of(axis, event);
+        stride *= static_cast<std::size_t>(axes_[axis].channels);
+      }
+      if (cell < cells) ++counts[cell];
+    }
+  }
+  ties = toggle;
+}
+
 void CData::ApplyChannelMap() {
   remapped_counts_.clear();
   if (channel_map_.empty()) {

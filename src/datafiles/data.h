@@ -119,6 +119,9 @@ class CData final : public CNotifyTarget, public Serializable {
   void ComputeEventShifts(std::span<const std::uint32_t> ranges);
   // Counts an event, one value for each parameter, in the nearest cell.
   void AddEvent(std::span<const std::uint32_t> event, TieToggle& ties);
+  // Counts the `events` of a block, in their order, whose values are given a parameter at a time.
+  void AddEvents(std::span<const std::uint32_t* const> columns, std::span<const std::size_t> events,
+                 TieToggle& ties);
 
   // Redistributes the counts along the channel map. Only a stored record can bring one.
   void ApplyChannelMap();

@@ -18,10 +18,47 @@ std::uint32_t LimitTo(std::uint32_t top, double value) {
   return static_cast<std::uint32_t>(std::min<double>(top, std::max(0.0, value)));
 }
 
+template <std::size_t kWidth, bool kBigEndian>
+void DecodeIntegers(const std::uint8_t* at, std::size_t count, std::size_t stride,
+                    std::uint32_t mask, std::uint32_t top, std::uint32_t* out) {
+  for (std::size_t i = 0; i < count; ++i, at += stride) {
+    out[i] = std::min(ReadUnsigned(at, kWidth, kBigEndian) & mask, top);
+  }
+}
+
+template <bool kBigEndian>
+void DecodeFloats(const std::uint8_t* at, std::size_t count, std::size_t stride, std::uint32_t top,
+                  std::uint32_t* out) {
+  for (std::size_t i = 0; i < count; ++i, at += stride) {
+    const auto value = static_cast<double>(std::bit_cast<float>(ReadUnsigned(at, 4, kBigEndian)));
+    out[i] = LimitTo(top, value + 0.5);
+  }
+}
+
+template <bool kBigEndian>
+void DecodeIntegersOfWidth(std::size_t width, const std::uint8_t* at, std::size_t count,
+                           std::size_t stride, std::uint32_t mask, std::uint32_t top,
+                           std::uint32_t* out) {
+  switch (width) {
+    case 4:
+      return DecodeIntegers<4, kBigEndian>(at, count, stride, mask, top, out);
+    case 3:
+      return DecodeIntegers<3, kBigEndian>(at, count, stride, mask, top, out);
+    case 2:
+      return DecodeIntegers<2, kBigEndian>(at, count, stride, mask, top, out);
+    default:
+      return DecodeIntegers<1, kBigEndian>(at, count, stride, mask, top, out);
+  }
+}
+
 }  // namespace
 
 EventDecoder::EventDecoder(const EventLayout& layout, const LogConversion& conversion, int seed)
-    : layout_(layout), conversion_(conversion), random_(seed), values_(layout.parameters.size()) {}
+    : layout_(layout),
+      conversion_(conversion),
+      random_(seed),
+      event_size_(layout.EventSize()),
+      column_of_parameter_(layout.parameters.size()) {}
 
 void EventDecoder::Include(int parameter) {
   if (!IsIndexOf(layout_.parameters, parameter)) return;
@@ -42,21 +79,44 @@ void EventDecoder::Include(int parameter) {
   fields_.push_back(field);
 }
 
-std::span<const std::uint32_t> EventDecoder::DecodeEvent(const std::uint8_t* event) {
+void EventDecoder::DecodeBlock(const std::uint8_t* events, std::size_t count) {
+  columns_.resize(fields_.size() * count);
+  zeros_.assign(count, 0);
+  std::ranges::fill(column_of_parameter_, zeros_.data());
+  std::uint32_t* out = columns_.data();
   for (const Field& field : fields_) {
-    const std::uint32_t bits = ReadUnsigned(event + field.offset, field.width, layout_.big_endian);
-    const double raw = layout_.floating_point ? static_cast<double>(std::bit_cast<float>(bits))
-                                              : static_cast<double>(bits);
-    std::uint32_t& value = values_[field.parameter];
-    if (field.decades > 0.0 && raw >= 0.0 && raw < field.top + 1.0) {
-      value = ToLogScale(field, raw);
-    } else if (layout_.floating_point) {
-      value = LimitTo(field.top, raw + 0.5);
+    column_of_parameter_[field.parameter] = out;
+    const std::uint8_t* at = events + field.offset;
+    if (field.decades > 0.0) {
+      for (std::size_t i = 0; i < count; ++i, at += event_size_) out[i] = Decode(field, at);
+    } else if (layout_.floating_point && field.width == 4) {
+      if (layout_.big_endian) {
+        DecodeFloats<true>(at, count, event_size_, field.top, out);
+      } else {
+        DecodeFloats<false>(at, count, event_size_, field.top, out);
+      }
+    } else if (!layout_.floating_point) {
+      if (layout_.big_endian) {
+        DecodeIntegersOfWidth<true>(field.width, at, count, event_size_, field.mask, field.top,
+                                    out);
+      } else {
+        DecodeIntegersOfWidth<false>(field.width, at, count, event_size_, field.mask, field.top,
+                                     out);
+      }
     } else {
-      value = std::min(bits & field.mask, field.top);
+      for (std::size_t i = 0; i < count; ++i, at += event_size_) out[i] = Decode(field, at);
     }
+    out += count;
   }
-  return values_;
+}
+
+std::uint32_t EventDecoder::Decode(const Field& field, const std::uint8_t* event) {
+  const std::uint32_t bits = ReadUnsigned(event, field.width, layout_.big_endian);
+  const double raw = layout_.floating_point ? static_cast<double>(std::bit_cast<float>(bits))
+                                            : static_cast<double>(bits);
+  if (field.decades > 0.0 && raw >= 0.0 && raw < field.top + 1.0) return ToLogScale(field, raw);
+  if (layout_.floating_point) return LimitTo(field.top, raw + 0.5);
+  return std::min(bits & field.mask, field.top);
 }
 
 // The dither spreads each linear value over its step; without it the low decades would be a comb.

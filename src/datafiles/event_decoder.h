@@ -19,8 +19,13 @@ class EventDecoder {
   // A parameter that does not exist is ignored.
   void Include(int parameter);
 
-  // One value for each parameter of the layout, valid until the next call.
-  std::span<const std::uint32_t> DecodeEvent(const std::uint8_t* event);
+  // Decodes `count` events that follow each other at `events`. A parameter at a time, so that the
+  // loop over the events knows its width, byte order and type beforehand.
+  void DecodeBlock(const std::uint8_t* events, std::size_t count);
+
+  // For each parameter of the layout, its values for the events of the block: 0 for those that
+  // were not included. Valid until the next call.
+  std::span<const std::uint32_t* const> Columns() const { return column_of_parameter_; }
 
  private:
   struct Field {
@@ -33,13 +38,18 @@ class EventDecoder {
     double scale = 1.0;      // What a value is multiplied by before its logarithm is taken.
   };
 
+  // Any field, one value at a time.
+  std::uint32_t Decode(const Field& field, const std::uint8_t* event);
   std::uint32_t ToLogScale(const Field& field, double value);
 
   const EventLayout& layout_;
   const LogConversion& conversion_;
   CNumerics random_;
   std::vector<Field> fields_;
-  std::vector<std::uint32_t> values_;
+  std::size_t event_size_;
+  std::vector<std::uint32_t> columns_;  // The values of the block, a field after the other.
+  std::vector<std::uint32_t> zeros_;
+  std::vector<const std::uint32_t*> column_of_parameter_;
 };
 
 }  // namespace dravex

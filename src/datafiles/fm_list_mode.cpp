@@ -25,13 +25,11 @@ class GateTest {
         y_shift_(gate.histogram().shift(Axis::kY)),
         counter_(&counter) {}
 
+  // Takes the events of the decoded block that lie outside off `passing`, and counts the others.
   // Values are cut down to the plot's channels here, although the plot itself rounds them.
-  bool Passes(std::span<const std::uint32_t> event) const {
-    if (!region_.Contains(event[x_parameter_] >> x_shift_, event[y_parameter_] >> y_shift_)) {
-      return false;
-    }
-    ++*counter_;
-    return true;
+  void Test(const EventDecoder& decoder, std::span<std::uint16_t> passing) const {
+    *counter_ += region_.KeepInside(decoder.Columns()[x_parameter_],
+                                    decoder.Columns()[y_parameter_], x_shift_, y_shift_, passing);
   }
 
  private:
@@ -43,16 +41,10 @@ class GateTest {
   std::int64_t* counter_;
 };
 
-bool PassesGates(std::span<const GateTest> gates, std::span<const std::uint32_t> event) {
-  for (const GateTest& gate : gates) {
-    if (!gate.Passes(event)) return false;
-  }
-  return true;
-}
-
-// Calls `visit` with the bytes of each event. False when the file could not be read to the end.
+// Calls `visit` with the bytes of each block of events and their number. False when the file
+// could not be read to the end.
 template <class Visit>
-bool ForEachEvent(const CFM& file, const EventLayout& layout, Visit visit) {
+bool ForEachBlockOfEvents(const CFM& file, const EventLayout& layout, Visit visit) {
   const std::size_t event_size = layout.EventSize();
   if (event_size == 0) return false;
   const std::uint64_t length = static_cast<std::uint64_t>(layout.event_count) * event_size;
@@ -61,7 +53,7 @@ bool ForEachEvent(const CFM& file, const EventLayout& layout, Visit visit) {
   for (std::uint64_t done = 0; done < length; done += block_size) {
     block.resize(std::min(block_size, length - done));
     if (!file.ReadAt(layout.data_begin + done, block)) return false;
-    for (std::size_t at = 0; at < block.size(); at += event_size) visit(&block[at]);
+    visit(block.data(), block.size() / event_size);
   }
   return true;
 }
@@ -180,9 +172,21 @@ bool CFMListMode::AccumulateHistogram(CData& histogram, int gate_count) {
   decoder.Include(histogram.event_parameter(Axis::kX));
   if (histogram.channels(Axis::kY) > 0) decoder.Include(histogram.event_parameter(Axis::kY));
   if (histogram.channels(Axis::kZ) > 0) decoder.Include(histogram.event_parameter(Axis::kZ));
-  return ForEachEvent(file_, layout_, [&](const std::uint8_t* bytes) {
-    const std::span<const std::uint32_t> event = decoder.DecodeEvent(bytes);
-    if (PassesGates(tests, event)) histogram.AddEvent(event, ties_);
+  // Not bytes: a store through one could change anything, and nothing would stay in a register.
+  std::vector<std::uint16_t> passing;
+  std::vector<std::size_t> chosen;
+  return ForEachBlockOfEvents(file_, layout_, [&](const std::uint8_t* events, std::size_t count) {
+    decoder.DecodeBlock(events, count);
+    passing.assign(count, 1);
+    for (const GateTest& test : tests) test.Test(decoder, passing);
+    // The events that pass, in their order, so that the tie toggle sees them as they come.
+    std::size_t kept = 0;
+    chosen.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      chosen[kept] = i;
+      kept += passing[i];
+    }
+    histogram.AddEvents(decoder.Columns(), std::span(chosen).first(kept), ties_);
   });
 }
 

@@ -142,6 +142,18 @@ TEST_F(ListMode, GatesFormAChainThatSkipsDisabledOnes) {
   EXPECT_EQ(file.histogram().shift(), 0);
 }
 
+TEST_F(ListMode, GatesAndTiesHoldAcrossTheBlocksOfALargeFile) {
+  // A quarter of the events pass, and every DNA value lies halfway between channels 100 and 101.
+  FcsBuilder fcs = FcsBuilder::ListMode({"FSC", "SSC", "DNA"});
+  constexpr int kEvents = 100'000;
+  for (int i = 0; i < kEvents; ++i) fcs.AddEvents({i % 4 == 0 ? 80.0 : 79.0, 15 * 8, 402});
+  SetGate(0, 0, 1, kTenToTwenty);
+  ASSERT_EQ(Open(fcs), OpenResult::kOk);
+  EXPECT_THAT(Counters(file), ElementsAre(kEvents / 4, 0, 0));
+  EXPECT_EQ(Occupied(), (Channels{{100, kEvents / 8}, {101, kEvents / 8}}));
+  EXPECT_EQ(plot(0).events_shown, static_cast<std::uint64_t>(kEvents));
+}
+
 TEST_F(ListMode, GatesOnParametersThatTheFileLacksAreMadeSafe) {
   SetGate(0, 7, 1, kTenToTwenty);
   dialogs.while_defining_gates = [this](CFMListMode&) { SetGate(1, -1, 9, {10, 0, 20, 60}); };
