@@ -149,6 +149,15 @@ bool CKmrAscii::Rewrite(Change change) {
   }
 }
 
+bool CKmrAscii::WriteHeader() {
+  const std::string header = EncodeStoredText(FormatHeaderLine(record_definition()));
+  return Rewrite([&](const Contents& contents) {
+    std::string text = header + record_separator_;
+    for (const std::string_view line : contents.records) (text += line) += record_separator_;
+    return std::optional(text);
+  });
+}
+
 bool CKmrAscii::RecountRecords() {
   if (database_file_.empty()) return false;
   try {

@@ -25,6 +25,7 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
 
   bool Open() override;
   bool Create() override;
+  bool WriteHeader() override;
   bool ChangeFields(const CKmrRecordDefinition& definition) override;
   std::optional<int> AddRecord(const CDatabaseRecord& record) override;
   bool DeleteRecord(int index) override;

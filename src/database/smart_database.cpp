@@ -128,6 +128,12 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
   bool ready = false;
   if (AttachFile(database_file_)) {
     Open();
+    // A file without a header would lose its records to the next rewrite.
+    if (record_definition().FieldCount() == 0 && map_definition().FieldCount() > 0 &&
+        RecordCount() > 0) {
+      SetRecordDefinition(&map_definition());
+      WriteHeader();
+    }
     if (!SameStructure()) {
       if (record_definition().FieldCount() == 0) {
         SetRecordDefinition(&map_definition());

@@ -115,6 +115,8 @@ class CSmartDatabase : public CSmartObject {
   virtual bool Open() = 0;
   // A new data file with the header of "Record definition".
   virtual bool Create() = 0;
+  // Gives the data file the header of "Record definition", keeping its records.
+  virtual bool WriteHeader() = 0;
   // Rewrites the data file for new fields: each takes the values of the old field of its name.
   virtual bool ChangeFields(const CKmrRecordDefinition& definition) = 0;
   // The first returns the position of the new record, or nothing.

@@ -35,6 +35,16 @@ struct ScriptedDatabaseWindows final : DatabaseWindows {
   ScriptedEditor object_editor;
 };
 
+// Adds a field for the keyword as the user would: the group, then the keyword, then Add.
+inline void AddKeyword(CKeywordMapDlg& dialog, std::string_view group, std::string_view name) {
+  for (CSmartObject* container : dialog.results()->GetChildren<CSmartObject>()) {
+    if (container->GetName() == group) dialog.SelectGroup(container);
+  }
+  for (int index = 0; index < static_cast<int>(dialog.keywords().size()); ++index) {
+    if (dialog.keywords()[index].name == name) dialog.Add(std::vector{index});
+  }
+}
+
 // The part of the object tree that databases use: "Results" and "All databases" under a root,
 // which answers for the user group and the windows as the document does.
 class DatabaseRig : public CNotifyTarget {

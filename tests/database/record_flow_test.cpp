@@ -35,16 +35,8 @@ TEST_F(RecordFlow, ANewListHoldsOneInactiveDatabaseInTheDataFolder) {
 // activation is stored when the user agrees.
 TEST_F(RecordFlow, AMappedActiveDatabaseStoresEachAnalysisThatTheUserAccepts) {
   windows.scripts.push_back([](CKeywordMapDlg& dialog) {
-    const auto add = [&dialog](std::string_view group, std::string_view name) {
-      for (CSmartObject* container : dialog.results()->GetChildren<CSmartObject>()) {
-        if (container->GetName() == group) dialog.SelectGroup(container);
-      }
-      for (int index = 0; index < SizeOf(dialog.keywords()); ++index) {
-        if (dialog.keywords()[index].name == name) dialog.Add(std::vector{index});
-      }
-    };
-    add("File keywords", "$FIL");
-    add("Analysis keywords", "Z_RCS");
+    AddKeyword(dialog, "File keywords", "$FIL");
+    AddKeyword(dialog, "Analysis keywords", "Z_RCS");
     return true;
   });
   ASSERT_TRUE(first().Edit(windows.editor()));

@@ -3,6 +3,7 @@
 #include "analysis/ui/assessment/qt_assessment_dialogs.h"
 #include "analysis/ui/peaks/qt_peak_finder_dialogs.h"
 #include "app/document/document_services.h"
+#include "database/ui/qt_database_windows.h"
 #include "datafiles/ui/file_dialog_window.h"
 #include "model/ui/modeler_status_dlg.h"
 #include "platform/qt/qt_clipboard.h"
@@ -26,6 +27,7 @@ class QtDocumentServices {
             .display = display_,
             .peak_finder_dialogs = &peak_finder_dialogs_,
             .fit_observer = &modeler_status_,
+            .database_windows = &database_windows_,
             .launch_mode = launch_mode};
   }
 
@@ -39,6 +41,7 @@ class QtDocumentServices {
   QtPrinter printer_;
   QtDisplay display_;
   CModelerStatusDlg modeler_status_;
+  QtDatabaseWindows database_windows_{editor_};
 };
 
 }  // namespace dravex

@@ -1,0 +1,202 @@
+#include "database/ui/db_viewer_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+
+#include "platform/numbers.h"
+#include "platform/qt/convert.h"
+#include "platform/qt/dialogs.h"
+
+namespace dravex {
+namespace {
+
+constexpr int kToolbarIconSize = 22;
+constexpr QSize kFallbackSize(640, 400);
+
+// The viewer belongs to the main window, even when a dialog in front of it opened the viewer.
+QWidget* MainWindow() {
+  QWidget* window = DialogParent();
+  while (window && window->parentWidget()) window = window->parentWidget();
+  return window;
+}
+
+}  // namespace
+
+int ViewerRowsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : SizeOf(viewer_.rows());
+}
+
+int ViewerRowsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : SizeOf(viewer_.columns());
+}
+
+QVariant ViewerRowsModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !IsIndexOf(viewer_.rows(), index.row())) return {};
+  const CKmrDbViewer::Row& row = viewer_.rows()[index.row()];
+  if (index.column() == 0) return ToQt(row.id);
+  const int cell = index.column() - 1;
+  return IsIndexOf(row.cells, cell) ? ToQt(row.cells[cell]) : QVariant();
+}
+
+QVariant ViewerRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole || orientation != Qt::Horizontal ||
+      !IsIndexOf(viewer_.columns(), section)) {
+    return {};
+  }
+  return ToQt(viewer_.columns()[section].title);
+}
+
+void ViewerRowsModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+void ViewerRowsModel::Inserted(int row) {
+  beginInsertRows({}, row, row);
+  endInsertRows();
+}
+
+void ViewerRowsModel::Removed(int row) {
+  beginRemoveRows({}, row, row);
+  endRemoveRows();
+}
+
+DbViewerWindow::DbViewerWindow(CKmrDbViewer& viewer)
+    : QMainWindow(MainWindow()), viewer_(viewer), rows_(viewer), table_(new QTableView) {
+  setWindowFlag(Qt::Window);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(LoadIcon("database"));
+
+  QToolBar& toolbar = *addToolBar("Database");
+  toolbar.setMovable(false);
+  toolbar.setIconSize({kToolbarIconSize, kToolbarIconSize});
+  for (const std::vector<ViewerCommandInfo>& group : ViewerToolbar()) {
+    if (!actions_.empty()) toolbar.addSeparator();
+    for (const ViewerCommandInfo& command : group) {
+      QAction* action = toolbar.addAction(LoadIcon(command.icon), ToQt(command.tip));
+      action->setStatusTip(ToQt(command.prompt));
+      action->setCheckable(command.id == ViewerCommand::kActivation);
+      connect(action, &QAction::triggered, this, [this, id = command.id] { Run(id); });
+      actions_.emplace_back(command.id, action);
+    }
+  }
+
+  QFont font("Liberation Sans");
+  font.setPointSize(viewer_.FontSize());
+  font.setWeight(QFont::Light);
+  table_->setFont(font);
+  table_->setModel(&rows_);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSortingEnabled(false);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  table_->horizontalHeader()->setSectionsClickable(false);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->setAccessibleName("Records");
+  setCentralWidget(table_);
+  statusBar();
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { UpdateCommands(); });
+  Rebuild();
+}
+
+QAction* DbViewerWindow::ActionFor(ViewerCommand command) const {
+  for (const auto& [id, action] : actions_) {
+    if (id == command) return action;
+  }
+  return nullptr;
+}
+
+std::vector<int> DbViewerWindow::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows()) {
+    rows.push_back(index.row());
+  }
+  std::ranges::sort(rows);
+  return rows;
+}
+
+void DbViewerWindow::UpdateCommands() {
+  setWindowTitle(ToQt(viewer_.Title()));
+  const std::vector<int> selection = SelectedRows();
+  for (const auto& [id, action] : actions_) {
+    action->setEnabled(viewer_.IsEnabled(id, selection));
+    if (action->isCheckable()) action->setChecked(viewer_.IsChecked(id));
+  }
+}
+
+// A command may replace the viewer; the window then only waits to be destroyed.
+void DbViewerWindow::Run(ViewerCommand command) {
+  viewer_.Execute(command, SelectedRows());
+  if (viewer_.owner()) UpdateCommands();
+}
+
+void DbViewerWindow::Show(bool show) {
+  if (!show) return hide();
+  if (!std::exchange(placed_, true)) PlaceBesideParent();
+  UpdateCommands();
+  QMainWindow::show();
+  // The main window keeps the focus, as it had it before the viewer came up.
+  if (QWidget* parent = parentWidget()) parent->activateWindow();
+}
+
+// The lower right quarter of the main window.
+void DbViewerWindow::PlaceBesideParent() {
+  const QWidget* parent = parentWidget();
+  if (!parent || !parent->isVisible()) return resize(kFallbackSize);
+  const QRect area = parent->geometry();
+  setGeometry(QRect(area.center(), area.bottomRight()));
+}
+
+void DbViewerWindow::SizeColumns() {
+  const QFontMetrics metrics(table_->font());
+  for (int column = 0; column < SizeOf(viewer_.columns()); ++column) {
+    const CKmrDbViewer::Column& shown = viewer_.columns()[column];
+    const int width =
+        shown.width >= 0
+            ? shown.width
+            : metrics.horizontalAdvance(ToQt(shown.title) + "WW") +
+                  table_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
+    table_->setColumnWidth(column, width);
+  }
+}
+
+void DbViewerWindow::Rebuild() {
+  rows_.Reset();
+  SizeColumns();
+  UpdateCommands();
+}
+
+void DbViewerWindow::RowInserted(int index) {
+  rows_.Inserted(index);
+  UpdateCommands();
+}
+
+void DbViewerWindow::RowRemoved(int index) {
+  rows_.Removed(index);
+  UpdateCommands();
+}
+
+void DbViewerWindow::RowsRemoved() { Rebuild(); }
+
+void DbViewerWindow::ScrollToRow(int index) { table_->scrollTo(rows_.index(index, 0)); }
+
+void DbViewerWindow::ShowProgress(const std::string& text) {
+  if (text.empty()) return statusBar()->clearMessage();
+  statusBar()->showMessage(ToQt(text));
+  statusBar()->repaint();
+}
+
+void DbViewerWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  viewer_.OnWindowClosed();
+}
+
+}  // namespace dravex

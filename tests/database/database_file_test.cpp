@@ -1,0 +1,272 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "database_rig.h"
+#include "platform/numbers.h"
+#include "platform/text.h"
+#include "support/faults.h"
+
+namespace dravex {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A database whose file the test writes itself.
+class DatabaseFile : public DatabaseRig, public ::testing::Test {
+ protected:
+  CSmartDatabase& Attach(std::string_view contents) {
+    host.folder.Write("data/Database1.txt", contents);
+    CSmartDatabase& database = first();
+    database.SetFlag(db_property::kPrompt, false);
+    EXPECT_TRUE(database.ActivateDatabase(true));
+    return database;
+  }
+  std::string Contents() { return host.folder.Read("data/Database1.txt"); }
+  std::vector<RecordRow> Rows() { return first().ReadAllRecords().value(); }
+
+  // Each record of `count` has the values "a<n>" and "b<n>".
+  static std::string FileOf(int count) {
+    std::string text = "A\tB\t\r\n";
+    for (int n = 1; n <= count; ++n) text += Format("a%d\tb%d\t\r\n", n, n);
+    return text;
+  }
+};
+
+TEST_F(DatabaseFile, RecordLinesReadBackInTheirOwnColumns) {
+  struct Case {
+    std::string file;
+    std::vector<RecordRow> rows;
+    bool warns;
+  };
+  const std::vector<Case> cases = {
+      {"A\tB\t\r\n1.5\t\t\r\n", {{"1.5", ""}}, false},
+      {"A\tB\t\r\n\tx\t\r\n", {{"", "x"}}, false},
+      {"A\tB\tC\t\nx\ty\t\n", {{"x", "y", ""}}, false},
+      {"A\tB\t\rx\ty\t\r", {{"x", "y"}}, false},
+      {"A\tB\t\r\nx\r\n\r\n", {{"x", ""}, {"", ""}}, true},
+      {"A\tB\tC\tD\t\r\nx\ty\t\r\n", {{"x", "y", "", ""}}, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.file);
+    Restart();
+    CSmartDatabase& database = Attach(test.file);
+    EXPECT_EQ(database.RecordCount(), SizeOf(test.rows));
+    EXPECT_EQ(Rows(), test.rows);
+    database.ReadAllRecords();
+    const std::vector<std::string> told = host.prompts.TakeTexts();
+    EXPECT_EQ(told.size(), test.warns ? 1U : 0U);
+  }
+}
+
+TEST_F(DatabaseFile, ValuesCannotShiftColumnsOrJoinRecords) {
+  CSmartDatabase& database = Attach("A\tB\t\r\nold\tline\t");
+  CDatabaseRecord record(&database.record_definition());
+  record.SetValue(0, CKmrVariant("one\ttwo"));
+  record.SetValue(1, CKmrVariant("three\r\nfour"));
+  ASSERT_EQ(database.AddRecord(record), 1);
+  EXPECT_EQ(Contents(), "A\tB\t\r\nold\tline\t\r\none two\tthree  four\t\r\n");
+  EXPECT_EQ(database.RecordCount(), 2);
+
+  const std::string long_value(100000, 'x');
+  record.SetValue(0, CKmrVariant(long_value));
+  ASSERT_TRUE(database.AddRecord(record));
+  EXPECT_EQ(Rows().back().front(), long_value);
+}
+
+// The user changes fields A, B to B, C in the keyword map dialog.
+TEST_F(DatabaseFile, NewFieldsKeepTheValuesOfTheirNamesakesAndTheOldFileIsBackedUp) {
+  CSmartDatabase& database = Attach(FileOf(5));
+  // Another program adds a record after this one last looked.
+  AppendToFile(host.folder / "data/Database1.txt", AsBytes("a6\tb6\t\r\n"));
+  const std::string before = Contents();
+  SetKeyword("Analysis keywords", "C", "3");
+  windows.scripts.push_back([](CKeywordMapDlg& dialog) {
+    dialog.Delete(std::vector{0});
+    AddKeyword(dialog, "Analysis keywords", "C");
+    return true;
+  });
+  host.prompts.answers = {Answer::kYes};
+  ASSERT_EQ(database.EditMapping(), CSmartDatabase::MapEdit::kConfirmed);
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre("The changes you are about to make will affect 6 records. Do you want "
+                          "to continue?"));
+  EXPECT_EQ(Contents(),
+            "B\tC\t\r\nb1\t??\t\r\nb2\t??\t\r\nb3\t??\t\r\nb4\t??\t\r\nb5\t??\t\r\nb6\t??\t\r\n");
+  EXPECT_EQ(host.folder.Read("data/Database1.txt backup"), before);
+  EXPECT_EQ(database.record_definition().FieldNames(), (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(database.map_definition().FieldNames(), (std::vector<std::string>{"B", "C"}));
+}
+
+TEST_F(DatabaseFile, ARenamedFieldKeepsItsValuesAndANameInUseIsRefused) {
+  CSmartDatabase& database = Attach(FileOf(2));
+  windows.scripts.push_back([](CKeywordMapDlg& dialog) {
+    EXPECT_FALSE(dialog.Rename(0, "b"));
+    dialog.map().AddField(std::make_unique<CKmrFieldDefinition>("New"));
+    EXPECT_FALSE(dialog.Rename(0, "new"));
+    EXPECT_TRUE(dialog.Rename(1, "Second"));
+    return true;
+  });
+  ASSERT_EQ(database.EditMapping(), CSmartDatabase::MapEdit::kConfirmed);
+  EXPECT_EQ(Contents(), "A\tSecond\tNew\t\r\na1\tb1\t??\t\r\na2\tb2\t??\t\r\n");
+  EXPECT_FALSE(database.map_definition().GetField(1)->Find(db_property::kFormerName));
+  const std::vector<std::string> told = host.prompts.TakeTexts();
+  ASSERT_EQ(told.size(), 3U);
+  EXPECT_EQ(told[0], "The field name you entered, b cannot be used. It may already be in use.");
+}
+
+TEST_F(DatabaseFile, TheViewerDeletesRowsWithoutRenumberingThem) {
+  CSmartDatabase& database = Attach(FileOf(5));
+  database.ShowViewer(true);
+  CKmrDbViewer& viewer = *database.viewer();
+  ASSERT_EQ(viewer.rows().size(), 5U);
+  EXPECT_EQ(viewer.columns().front().title, "Id");
+  host.prompts.answers = {Answer::kYes};
+  viewer.Execute(ViewerCommand::kDeleteRecord, std::vector{2});
+  std::vector<std::string> ids;
+  for (const CKmrDbViewer::Row& row : viewer.rows()) ids.push_back(row.id);
+  EXPECT_THAT(ids, ElementsAre("1", "2", "4", "5"));
+  EXPECT_THAT(Contents(), ::testing::Not(HasSubstr("a3")));
+  EXPECT_EQ(database.RecordCount(), 4);
+
+  // Selecting every row deletes all, but not a record that someone else has added meanwhile.
+  AppendToFile(host.folder / "data/Database1.txt", AsBytes("a6\tb6\t\r\n"));
+  host.prompts.answers = {Answer::kYes};
+  viewer.Execute(ViewerCommand::kDeleteRecord, std::vector{0, 1, 2, 3});
+  EXPECT_EQ(Contents(), "A\tB\t\r\na6\tb6\t\r\n");
+}
+
+// The header was lost, but not the records under it.
+TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
+  host.folder.Write("data/Database1.txt", "\r\nx\ty\t\r\n");
+  MapFields(first(), {"A", "B"});
+  ASSERT_TRUE(first().ActivateDatabase(true));
+  EXPECT_EQ(first().RecordCount(), 1);
+  SetKeyword("Analysis keywords", "C", "3");
+  windows.scripts.push_back([](CKeywordMapDlg& dialog) {
+    AddKeyword(dialog, "Analysis keywords", "C");
+    return true;
+  });
+  host.prompts.answers = {Answer::kYes};
+  ASSERT_EQ(first().EditMapping(), CSmartDatabase::MapEdit::kConfirmed);
+  EXPECT_EQ(Contents(), "A\tB\tC\t\r\nx\ty\t??\t\r\n");
+}
+
+TEST_F(DatabaseFile, AFileThatCannotBeReadIsNeverEmptied) {
+  std::filesystem::create_directories(host.folder / "data/Database1.txt");
+  first().SetActive(true);
+  EXPECT_FALSE(first().ActivateDatabase(true));
+  EXPECT_TRUE(IsFolder(host.folder / "data/Database1.txt"));
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(HasSubstr("cannot be opened")));
+}
+
+// Cancelled, the database must not take the file's columns for the map's.
+TEST_F(DatabaseFile, ADatabaseWhoseMapDisagreesStaysDetachedUntilTheUserDecides) {
+  host.folder.Write("data/Database1.txt", FileOf(1));
+  MapFields(first(), {"X", "Y"});
+  ASSERT_TRUE(first().map_definition().WriteToFile((host.folder / "data/Database1.map").native()));
+  first().SetFlag(db_property::kPrompt, false);
+  first().SetActive(true);
+  host.prompts.choices = {2};
+  EXPECT_FALSE(first().ActivateDatabase(true));
+  EXPECT_FALSE(first().IsReady());
+  EXPECT_EQ(Contents(), FileOf(1));
+
+  host.prompts.choices = {0};
+  EXPECT_TRUE(first().ActivateDatabase(true));
+  EXPECT_EQ(first().map_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Contents(), FileOf(1));
+}
+
+TEST_F(DatabaseFile, AFullDiskCostsNoRecord) {
+  CSmartDatabase& database = Attach(FileOf(50));
+  const std::string before = Contents();
+  CDatabaseRecord record(&database.record_definition());
+  record.SetValue(0, CKmrVariant(std::string(4000, 'z')));
+  {
+    const FileSizeLimit disk_full(before.size() + 10);
+    EXPECT_FALSE(database.AddRecord(record));
+    EXPECT_FALSE(database.ReplaceRecord(3, record));
+  }
+  EXPECT_EQ(Contents(), before);
+  EXPECT_EQ(database.RecordCount(), 50);
+  EXPECT_THAT(
+      host.prompts.TakeTexts(),
+      ::testing::Contains("Database Database1 cannot be opened for writing.  It may be in use by "
+                          "another application."));
+}
+
+// Each child process runs its own database on the same file, as a second instance would.
+TEST_F(DatabaseFile, TwoProgramsAppendingAtOnceLoseNoRecord) {
+  constexpr int kEach = 150;
+  Attach("A\tB\t\r\n");
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      Restart();
+      CSmartDatabase& database = first();
+      bool all = database.ActivateDatabase(true);
+      CDatabaseRecord record(&database.record_definition());
+      for (int n = 0; n < kEach && all; ++n) {
+        record.SetValue(0, CKmrVariant(Format("%d", child)));
+        record.SetValue(1, CKmrVariant(Format("%d", n)));
+        all = database.AddRecord(record).has_value();
+      }
+      _exit(all ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::vector<RecordRow> rows = Rows();
+  ASSERT_EQ(rows.size(), 2U * kEach);
+  for (const std::string child : {"0", "1"}) {
+    int next = 0;
+    for (const RecordRow& row : rows) {
+      if (row[0] == child) {
+        EXPECT_EQ(row[1], Format("%d", next++));
+      }
+    }
+    EXPECT_EQ(next, kEach);
+  }
+}
+
+// Killed at any moment of a rewrite, the file holds either all the old records or the new ones.
+TEST_F(DatabaseFile, KilledDuringARewriteItKeepsEveryRecord) {
+  constexpr int kRecords = 20000;
+  const std::string before = FileOf(kRecords);
+  for (const int delay_us : {0, 2000, 8000, 30000}) {
+    SCOPED_TRACE(delay_us);
+    Restart();
+    CSmartDatabase& database = Attach(before);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int n = 0; n < 50; ++n) database.DeleteRecord(kRecords - 1 - n % 2);
+      _exit(0);
+    }
+    usleep(delay_us);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    const std::string after = Contents();
+    ASSERT_TRUE(after.starts_with("A\tB\t\r\n"));
+    ASSERT_TRUE(after.ends_with("\t\r\n"));
+    const std::vector<std::string> lines = SplitLines(after);
+    EXPECT_GE(lines.size(), kRecords + 1 - 50);
+    EXPECT_EQ(lines[kRecords - 60], Format("a%d\tb%d\t", kRecords - 60, kRecords - 60));
+    Attach(after);
+    EXPECT_EQ(SizeOf(Rows()) + 1, SizeOf(lines));
+  }
+}
+
+}  // namespace
+}  // namespace dravex
