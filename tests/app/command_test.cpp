@@ -79,6 +79,15 @@ TEST_F(Command, AutomaticNamesStayInTheReportFolder) {
   ASSERT_TRUE(OpenAndAnalyze("s1.fcs"));
   ASSERT_TRUE(command().SaveGraphic({}, Graphic::kReport, WithDialog::kNo));
   EXPECT_THAT(host.folder.Read("rpt_s1.fcs.wmf"), StartsWith("\xD7\xCD\xC6\x9A"));
+  // The whole page, drawn: far more than the header and the frame of an empty one.
+  EXPECT_GT(host.folder.Read("rpt_s1.fcs.wmf").size(), 4000U);
+  ProgramOptions options = doc().config().GetOptions();
+  options.graphic_format = GraphicFormat::kBitmap;
+  doc().config().SetOptions(options);
+  EXPECT_FALSE(command().SaveGraphic({}, Graphic::kHistogram, WithDialog::kYes));
+  EXPECT_EQ(host.prompts.file_requests.at(0).file_name, "hst_s1.fcs.dib");
+  host.prompts.file_requests.clear();
+  doc().config().ResetDefaults();
 
   doc().data_file().OpenWithoutFile("../x.fcs");
   EXPECT_EQ(command().MakeReportFileName(), "x_fcs.dvx");

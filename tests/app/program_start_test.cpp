@@ -5,6 +5,7 @@
 #include "app/view/dravex_view.h"
 #include "app/view/program_commands.h"
 #include "platform/numbers.h"
+#include "report/objects/blocks/drag_legend.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -122,6 +123,31 @@ TEST_F(ProgramStart, TheLogKeepsItsNewestLinesFirstInLinesOfOneWidth) {
   LogText("After the restart");
   EXPECT_THAT(host.folder.Read(Host().folders.data / "DRVXLog.log").substr(0, 80),
               testing::HasSubstr("After the restart"));
+}
+
+TEST_F(ProgramStart, PositioningTheRangesHidesLegendAndFitUntilTheNextFit) {
+  CDravexApp& program = Start();
+  CDravexDoc& document = program.document();
+  CDravexView view(document, window);
+  const CommandTable commands = MakeCommandTable(program, view, {});
+  const Path file = host.folder.Write("s1.asc", CountListText(RoundedGaussians({{50, 2, 10000}})));
+  ASSERT_EQ(document.command().OpenData(file, ReadErrors::kShown), OpenResult::kOk);
+  ASSERT_TRUE(commands.Run(CommandId::kAutoAnalysis));
+  EXPECT_TRUE(commands.IsChecked(CommandId::kReport));
+
+  ASSERT_TRUE(commands.Run(CommandId::kPositionRanges));
+  EXPECT_TRUE(commands.IsChecked(CommandId::kPositionRanges));
+  EXPECT_FALSE(document.page().legend().displayed());
+  EXPECT_FALSE(document.page().layers().fitted_model);
+  EXPECT_TRUE(document.page().layers().ranges);
+
+  document.SetAnalysisState(AnalysisState::kNotAnalyzed);
+  ASSERT_TRUE(commands.Run(CommandId::kFitData));
+  EXPECT_TRUE(commands.IsChecked(CommandId::kReport));
+  EXPECT_TRUE(document.page().legend().displayed());
+  EXPECT_TRUE(document.page().layers().fitted_model);
+  EXPECT_FALSE(document.page().layers().ranges);
+  EXPECT_EQ(document.command().ProcessEquation("[ANALYSIS]"), "Manual analysis");
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "report/gates/report_gate_plot.h"
 #include "report/objects/blocks/drag_equations.h"
 #include "report/objects/blocks/drag_keywords.h"
@@ -14,6 +21,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr const char* kCorrupt =
     "Error opening report. May be unsupported version or corrupt. You should close and restart "
@@ -91,6 +99,31 @@ TEST_F(ReportFile, AFailedSaveKeepsFileTitleAndModifiedMark) {
   EXPECT_TRUE(doc().modified());
 }
 
+TEST_F(ReportFile, AProgramKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  ASSERT_TRUE(command().SaveReport("r.dvx"));
+  const std::string old = host.folder.Read("r.dvx");
+  window.dialogs.text = {std::string(20000, 'x'), DefaultTextStyle()};
+  ASSERT_TRUE(page().Insert(DragObjectType::kText, {}));
+  ASSERT_TRUE(command().SaveReport("r.dvx"));
+  const std::string changed = host.folder.Read("r.dvx");
+  ASSERT_NE(changed, old);
+
+  for (const int delay_ms : {0, 1, 2, 3, 5, 8}) {
+    host.folder.Write("r.dvx", old);
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+      for (;;) command().SaveReport("r.dvx");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    kill(saver, SIGKILL);
+    waitpid(saver, nullptr, 0);
+    const std::string left = host.folder.Read("r.dvx");
+    ASSERT_TRUE(left == old || left == changed) << delay_ms << " ms: " << left.size() << " bytes";
+  }
+}
+
 TEST_F(ReportFile, UnsavedChangesAreOnlyDroppedWithConsent) {
   ASSERT_TRUE(OpenAndAnalyze());
   host.prompts.answers = {Answer::kCancel, Answer::kYes, Answer::kYes};
@@ -160,6 +193,8 @@ TEST_F(ReportFile, KeepsItsOwnAssessmentAndItsStandardsFlags) {
   const std::string assessment = page().assessment().text();
   EXPECT_THAT(assessment, testing::HasSubstr("Diploid S: Low"));
   doc().model().definition().FindComponent(2)->generate_debris = false;
+  const std::string total_s = Evaluate("[Z_TotalS]");
+  ASSERT_TRUE(ParseDouble(total_s)) << total_s;
   ASSERT_TRUE(command().SaveReport("r.dvx"));
 
   Open("two.asc", {{50, 2, 10000}, {80, 3, 10000}, {160, 6, 1000}});
@@ -168,6 +203,7 @@ TEST_F(ReportFile, KeepsItsOwnAssessmentAndItsStandardsFlags) {
   ASSERT_TRUE(command().OpenReport(host.folder / "r.dvx"));
   EXPECT_EQ(page().assessment().text(), assessment);
   EXPECT_FALSE(doc().model().definition().FindComponent(2)->generate_debris);
+  EXPECT_EQ(Evaluate("[Z_TotalS]"), total_s);
 }
 
 }  // namespace
