@@ -48,6 +48,19 @@ TEST_F(Command, AFailedOpenLeavesNothingOfThePreviousSample) {
   EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Error: Unsupported FCS type"));
 }
 
+TEST_F(Command, AFileOfTwoDatasetsAsksWhichOne) {
+  const std::string first = FcsBuilder::ListMode({"FSC", "SSC"}).AddEvents({1, 2}, 10).Build(true);
+  const std::string second = FcsBuilder::ListMode({"DNA"}).AddEvents({5}, 10).Build();
+  host.prompts.choices = {1};
+  ASSERT_EQ(command().OpenData(host.folder.Write("two.fcs", first + second), ReadErrors::kShown),
+            OpenResult::kOk);
+  ASSERT_EQ(host.prompts.choices_shown.size(), 1U);
+  EXPECT_EQ(host.prompts.choices_shown[0].title, "Choose Dataset");
+  EXPECT_THAT(host.prompts.choices_shown[0].items,
+              ElementsAre("1. FCS3.0:  FSC, SSC", "2. FCS3.0:  DNA"));
+  EXPECT_EQ(Evaluate("[$P1N]"), "DNA");
+}
+
 TEST_F(Command, NothingChangesTheDocumentDuringAFit) {
   int refusals = 0;
   fit_observer.during_fit = [&] {

@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
