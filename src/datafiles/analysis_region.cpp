@@ -63,7 +63,7 @@ CAnalysisRegion::CAnalysisRegion(std::span<const Point> vertices, int x_range, i
   for (std::size_t i = 0; i < polygon.size(); ++i) {
     DrawEdge(polygon[i], polygon[(i + 1) % polygon.size()]);
   }
-  const bool has_room = !std::ranges::search_n(mask_, 2, kInterior).empty();
+  const bool has_room = std::search_n(mask_.begin(), mask_.end(), 2, kInterior) != mask_.end();
   if (!has_room) mask_ = std::move(interior_alone);
 }
 
