@@ -334,5 +334,20 @@ TEST_F(Batch, AReportBatchFitsWithItsOwnLinearityChoiceAndAddsZoomGraphsOnce) {
   EXPECT_EQ(zoom_graphs(), 2U);
 }
 
+TEST_F(Batch, ABatchOfTheOtherKindStopsTheOneWhoseBarItHides) {
+  for (const char* name : {"a.fcs", "b.fcs", "c.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs"});
+  ASSERT_TRUE(command().SaveReport("r1.dvx") && command().SaveReport("r2.dvx"));
+  bars().Send(BatchCommand::kAutoAdvance);
+
+  file_dialogs.Choose(host.folder.path(), {"r1.dvx", "r2.dvx"});
+  doc().ChooseReports();
+  EXPECT_FALSE(bars().file_bar().visible());
+  EXPECT_FALSE(files().auto_mode());
+  host.events.Tick(2);
+  EXPECT_EQ(files().batch_index(), 0);
+  EXPECT_EQ(doc().title(), "r1.dvx");
+}
+
 }  // namespace
 }  // namespace dravex

@@ -53,6 +53,7 @@ class CBatchProcessor : public CSmartObject, private DocumentObserver {
   // Saves, prints and exports the current report as the options say.
   void PostProcessItem();
   void UpdateBatchState();
+  void StopAutoMode();
   // Lets the user pick an item of the list. Returns whether one was picked.
   bool ChooseBatchItem();
   virtual bool ResetOptions() = 0;
@@ -79,7 +80,6 @@ class CBatchProcessor : public CSmartObject, private DocumentObserver {
   bool Fit();
   bool WasCancelled() const;
   bool IsLastItem(int index) const { return batch_size() - index == 1; }
-  void StopAutoMode();
   int GetOption(std::string_view name, int fallback) const {
     return GetIntProperty(name, fallback);
   }

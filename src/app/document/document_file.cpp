@@ -232,6 +232,8 @@ OpenResult CDravexDoc::ChooseDataFiles() {
   data_dialog_.SaveProfile(kDataDialogKey);
   const int count = data_dialog_.GetFileCount();
   if (count > 1) {
+    // A batch whose bar goes could not be stopped any more.
+    report_processor_.StopAutoMode();
     batch_bars_.ShowOnly(batch_bars_.file_bar());
     file_processor_.EditProperties(services_.editor);
   } else {
@@ -246,6 +248,7 @@ void CDravexDoc::ChooseReports() {
   Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
   const int count = report_dialog_.GetFileCount();
   if (count > 1) {
+    file_processor_.StopAutoMode();
     batch_bars_.ShowOnly(batch_bars_.report_bar());
     report_processor_.EditProperties(services_.editor);
   } else {
