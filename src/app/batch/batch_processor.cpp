@@ -7,11 +7,16 @@
 #include "platform/host.h"
 #include "platform/numbers.h"
 #include "platform/text.h"
+#include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {
 namespace {
 
 using namespace batch_property;
+
+constexpr const char* kPrintReportRow = "Print Report";
+constexpr const char* kSaveGraphicsRow = "Save Graphics";
+constexpr const char* kDatabasePromptRow = "Database prompt";
 
 enum class GraphicsMode { kNone = 0, kHistogram = 1, kReport = 2, kBoth = 3 };
 
@@ -107,6 +112,28 @@ void CBatchProcessor::PostProcessItem() {
   }
   SetInt(kPostProcessingItem, -1);
   SetBusy(false);
+}
+
+void CBatchProcessor::AddOutputRows(CEditPropertyDlgBase& dialog, bool database_prompt_default) {
+  dialog.AddBoolRow(kPrintReportRow, "Print report?", GetFlagProperty(kPrintReportMode));
+  dialog.AddChoiceRowByIndex(kSaveGraphicsRow, "Save graphics file(s).",
+                             GetIntProperty(kSaveGraphicsMode),
+                             {"No", "Histogram", "Report", "Histogram and Report"});
+  dialog.AddHeadingRow("Prompts");
+  dialog.AddBoolRow(kDatabasePromptRow, "Prompt to confirm save record?",
+                    GetFlagProperty(kDatabasePrompt, database_prompt_default));
+}
+
+void CBatchProcessor::ReadOutputRows(CEditPropertyDlgBase& dialog) {
+  SetFlag(kPrintReportMode, dialog.GetBoolRow(kPrintReportRow));
+  SetInt(kSaveGraphicsMode, dialog.GetChoiceRowIndex(kSaveGraphicsRow));
+  SetFlag(kDatabasePrompt, dialog.GetBoolRow(kDatabasePromptRow));
+}
+
+void CBatchProcessor::ResetOutputs(bool database_prompt) {
+  SetInt(kPrintReportMode, 0);
+  SetInt(kSaveGraphicsMode, 0);
+  SetFlag(kDatabasePrompt, database_prompt);
 }
 
 void CBatchProcessor::SetBusy(bool busy) {

@@ -11,6 +11,7 @@
 namespace dravex {
 
 class CDravexDoc;
+class CEditPropertyDlgBase;
 class CFileTreeDlg;
 
 // What the file batch and the report batch have in common: where the batch stands, the commands of
@@ -80,6 +81,11 @@ class CBatchProcessor : public CSmartObject, private DocumentObserver {
   bool Fit();
   bool WasCancelled() const;
   bool IsLastItem(int index) const { return batch_size() - index == 1; }
+
+  // The rows that both property pages have, from "Print Report" to "Database prompt".
+  void AddOutputRows(CEditPropertyDlgBase& dialog, bool database_prompt_default);
+  void ReadOutputRows(CEditPropertyDlgBase& dialog);
+  void ResetOutputs(bool database_prompt);
   int GetOption(std::string_view name, int fallback) const {
     return GetIntProperty(name, fallback);
   }

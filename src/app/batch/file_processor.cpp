@@ -2,7 +2,6 @@
 
 #include "app/document/dravex_doc.h"
 #include "platform/host.h"
-#include "platform/scoped_value.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {
@@ -17,9 +16,6 @@ constexpr const char* kMultiDatasetPrompt = "MultiDatasetPrompt";
 constexpr const char* kAnalysisRow = "Analysis";
 constexpr const char* kSaveReportRow = "Save Report";
 constexpr const char* kSaveReportPathRow = "Save Report Path";
-constexpr const char* kPrintReportRow = "Print Report";
-constexpr const char* kSaveGraphicsRow = "Save Graphics";
-constexpr const char* kDatabasePromptRow = "Database prompt";
 constexpr const char* kFilePromptRow = "File prompt";
 constexpr const char* kMultiDatasetPromptRow = "Multi dataset prompt";
 
@@ -84,14 +80,12 @@ CBatchProcessor::ItemOutcome CDVFileProcessor::ProcessItem(int index, const std:
       outcome.cancelled = WasCancelled();
       break;
   }
-  if (!outcome.cancelled) SaveReport();
+  if (!outcome.cancelled) SaveItemReport();
   if (auto_mode() && IsLastItem(index)) PostProcessItem();
   return outcome;
 }
 
-void CDVFileProcessor::SaveItemReport() { SaveReport(); }
-
-void CDVFileProcessor::SaveReport() {
+void CDVFileProcessor::SaveItemReport() {
   if (!GetFlagProperty(kSaveReportMode)) return;
   CCommand& command = document()->command();
   command.SetReportPath(GetStringProperty(kSaveReportPath));
@@ -101,9 +95,7 @@ void CDVFileProcessor::SaveReport() {
 bool CDVFileProcessor::ResetOptions() {
   SetInt(kAnalysisMode, static_cast<int>(Analysis::kNone));
   SetInt(kSaveReportMode, 0);
-  SetInt(kPrintReportMode, 0);
-  SetInt(kSaveGraphicsMode, 0);
-  SetInt(kDatabasePrompt, 1);
+  ResetOutputs(true);
   SetInt(kFilePrompt, 1);
   SetInt(kMultiDatasetPrompt, 0);
   return true;
@@ -115,13 +107,7 @@ void CDVFileProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
                              {"Auto-analyze", "Fit with current model", "No analysis"});
   dialog.AddBoolRow(kSaveReportRow, "Auto-save report?", GetFlagProperty(kSaveReportMode));
   dialog.AddPathRow(kSaveReportPathRow, {}, GetStringProperty(kSaveReportPath), PathMode::kFolder);
-  dialog.AddBoolRow(kPrintReportRow, "Print report?", GetFlagProperty(kPrintReportMode));
-  dialog.AddChoiceRowByIndex(kSaveGraphicsRow, "Save graphics file(s).",
-                             GetIntProperty(kSaveGraphicsMode),
-                             {"No", "Histogram", "Report", "Histogram and Report"});
-  dialog.AddHeadingRow("Prompts");
-  dialog.AddBoolRow(kDatabasePromptRow, "Prompt to confirm save record?",
-                    GetFlagProperty(kDatabasePrompt, true));
+  AddOutputRows(dialog, true);
   dialog.AddBoolRow(kFilePromptRow, "Prompt to confirm gates or histogram selection?",
                     GetFlagProperty(kFilePrompt, true));
   dialog.AddBoolRow(kMultiDatasetPromptRow,
@@ -133,9 +119,7 @@ bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
   SetInt(kAnalysisMode, dialog.GetChoiceRowIndex(kAnalysisRow));
   SetFlag(kSaveReportMode, dialog.GetBoolRow(kSaveReportRow));
   SetString(kSaveReportPath, dialog.GetPathRow(kSaveReportPathRow));
-  SetFlag(kPrintReportMode, dialog.GetBoolRow(kPrintReportRow));
-  SetInt(kSaveGraphicsMode, dialog.GetChoiceRowIndex(kSaveGraphicsRow));
-  SetFlag(kDatabasePrompt, dialog.GetBoolRow(kDatabasePromptRow));
+  ReadOutputRows(dialog);
   SetFlag(kFilePrompt, dialog.GetBoolRow(kFilePromptRow));
   SetFlag(kMultiDatasetPrompt, dialog.GetBoolRow(kMultiDatasetPromptRow));
   return true;

@@ -29,7 +29,6 @@ class CDVFileProcessor final : public TreeClass<CDVFileProcessor, CBatchProcesso
   CFileTreeDlg& BatchDialog() const override;
   ItemOutcome ProcessItem(int index, const std::string& path) override;
   void SaveItemReport() override;
-  void SaveReport();
 
   bool opened_ = false;
 };

@@ -17,9 +17,6 @@ constexpr const char* kAutoLinearity = "AutoLinearity";
 constexpr const char* kAnalysisRow = "Analysis";
 constexpr const char* kAutoZoomRow = "AutoAddZoomObjects";
 constexpr const char* kSaveReportRow = "Save Report";
-constexpr const char* kPrintReportRow = "Print Report";
-constexpr const char* kSaveGraphicsRow = "Save Graphics";
-constexpr const char* kDatabasePromptRow = "Database prompt";
 
 enum class Analysis { kAutomatic = 0, kFitCurrentModel = 1, kFitWithLinearity = 2, kNone = 3 };
 enum class Resave { kNo = 0, kSameFile = 1, kAutomaticName = 2 };
@@ -126,9 +123,7 @@ bool CDVReportProcessor::ResetOptions() {
   SetInt(kAnalysisMode, static_cast<int>(Analysis::kNone));
   SetInt(kAutoZoomObjects, 0);
   SetInt(kSaveReportMode, 0);
-  SetInt(kPrintReportMode, 0);
-  SetInt(kSaveGraphicsMode, 0);
-  SetInt(kDatabasePrompt, 0);
+  ResetOutputs(false);
   return true;
 }
 
@@ -141,22 +136,14 @@ void CDVReportProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
   dialog.AddChoiceRowByIndex(
       kSaveReportRow, "Select a save option.", GetIntProperty(kSaveReportMode),
       {"Don't re-save report", "Re-save report", "Auto-name and save report"});
-  dialog.AddBoolRow(kPrintReportRow, "Print report?", GetFlagProperty(kPrintReportMode));
-  dialog.AddChoiceRowByIndex(kSaveGraphicsRow, "Save graphics file(s).",
-                             GetIntProperty(kSaveGraphicsMode),
-                             {"No", "Histogram", "Report", "Histogram and Report"});
-  dialog.AddHeadingRow("Prompts");
-  dialog.AddBoolRow(kDatabasePromptRow, "Prompt to confirm save record?",
-                    GetFlagProperty(kDatabasePrompt));
+  AddOutputRows(dialog, false);
 }
 
 bool CDVReportProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
   SetInt(kAnalysisMode, dialog.GetChoiceRowIndex(kAnalysisRow));
   SetFlag(kAutoZoomObjects, dialog.GetBoolRow(kAutoZoomRow));
   SetInt(kSaveReportMode, dialog.GetChoiceRowIndex(kSaveReportRow));
-  SetFlag(kPrintReportMode, dialog.GetBoolRow(kPrintReportRow));
-  SetInt(kSaveGraphicsMode, dialog.GetChoiceRowIndex(kSaveGraphicsRow));
-  SetFlag(kDatabasePrompt, dialog.GetBoolRow(kDatabasePromptRow));
+  ReadOutputRows(dialog);
   return true;
 }
 
