@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "app/automation/document_automation.h"
+#include "equations/keywords/setting_names.h"
+#include "support/curves.h"
+#include "support/test_document.h"
+
+namespace dravex {
+namespace {
+
+using testing::IsEmpty;
+
+class Automation : public testing::Test, public TestDocument {
+ protected:
+  Automation() {
+    host.folder.Write("s1.asc", CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}})));
+  }
+
+  double ExternalReference() {
+    return doc().auto_settings().GetDoubleProperty(auto_setting::kExternalReferenceMean);
+  }
+
+  int closes = 0;
+  DocumentAutomation automation{doc(), [this] { ++closes; }};
+};
+
+TEST_F(Automation, AnalysesAndSavesAFileOfTheDataFolder) {
+  EXPECT_EQ(automation.OpenData("s1.asc"), 6) << "no data folder yet";
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  EXPECT_EQ(automation.OpenData("missing.asc"), 6);
+  EXPECT_FALSE(automation.AutoAnalysis());
+  ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "Not analyzed");
+  ASSERT_TRUE(automation.AutoAnalysis());
+  EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "Automatic analysis");
+  EXPECT_EQ(automation.ProcessEquation(""), "");
+
+  ASSERT_TRUE(automation.SaveReport(""));
+  EXPECT_TRUE(FileExists(host.folder / "s1_asc.dvx"));
+  EXPECT_EQ(doc().current_command(), CommandId::kAutoSaveReport);
+  EXPECT_TRUE(automation.SaveGraphic("report", ""));
+  EXPECT_TRUE(FileExists(host.folder / "rpt_s1.asc.wmf"));
+  EXPECT_TRUE(automation.SaveGraphic("HISTOGRAM", "h.wmf"));
+  EXPECT_TRUE(FileExists(host.folder / "h.wmf"));
+  EXPECT_FALSE(automation.SaveGraphic("Page", ""));
+  ASSERT_TRUE(automation.SetReportPath((host.folder / "missing").native()));
+  EXPECT_FALSE(automation.SaveReport("x.dvx"));
+  host.prompts.TakeTexts();
+
+  automation.PrintReport();
+  EXPECT_EQ(printer.pages.size(), 1U);
+  EXPECT_EQ(doc().current_command(), CommandId::kPrintDirectly);
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
+}
+
+TEST_F(Automation, ReportsThatCannotBeReadAnswerFalse) {
+  EXPECT_FALSE(automation.OpenReport(""));
+  EXPECT_FALSE(automation.OpenReport((host.folder / "none.dvx").native()));
+  host.prompts.TakeTexts();
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  ASSERT_TRUE(automation.SaveReport("r.dvx"));
+  doc().SetModified();
+  EXPECT_TRUE(automation.OpenReport((host.folder / "r.dvx").native()));
+  EXPECT_THAT(host.prompts.shown, IsEmpty()) << "a script is never asked to save";
+}
+
+TEST_F(Automation, SetsTheExternalReferenceInTheHistogramsChannels) {
+  EXPECT_FALSE(automation.SetProperty("ExternalReference", "120"));
+  EXPECT_EQ(ExternalReference(), -1.0) << "without a histogram nothing is stored";
+
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  const struct {
+    const char* value;
+    double stored;
+  } cases[] = {{"120,1024", 30.0}, {"300", 255.0}, {"-5", 0.0}, {"64.5,0", 64.5}, {"x", 0.0}};
+  for (const auto& [value, stored] : cases) {
+    EXPECT_TRUE(automation.SetProperty("externalreference", value));
+    EXPECT_EQ(ExternalReference(), stored) << value;
+  }
+}
+
+TEST_F(Automation, SwitchesTheModelsPartsByName) {
+  EXPECT_TRUE(automation.SetProperty("STANDARDS", "2"));
+  EXPECT_EQ(doc().model().number_of_standards(), 2);
+  EXPECT_TRUE(automation.SetProperty("Standards", "3"));
+  EXPECT_EQ(doc().model().number_of_standards(), 0);
+  EXPECT_TRUE(automation.SetProperty("AutoDebris", "OFF"));
+  EXPECT_FALSE(doc().model().auto_debris());
+  EXPECT_TRUE(automation.SetProperty("autodebris", "yes"));
+  EXPECT_TRUE(doc().model().auto_debris());
+  EXPECT_FALSE(automation.SetProperty("Colour", "Red"));
+}
+
+TEST_F(Automation, RefusesWhileAFitRunsAndQuitsAfterIt) {
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  int calls = 0;
+  fit_observer.during_fit = [&] {
+    if (calls++ > 0) return;
+    EXPECT_EQ(automation.OpenData("s1.asc"), 6);
+    EXPECT_FALSE(automation.SetProperty("Standards", "1"));
+    EXPECT_FALSE(automation.SaveReport(""));
+    EXPECT_FALSE(automation.SaveGraphic("Report", ""));
+    EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "");
+    automation.PrintReport();
+    automation.InsertAnalysisKeyword("DURING", "fit");
+    automation.Quit();
+    host.events.Tick();
+  };
+  ASSERT_TRUE(automation.AutoAnalysis());
+  EXPECT_GT(calls, 0);
+  EXPECT_TRUE(printer.pages.empty());
+  EXPECT_FALSE(doc().data_file().GetAnalysisKeyword("DURING"));
+  EXPECT_EQ(closes, 0);
+  host.events.Tick();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(doc().modified());
+}
+
+TEST_F(Automation, StoresKeywordsAmongTheResults) {
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  automation.InsertAnalysisKeyword("OPERATOR", "J. Doe");
+  EXPECT_EQ(automation.ProcessEquation("[OPERATOR]"), "J. Doe");
+  EXPECT_TRUE(automation.SetUpdate(false));
+  EXPECT_FALSE(automation.SetUpdate(true));
+  automation.Quit();
+  EXPECT_EQ(closes, 1);
+}
+
+}  // namespace
+}  // namespace dravex
