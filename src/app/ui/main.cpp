@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,10 +9,12 @@
 #include "app/command_line.h"
 #include "app/dravex_app.h"
 #include "app/ui/about.h"
+#include "app/ui/bus_servers.h"
 #include "app/ui/desktop_host.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qt_document_services.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/session_bus.h"
 
 namespace dravex {
 namespace {
@@ -24,8 +27,22 @@ void FallBackToNoDisplay() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// Started by another program, which then has no way to reach this one.
+constexpr int kExitWithoutBus = 2;
+
 int Run(const CommandLine& command_line) {
   const bool is_normal = command_line.launch_mode == LaunchMode::kNormal;
+  SessionBus bus;
+  if (!bus.IsConnected()) {
+    if (!is_normal) {
+      std::fprintf(stderr, "%s: started for another program, but there is no session bus: %s\n",
+                   kProgramName, bus.ErrorText().c_str());
+      return kExitWithoutBus;
+    }
+    std::fprintf(stderr, "%s: no session bus, so other programs cannot reach this one: %s\n",
+                 kProgramName, bus.ErrorText().c_str());
+  }
+
   std::optional<CSplashWnd> splash;
   if (is_normal) splash.emplace();
 
@@ -36,6 +53,13 @@ int Run(const CommandLine& command_line) {
   host.status().SetPaneWriter(std::bind_front(&FrameStatusBar::SetPaneText, &frame.status_bar()));
   if (is_normal) frame.show();
   splash.reset();
+
+  BusServers servers(bus, app.document(), [&frame] { frame.close(); });
+  if (bus.IsConnected() && !servers.Start()) {
+    std::fprintf(stderr, "%s: cannot serve other programs on the session bus: %s\n", kProgramName,
+                 bus.ErrorText().c_str());
+    if (!is_normal) return kExitWithoutBus;
+  }
 
   // From inside the event loop, so that the window is up before the login asks.
   Host().events.Defer([&] { app.Start(command_line.report); });

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QByteArray>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+
+#include "app/automation/document_automation.h"
+#include "app/dde/dde_server.h"
+#include "platform/qt/session_bus.h"
+
+namespace dravex {
+
+class CDravexDoc;
+
+// The automation methods as the interface "Dravex.Document" of the object "/Dravex/Document".
+class AutomationAdaptor final : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "Dravex.Document")
+
+ public:
+  explicit AutomationAdaptor(DocumentAutomation& automation) : automation_(automation) {}
+
+ public Q_SLOTS:
+  bool AutoAnalysis();
+  qint16 OpenData(const QString& name);
+  void Copy(const QString& part);
+  bool SaveReport(const QString& name);
+  bool OpenReport(const QString& path);
+  void ExecuteModel();
+  void Refresh();
+  bool SetUpdate(bool on);
+  void Paste();
+  bool SetDataPath(const QString& folder);
+  bool SetReportPath(const QString& folder);
+  void ShowWindow(qint16 how);
+  bool SetModelPath(const QString& folder);
+  QString ProcessEquation(const QString& equation);
+  bool SetProperty(const QString& name, const QString& value);
+  void Quit();
+  bool SaveGraphic(const QString& kind, const QString& name);
+  void PrintReport();
+  void InsertAnalysisKeyword(const QString& keyword, const QString& value);
+
+ private:
+  DocumentAutomation& automation_;
+};
+
+// The DDE server as the interface "Dravex.Dde" of the object "/DRAVEX". The caller's unique bus
+// name tells whose conversation it is.
+class DdeAdaptor final : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "Dravex.Dde")
+
+ public:
+  DdeAdaptor(CDdeServer& server, SessionBus& bus) : server_(server), bus_(bus) {}
+
+ public Q_SLOTS:
+  uint Connect(const QString& topic);
+  uint Execute(uint conversation, const QString& command);
+  uint Poke(uint conversation, const QString& item, const QString& format, const QByteArray& data);
+  bool Request(uint conversation, const QString& item, const QString& format, QString& text);
+  void Disconnect(uint conversation);
+
+ private:
+  std::string Caller() const;
+
+  CDdeServer& server_;
+  SessionBus& bus_;
+};
+
+// What other programs reach of this one on the session bus.
+class BusServers {
+ public:
+  static constexpr const char* kDocumentName = "Dravex.Document";
+  static constexpr const char* kDocumentPath = "/Dravex/Document";
+  static constexpr const char* kDdeName = "Dravex.Dde";
+  static constexpr const char* kDdePath = "/DRAVEX";
+
+  // `close_program` ends the program as File Exit does.
+  BusServers(SessionBus& bus, CDravexDoc& document, std::function<void()> close_program);
+  ~BusServers();
+
+  // Serves the objects, then takes the names. The first instance takes the shared names; every
+  // instance takes "Dravex.Document.p<pid>". False when not even that could be had.
+  bool Start();
+
+ private:
+  SessionBus& bus_;
+  DocumentAutomation automation_;
+  CDdeServer dde_;
+  AutomationAdaptor automation_adaptor_{automation_};
+  DdeAdaptor dde_adaptor_{dde_, bus_};
+};
+
+}  // namespace dravex
