@@ -115,12 +115,11 @@ bool BusServers::Start() {
       !bus_.ExportObject(kDdePath, dde_adaptor_)) {
     return false;
   }
-  const QString own_name = QString("%1.p%2").arg(kDocumentName).arg(getpid());
-  if (!bus_.OwnName(own_name)) return false;
-  // A second instance is reached by its own name alone.
+  // A second instance is reached by its own name alone. That one comes last, so whoever sees it
+  // finds everything else in place.
   bus_.OwnName(kDocumentName);
   bus_.OwnName(kDdeName);
-  return true;
+  return bus_.OwnName(QString("%1.p%2").arg(kDocumentName).arg(getpid()));
 }
 
 }  // namespace dravex

@@ -86,7 +86,7 @@ class BusServers {
   ~BusServers();
 
   // Serves the objects, then takes the names. The first instance takes the shared names; every
-  // instance takes "Dravex.Document.p<pid>". False when not even that could be had.
+  // instance takes "Dravex.Document.p<pid>", last. False when not even that could be had.
   bool Start();
 
  private:
