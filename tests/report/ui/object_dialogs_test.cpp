@@ -10,6 +10,7 @@
 #include "report/ui/edit_text_dlg.h"
 #include "report/ui/qt_report_dialogs.h"
 #include "support/test_host.h"
+#include "support/ui/keyboard.h"
 #include "support/ui/widgets.h"
 
 namespace dravex {
@@ -73,6 +74,21 @@ TEST_F(EditText, KeepsAListOfFlashComments) {
   CEditTextDlg plain(nullptr, {"Channels"}, FlashComments::kHidden);
   plain.accept();
   EXPECT_EQ(host_.profile.Keys("Comments").size(), 2U);
+}
+
+TEST_F(EditText, TabGoesThroughTheControlsInTheirVisualOrder) {
+  SaveComment("Diploid", "second");
+  std::vector<QString> order;
+  for (int k = 0; k < 10; ++k) {
+    QWidget* focus = FocusOf(dialog_);
+    const auto* button = qobject_cast<QAbstractButton*>(focus);
+    order.push_back(button ? button->text() : focus->metaObject()->className());
+    PressKeys(dialog_, {Qt::Key_Tab});
+  }
+  EXPECT_THAT(order, ElementsAre("QPlainTextEdit", "&Font...", "O&pen...", "&Save...",
+                                 "QListWidget", "D&escription...", "&Delete", "&Update...", "OK",
+                                 "Cancel"));
+  EXPECT_EQ(FocusOf(dialog_), &editor_);
 }
 
 TEST_F(EditText, ReportsFilesThatCannotBeReadOrWritten) {
