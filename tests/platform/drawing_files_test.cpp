@@ -86,6 +86,14 @@ TEST(MetafileFile, EscapesAndUnknownRecordsAreNeverPlayed) {
   EXPECT_EQ(surface.Strings(), std::vector<std::string>{"G0/G1"});
 }
 
+TEST(TextBlock, EveryLineBreakEndsALineAndLosesNoLetter) {
+  for (const Surface::Medium medium : {Surface::Medium::kScreen, Surface::Medium::kMetafile}) {
+    RecordingSurface surface(medium);
+    surface.DrawTextBlock({0, 0, 20000, 20000}, "ab\ncd\r\nef\rgh\n\nij", Font{}, kBlack);
+    EXPECT_EQ(surface.Strings(), (std::vector<std::string>{"ab", "cd", "ef", "gh", "ij"}));
+  }
+}
+
 Bitmap Gradient(Size size) {
   Bitmap bitmap(size);
   for (int y = 0; y < size.height; ++y) {
