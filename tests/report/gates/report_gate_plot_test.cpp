@@ -46,9 +46,8 @@ TEST_F(GatePlotScaling, TheRegionFollowsAWindowThatTheUserSet) {
   EXPECT_GT(y.shown_maximum, 100);
   EXPECT_EQ(regated_, 1);
 
-  EditScales([](ScaleSettings& settings) {
-    settings.x.auto_maximum = settings.y.auto_minimum = true;
-  });
+  EditScales(
+      [](ScaleSettings& settings) { settings.x.auto_maximum = settings.y.auto_minimum = true; });
   EXPECT_EQ(plot_.region().data_limits(), all);
   EXPECT_EQ(regated_, 2);
 

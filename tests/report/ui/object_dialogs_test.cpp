@@ -85,9 +85,9 @@ TEST_F(EditText, TabGoesThroughTheControlsInTheirVisualOrder) {
     order.push_back(button ? button->text() : focus->metaObject()->className());
     PressKeys(dialog_, {Qt::Key_Tab});
   }
-  EXPECT_THAT(order, ElementsAre("QPlainTextEdit", "&Font...", "O&pen...", "&Save...",
-                                 "QListWidget", "D&escription...", "&Delete", "&Update...", "OK",
-                                 "Cancel"));
+  EXPECT_THAT(order,
+              ElementsAre("QPlainTextEdit", "&Font...", "O&pen...", "&Save...", "QListWidget",
+                          "D&escription...", "&Delete", "&Update...", "OK", "Cancel"));
   EXPECT_EQ(FocusOf(dialog_), &editor_);
 }
 
