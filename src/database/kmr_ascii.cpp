@@ -37,6 +37,26 @@ struct FileLines {
   bool ends_with_line_end = false;
 };
 
+bool IsAscii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Most lines are plain ASCII, which needs no decoding or encoding: large files stay quick.
+std::string Decoded(std::string_view stored) {
+  return IsAscii(stored) ? std::string(stored) : DecodeStoredText(stored);
+}
+
+std::string Encoded(std::string text) { return IsAscii(text) ? text : EncodeStoredText(text); }
+
+void AppendField(std::string& line, std::string_view value, std::string_view separator) {
+  if (value.find_first_of("\t\r\n") == std::string_view::npos) {
+    line += value;
+  } else {
+    line += AsSingleField(value);
+  }
+  line += separator;
+}
+
 }  // namespace
 
 struct CKmrAscii::Contents : FileLines {
@@ -58,25 +78,35 @@ void CKmrAscii::SetDefaults() {
 
 std::string CKmrAscii::FormatHeaderLine(const CKmrRecordDefinition& definition) const {
   std::string line;
-  for (const std::string& name : definition.FieldNames()) {
-    line += AsSingleField(name) + field_separator_;
-  }
+  for (const std::string& name : definition.FieldNames()) AppendField(line, name, field_separator_);
   return line;
 }
 
 std::string CKmrAscii::FormatRecordLine(const RecordRow& values) const {
   std::string line;
-  for (const std::string& value : values) line += AsSingleField(value) + field_separator_;
+  for (const std::string& value : values) AppendField(line, value, field_separator_);
   return line;
 }
 
 // Every TAB separates, so empty values keep their columns; a trailing TAB gives one more, empty,
 // value, which a record with more fields than the line has values takes.
 bool CKmrAscii::ParseRecordLine(std::string_view line, int field_count, RecordRow& values) const {
-  values = Split(DecodeStoredText(line), field_separator_.front());
-  const bool complete = SizeOf(values) >= field_count;
+  const std::string text = Decoded(line);
+  const char separator = field_separator_.front();
   values.resize(std::max(field_count, 0));
-  return complete;
+  std::string_view rest = text;
+  int taken = 0;
+  for (; taken < field_count; ++taken) {
+    const std::size_t end = std::min(rest.find(separator), rest.size());
+    values[taken].assign(rest.substr(0, end));
+    if (end == rest.size()) {
+      ++taken;
+      break;
+    }
+    rest.remove_prefix(end + 1);
+  }
+  for (int rest_index = taken; rest_index < field_count; ++rest_index) values[rest_index].clear();
+  return taken >= field_count;
 }
 
 void CKmrAscii::ParseHeader(std::string_view line, CKmrRecordDefinition& definition) {
@@ -119,8 +149,7 @@ bool CKmrAscii::Create() {
   current_index_ = -1;
   SetRecordCount(0);
   if (database_file_.empty()) return false;
-  const std::string header =
-      EncodeStoredText(FormatHeaderLine(record_definition()) + record_separator_);
+  const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
   try {
     ReplaceFile(database_file_, AsBytes(header));
   } catch (const FileError&) {
@@ -150,7 +179,7 @@ bool CKmrAscii::Rewrite(Change change) {
 }
 
 bool CKmrAscii::WriteHeader() {
-  const std::string header = EncodeStoredText(FormatHeaderLine(record_definition()));
+  const std::string header = Encoded(FormatHeaderLine(record_definition()));
   return Rewrite([&](const Contents& contents) {
     std::string text = header + record_separator_;
     for (const std::string_view line : contents.records) (text += line) += record_separator_;
@@ -181,7 +210,7 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
       const FileLines lines(database_file_);
       SetRecordCount(SizeOf(lines.records));
     }
-    std::string line = EncodeStoredText(FormatRecordLine(RowOf(record)) + record_separator_);
+    std::string line = Encoded(FormatRecordLine(RowOf(record)) + record_separator_);
     std::uint8_t last = '\n';
     if (file.Size() > 0) file.ReadAt(file.Size() - 1, {&last, 1});
     if (last != '\r' && last != '\n') line.insert(0, record_separator_);
@@ -214,7 +243,7 @@ bool CKmrAscii::DeleteRecord(int index) {
 }
 
 bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
-  const std::string new_line = EncodeStoredText(FormatRecordLine(RowOf(record)));
+  const std::string new_line = Encoded(FormatRecordLine(RowOf(record)));
   const bool replaced = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
     if (!IsIndexOf(contents.records, index)) return std::nullopt;
     std::string text(contents.header);
@@ -232,8 +261,7 @@ bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
 
 bool CKmrAscii::DeleteAllRecords() {
   if (database_file_.empty()) return false;
-  const std::string header =
-      EncodeStoredText(FormatHeaderLine(record_definition()) + record_separator_);
+  const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
   const bool emptied = Rewrite([&](const Contents&) { return std::optional(header); });
   if (!emptied) return false;
   SetRecordCount(0);
@@ -292,7 +320,7 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
     columns.push_back(old_definition.FindField(source).value_or(kNoColumn));
   }
   const int old_fields = old_definition.FieldCount();
-  const std::string header = EncodeStoredText(FormatHeaderLine(definition) + record_separator_);
+  const std::string header = Encoded(FormatHeaderLine(definition) + record_separator_);
 
   bool backed_up = true;
   const bool changed = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
@@ -300,12 +328,13 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
     if (definition.FieldCount() > 0) {
       RecordRow old_values;
       RecordRow new_values(columns.size());
+      text.reserve(contents.bytes.size() + contents.records.size() * columns.size());
       for (const std::string_view line : contents.records) {
         ParseRecordLine(line, old_fields, old_values);
         for (std::size_t j = 0; j < columns.size(); ++j) {
           new_values[j] = columns[j] == kNoColumn ? "??" : old_values[columns[j]];
         }
-        (text += EncodeStoredText(FormatRecordLine(new_values))) += record_separator_;
+        (text += Encoded(FormatRecordLine(new_values))) += record_separator_;
       }
     }
     // Without its backup the rewrite does not happen: the backup is the user's way back.

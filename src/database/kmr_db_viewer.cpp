@@ -90,7 +90,7 @@ int CKmrDbViewer::Reload() {
         if (n % step == 0) {
           Progress(Format("Reading the database.  %d %% complete...", 100 * n / count));
         }
-        rows_.push_back({Format("%d", n + 1), std::move((*records)[n])});
+        rows_.push_back({std::to_string(n + 1), std::move((*records)[n])});
       }
     }
     Progress({});
