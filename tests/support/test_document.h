@@ -11,6 +11,7 @@
 #include "support/recording_surface.h"
 #include "support/scripted_editor.h"
 #include "support/scripted_file_dialogs.h"
+#include "support/scripted_wizard_dialogs.h"
 #include "support/test_data_file.h"
 #include "support/test_host.h"
 #include "support/test_report_window.h"
@@ -93,6 +94,7 @@ struct TestDocument {
                                       .printer = printer,
                                       .display = window.GetDisplay(),
                                       .fit_observer = &fit_observer,
+                                      .wizard_dialogs = &wizard_dialogs,
                                       .launch_mode = LaunchMode::kAutomation});
     document->page().SetWindow(&window);
     document->SetReportFolder(host.folder.path().native());
@@ -126,6 +128,7 @@ struct TestDocument {
   MemoryClipboard clipboard;
   RecordingPrinter printer;
   ScriptedFitObserver fit_observer;
+  ScriptedWizardDialogs wizard_dialogs;
   TestReportWindow window;
   std::optional<CDravexDoc> document;
 };

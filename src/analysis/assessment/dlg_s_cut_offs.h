@@ -19,6 +19,8 @@ class CDlgSCutOffs {
   bool assessment_active() const { return table_.assessment_active; }
   std::vector<std::string> TissueNames() const;
   const std::string& current_tissue() const { return table_.current_tissue; }
+  // For the length of a fit that must not be assessed; the profile keeps the user's choice.
+  void SetAssessmentActive(bool active) { table_.assessment_active = active; }
   // It reaches the profile with the next confirmed edit.
   void SetCurrentTissue(std::string name) { table_.current_tissue = std::move(name); }
   // Null when no tissue has the current name.

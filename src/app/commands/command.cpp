@@ -1,6 +1,7 @@
 #include "app/commands/command.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "app/document/dravex_doc.h"
@@ -29,6 +30,22 @@ WindowState WindowStateOf(int code) {
   }
 }
 
+// A wizard's model is not assessed; the switch comes back with the end of the fit.
+class AssessmentPause {
+ public:
+  explicit AssessmentPause(CDlgSCutOffs& cut_offs)
+      : cut_offs_(cut_offs), saved_(cut_offs.assessment_active()) {
+    cut_offs_.SetAssessmentActive(false);
+  }
+  AssessmentPause(const AssessmentPause&) = delete;
+  AssessmentPause& operator=(const AssessmentPause&) = delete;
+  ~AssessmentPause() { cut_offs_.SetAssessmentActive(saved_); }
+
+ private:
+  CDlgSCutOffs& cut_offs_;
+  bool saved_;
+};
+
 }  // namespace
 
 bool CCommand::AutoAnalysis() {
@@ -54,7 +71,23 @@ bool CCommand::ExecuteModel() {
   if (busy_ || !document_.HasData()) return false;
   const ScopedValue busy(busy_, true);
   CModel& model = document_.model();
-  if (model.HasStandardLayout()) document_.RemindSPhaseAssessment();
+  CSynchWizard& sync_wizard = document_.sync_wizard();
+  CProlifWizard& prolif_wizard = document_.prolif_wizard();
+  std::optional<AssessmentPause> assessment_pause;
+  const bool standard = model.HasStandardLayout();
+  if (standard) {
+    document_.RemindSPhaseAssessment();
+  } else if (sync_wizard.active()) {
+    if (!sync_wizard.CheckG0G1Range(model, document_.peak_finder(),
+                                    document_.data_file().histogram().channels(),
+                                    document_.services().wizard_dialogs)) {
+      return false;
+    }
+    assessment_pause.emplace(document_.cut_offs());
+  } else if (prolif_wizard.active()) {
+    assessment_pause.emplace(document_.cut_offs());
+    prolif_wizard.CheckParentSD(model, document_.estimates());
+  }
 
   const WaitCursor wait;
   document_.fitter().status().ClearStop();
@@ -64,8 +97,17 @@ bool CCommand::ExecuteModel() {
     return false;
   }
   const AnalysisState state = document_.GetAnalysisState();
-  return Fit(state == AnalysisState::kNotAnalyzed ? AnalysisState::kManual : state,
-             CommandId::kFitData);
+  const bool fitted = Fit(state == AnalysisState::kNotAnalyzed ? AnalysisState::kManual : state,
+                          CommandId::kFitData);
+  if (fitted && !standard && !sync_wizard.active() && prolif_wizard.active()) {
+    // Data from another program or a report has no dialog folder; its own folder stands in.
+    const Path data_path = document_.data_file().path();
+    const std::string dialog_folder = document_.GetDataFolder();
+    prolif_wizard.ExportPartitions(
+        model, data_path.filename().native(), document_.data_file().histogram().channels(),
+        dialog_folder.empty() ? data_path.parent_path() : Path(dialog_folder));
+  }
+  return fitted;
 }
 
 bool CCommand::Fit(AnalysisState state, CommandId shown_as) {

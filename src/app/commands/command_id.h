@@ -19,6 +19,14 @@ enum class CommandId {
   kGetNextFile = 32783,
   kAutoSaveReport = 32804,
 
+  // The wizards.
+  kSyncWizard = 32811,
+  kSyncWizardQuit = 32814,
+  kSyncWizardOpenData = 32815,
+  kProlifWizard = 32816,
+  kProlifWizardOpenData = 32817,
+  kProlifWizardQuit = 32818,
+
   kNoStandards = 32834,
   kOneStandard = 32837,
   kTwoStandards = 32836,

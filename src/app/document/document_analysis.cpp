@@ -92,6 +92,14 @@ void CDravexDoc::TakeNewModel() {
   model_.EstimateAllRanges(estimates_);
 }
 
+WizardWork CDravexDoc::GetWizardWork() {
+  return {.model = model_,
+          .keywords = equations_,
+          .peaks = peak_finder_,
+          .histogram = data_file_.histogram(),
+          .choose_data_file = [this] { ChooseDataFiles(); }};
+}
+
 ReportSetup CDravexDoc::GetReportSetup() const {
   return {auto_settings_.GetSettings().ploidy_mode, peak_finder_.SearchedChannels()};
 }

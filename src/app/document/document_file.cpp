@@ -73,6 +73,10 @@ void CDravexDoc::Serialize(Archive& archive) {
   diagnostics_.Serialize(archive);
   zoom_.Serialize(archive);
   database_options_.Serialize(archive);
+  if (version >= 2) {
+    sync_wizard_.Serialize(archive);
+    prolif_wizard_.Serialize(archive);
+  }
   LogText("Serialize document: end");
 }
 
@@ -119,7 +123,11 @@ void CDravexDoc::Load(ByteView bytes) {
 // Keyword lines are not stored. The results that came with the report stay, unless its model is so
 // old that it has to be rebuilt.
 void CDravexDoc::RebuildEquationsOfLoadedModel() {
-  if (model_.IsTemplateLayout()) {
+  if (model_.GetName() == kSyncModelName) {
+    sync_wizard_.BuildKeywordLines(equations_);
+  } else if (model_.GetName() == kProlifModelName) {
+    prolif_wizard_.BuildKeywordLines(equations_);
+  } else if (model_.IsTemplateLayout()) {
     model_.RebuildStandardModel(peak_finder_, auto_settings_.GetStandardNames(), equations_,
                                 GetReportSetup());
     data_file_.RemoveAnalysisKeywords();

@@ -12,6 +12,7 @@ class Display;
 class FileDialogRunner;
 class FitObserver;
 class ListModeDialogs;
+class WizardDialogs;
 class ObjectEditor;
 class PeakFinderDialogs;
 class Printer;
@@ -29,6 +30,8 @@ struct DocumentServices {
   FitObserver* fit_observer = nullptr;
   DatabaseWindows* database_windows = nullptr;  // None without a display.
   CompanionLauncher* companion_launcher = nullptr;
+  // Without them the wizards have no pages to show.
+  WizardDialogs* wizard_dialogs = nullptr;
   LaunchMode launch_mode = LaunchMode::kNormal;
 };
 

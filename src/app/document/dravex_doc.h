@@ -12,6 +12,8 @@
 #include "analysis/peaks/dv_peak_finder.h"
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/peaks/simple_analysis.h"
+#include "analysis/wizards/prolif_wizard.h"
+#include "analysis/wizards/synch_wizard.h"
 #include "app/batch/batch_control_bar.h"
 #include "app/commands/command.h"
 #include "app/commands/command_id.h"
@@ -67,6 +69,11 @@ class CDravexDoc final : public CNotifyTarget,
   CEquations& equations() { return equations_; }
   CFitDX& diagnostics() { return diagnostics_; }
   CDlgSCutOffs& cut_offs() { return cut_offs_; }
+  CSynchWizard& sync_wizard() { return sync_wizard_; }
+  CProlifWizard& prolif_wizard() { return prolif_wizard_; }
+  bool IsWizardActive() const { return sync_wizard_.active() || prolif_wizard_.active(); }
+  // What the wizards build on: the model, the data and the peaks of this moment.
+  WizardWork GetWizardWork();
   CZoom& zoom() { return zoom_; }
   ReportPage& page() { return page_; }
   CRootBrilliant& root() { return root_; }
@@ -269,6 +276,8 @@ class CDravexDoc final : public CNotifyTarget,
   CDlgSCutOffs cut_offs_;
   CZoom zoom_;
   CKWDatabase database_options_;
+  CSynchWizard sync_wizard_;
+  CProlifWizard prolif_wizard_;
   ReportPage page_;
   CCommand command_;
 };

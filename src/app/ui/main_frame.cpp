@@ -71,6 +71,8 @@ void CMainFrame::UpdateControls() {
   file_batch_bar_->Update();
   report_batch_bar_->Update();
   tools_->Follow(report_view_.view().ShowsTools() && isVisible());
+  ShowWizardBar(*sync_bar_, document_.sync_wizard().active());
+  ShowWizardBar(*prolif_bar_, document_.prolif_wizard().active());
   UpdateComboBoxes();
   setWindowTitle(ToQt(Format("%s[*] - %s", document_.title(), kProgramName)));
   setWindowModified(document_.modified());

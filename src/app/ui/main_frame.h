@@ -10,6 +10,7 @@
 #include "app/ui/tool_palette.h"
 
 class QComboBox;
+class QDockWidget;
 class QMenu;
 
 namespace dravex {
@@ -37,6 +38,9 @@ class CMainFrame final : public QMainWindow, private DocumentObserver, private D
   void FillRecentFiles(QMenu& menu, QAction& before);
   void CreateToolbar();
   void CreateBatchBars();
+  // A small floating bar that shows while its wizard is active.
+  QDockWidget* CreateWizardBar(const QString& name, std::initializer_list<CommandId> ids);
+  void ShowWizardBar(QDockWidget& bar, bool active);
   void FillTissueCombo();
   void UpdateComboBoxes();
 
@@ -66,6 +70,8 @@ class CMainFrame final : public QMainWindow, private DocumentObserver, private D
   FrameStatusBar* status_bar_ = new FrameStatusBar;
   QComboBox* zoom_box_ = nullptr;
   QComboBox* tissue_box_ = nullptr;
+  QDockWidget* sync_bar_ = nullptr;
+  QDockWidget* prolif_bar_ = nullptr;
   std::vector<QAction*> recent_file_actions_;
 };
 

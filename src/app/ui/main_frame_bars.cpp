@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -63,6 +64,9 @@ void CMainFrame::CreateMenus() {
            {kAutoAnalysis, kSeparator, kSetScaling, kChooseModel, kPositionRanges, kFitData,
             kSeparator, kShowFitDiagnostics, kReport, kAutoSaveReport, kPrintDirectly, kSeparator,
             kGetNextFile, kFileBatchSettings, kReportBatchSettings});
+  add_menu("&Sync Wizard", {kSyncWizard, kSyncWizardOpenData, kSeparator, kSyncWizardQuit});
+  add_menu("&Proliferation Wizard",
+           {kProlifWizard, kProlifWizardOpenData, kSeparator, kProlifWizardQuit});
   add_menu("&Tools", {kInsertText, kEditEquations, kInsertKeywords, kInsertFitDiagnostics,
                       kSeparator, kInsertLine, kInsertArrow, kInsertRectangle, kInsertEllipse,
                       kSeparator, kInsertYZoomGraph, kInsertXZoomGraph});
@@ -120,6 +124,42 @@ void CMainFrame::CreateToolbar() {
   });
 
   actions_.AddTo(toolbar, {kSeparator, kNoStandards, kOneStandard, kTwoStandards});
+
+  sync_bar_ = CreateWizardBar("Sync Wizard", {kSyncWizardOpenData, kSyncWizard, kSyncWizardQuit});
+  prolif_bar_ = CreateWizardBar("Proliferation Wizard",
+                                {kProlifWizardOpenData, kProlifWizard, kProlifWizardQuit});
+}
+
+QDockWidget* CMainFrame::CreateWizardBar(const QString& name,
+                                         std::initializer_list<CommandId> ids) {
+  constexpr int kIconSize = 30;
+  auto* toolbar = new QToolBar(name);
+  toolbar->setIconSize({kIconSize, kIconSize});
+  actions_.AddTo(*toolbar, ids);
+  auto* bar = new QDockWidget("Wizard", this);
+  bar->setObjectName(name);
+  bar->setAccessibleName(name);
+  bar->setAllowedAreas(Qt::AllDockWidgetAreas);
+  bar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  bar->setWidget(toolbar);
+  addDockWidget(Qt::TopDockWidgetArea, bar);
+  bar->hide();
+  return bar;
+}
+
+// It floats near the top left of the report the first time it is shown, and where the user left
+// it after that.
+void CMainFrame::ShowWizardBar(QDockWidget& bar, bool active) {
+  if (bar.isVisible() == (active && isVisible())) return;
+  if (!active || !isVisible()) return bar.hide();
+  if (!bar.property("placed").toBool()) {
+    bar.setFloating(true);
+    const QRect client = centralWidget()->geometry();
+    bar.move(mapToGlobal(client.topLeft() + QPoint(client.width() / 8, client.height() / 9)));
+    bar.adjustSize();
+    bar.setProperty("placed", true);
+  }
+  bar.show();
 }
 
 void CMainFrame::CreateBatchBars() {

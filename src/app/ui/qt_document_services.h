@@ -2,6 +2,7 @@
 
 #include "analysis/ui/assessment/qt_assessment_dialogs.h"
 #include "analysis/ui/peaks/qt_peak_finder_dialogs.h"
+#include "analysis/ui/wizards/qt_wizard_dialogs.h"
 #include "app/document/document_services.h"
 #include "database/ui/qt_database_windows.h"
 #include "datafiles/ui/file_dialog_window.h"
@@ -28,6 +29,7 @@ class QtDocumentServices {
             .peak_finder_dialogs = &peak_finder_dialogs_,
             .fit_observer = &modeler_status_,
             .database_windows = &database_windows_,
+            .wizard_dialogs = &wizard_dialogs_,
             .launch_mode = launch_mode};
   }
 
@@ -37,6 +39,7 @@ class QtDocumentServices {
   QtListModeDialogs list_mode_dialogs_{editor_};
   QtAssessmentDialogs assessment_dialogs_;
   QtPeakFinderDialogs peak_finder_dialogs_;
+  QtWizardDialogs wizard_dialogs_;
   QtClipboard clipboard_;
   QtPrinter printer_;
   QtDisplay display_;

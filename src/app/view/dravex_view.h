@@ -47,6 +47,14 @@ class CDravexView {
   void PrintDirectly();
   void SetNumberOfStandards(int count);
 
+  // The wizards (view_wizards.cpp).
+  void RunSyncWizard();
+  void RunProlifWizard();
+  // Opens a file, and fits the wizard's model to it.
+  void OpenDataForWizard();
+  void QuitSyncWizard();
+  void QuitProlifWizard();
+
   void EditQuickModel();
   void EditFullModel();
   void EditEquations();
@@ -61,6 +69,7 @@ class CDravexView {
   void DrawDesk(Surface& surface, const Rect& visible) const;
   bool OfferToRanges(const PointerEvent& press);
   void OnModelEdited();
+  void FitWizardModel(CProlifWizard::Outcome outcome);
   void OfferAsDefaults(CConfigurationBase& settings, const std::string& question) const;
   ObjectEditor& editor() const { return document_.services().editor; }
 

@@ -34,6 +34,7 @@ class TableBuilder {
   void AddStandards();
   void AddPageEditing();
   void AddTools();
+  void AddWizards();
   void AddModelEditors();
   void AddSettings();
   void AddDatabases();
@@ -54,6 +55,9 @@ class TableBuilder {
   }
 
   Rule HasData() const { return std::bind_front(&CDravexDoc::HasData, &document_); }
+  Rule NoWizard() const {
+    return [&document = document_] { return !document.IsWizardActive(); };
+  }
   Rule IsAtLeast(UserGroup group) const {
     return [&document = document_, group] { return document.user_group() >= group; };
   }
@@ -79,11 +83,12 @@ class TableBuilder {
 };
 
 void TableBuilder::AddReportFiles() {
-  Add(kNew, "&New", "Start an empty report.", Command(&CCommand::NewReport));
+  Add(kNew, "&New", "Start an empty report.", Command(&CCommand::NewReport)).When(NoWizard());
   Add(kOpenData, "&Data ...", "Select data files for analysis.", View(&CDravexView::OpenData))
       .Key("Ctrl+F")
       .Button("open_data", "Open data");
   Add(kOpenReport, "R&eport...", "Open saved reports.", Document(&CDravexDoc::ChooseReports))
+      .When(NoWizard())
       .Key("Ctrl+O");
   Add(kSave, "&Save", "Save the report.", Document(&CDravexDoc::Save)).Key("Ctrl+S");
   Add(kSaveAs, "Save &As...", "Save the report under a new name.", Document(&CDravexDoc::SaveAs));
@@ -116,6 +121,7 @@ void TableBuilder::AddAnalysisSteps() {
   Add(kAutoAnalysis, "&Automatic Analysis", "Find the peaks, build a model for them and fit it.",
       View(&CDravexView::AutoAnalysis))
       .When(HasData())
+      .When(NoWizard())
       .Key("Ctrl+A")
       .Button("auto_analysis", "Auto analysis");
   AddStep(kSetScaling, "Set &Scaling", "Choose the part of the histogram that is shown and fitted.",
@@ -126,6 +132,7 @@ void TableBuilder::AddAnalysisSteps() {
       .Button("scale", "Scale");
   AddStep(kChooseModel, "Choose &Model...", "Choose the cell cycles and components of the model.",
           View(&CDravexView::ChooseModel))
+      .When(NoWizard())
       .Button("choose_model", "Choose model");
   AddStep(kPositionRanges, "Position Ran&ges", "Move the ranges that give the starting estimates.",
           View(&CDravexView::PositionRanges))
@@ -215,6 +222,42 @@ void TableBuilder::AddTools() {
       .Button("tool_x_zoom", "X Zoom Graph");
   Add(kInsertFitDiagnostics, "Fit &Diagnostics", "Add the grades of the fit.",
       insert(Type::kFitDiagnostics));
+}
+
+void TableBuilder::AddWizards() {
+  CSynchWizard& sync = document_.sync_wizard();
+  CProlifWizard& prolif = document_.prolif_wizard();
+  const Rule sync_active = std::bind_front(&CSynchWizard::active, &sync);
+  const Rule prolif_active = std::bind_front(&CProlifWizard::active, &prolif);
+  const Rule sync_inactive = [&sync] { return !sync.active(); };
+  const Rule prolif_inactive = [&prolif] { return !prolif.active(); };
+
+  Add(kSyncWizard, "&Create or edit model...", "Create or edit a model for synchronized cell lines",
+      View(&CDravexView::RunSyncWizard))
+      .When(HasData())
+      .When(prolif_inactive)
+      .Button("wizard_dialog", "Wizard dialog");
+  Add(kSyncWizardOpenData, "&Open data and analyze...",
+      "Open a file and analyze with Sync Wizard model.", View(&CDravexView::OpenDataForWizard))
+      .When(sync_active)
+      .Button("wizard_open_analyze", "Open and analyze");
+  Add(kSyncWizardQuit, "&Quit", "Quit the wizard", View(&CDravexView::QuitSyncWizard))
+      .When(sync_active)
+      .Button("wizard_quit", "Quit wizard");
+
+  Add(kProlifWizard, "&Create or edit model...", "Create or edit a cell proliferation model",
+      View(&CDravexView::RunProlifWizard))
+      .When(HasData())
+      .When(sync_inactive)
+      .Button("wizard_dialog", "Wizard dialog");
+  Add(kProlifWizardOpenData, "&Open data and analyze...",
+      "Open a file and analyze with Proliferation Wizard model.",
+      View(&CDravexView::OpenDataForWizard))
+      .When(prolif_active)
+      .Button("wizard_open_analyze", "Open and analyze");
+  Add(kProlifWizardQuit, "&Quit", "Quit the wizard", View(&CDravexView::QuitProlifWizard))
+      .When(prolif_active)
+      .Button("wizard_quit", "Quit wizard");
 }
 
 void TableBuilder::AddModelEditors() {
@@ -334,6 +377,7 @@ CommandTable MakeCommandTable(CDravexApp& app, CDravexView& view, const FrameAct
   builder.AddStandards();
   builder.AddPageEditing();
   builder.AddTools();
+  builder.AddWizards();
   builder.AddModelEditors();
   builder.AddSettings();
   builder.AddDatabases();
