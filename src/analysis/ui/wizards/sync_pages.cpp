@@ -32,10 +32,12 @@ void Show(QLineEdit& field, const QString& text) {
   field.setText(text);
 }
 
-// Radio buttons in a group box, numbered from 0 in their order.
-QButtonGroup* AddChoices(QVBoxLayout& layout, const QString& title, const QStringList& texts) {
+// Radio buttons in a group box under its hint, numbered from 0 in their order.
+QButtonGroup* AddChoices(QVBoxLayout& layout, const QString& title, const QString& hint,
+                         const QStringList& texts) {
   auto* box = new QGroupBox(title);
   auto* box_layout = new QVBoxLayout(box);
+  if (!hint.isEmpty()) AddParagraph(*box_layout, hint);
   auto* group = new QButtonGroup(box);
   for (const QString& text : texts) {
     auto* button = new QRadioButton(text);
@@ -58,7 +60,7 @@ class G0G1Page final : public WizardPage {
     channel_ = AddNumberField(*form, "G0-G1 &channel:", {});
     sd_ = AddNumberField(*form, "G0-G1 &SD:", {});
     layout->addLayout(form);
-    modes_ = AddChoices(*layout, {}, {"&Lock position and SD.", "&Adjust automatically."});
+    modes_ = AddChoices(*layout, {}, {}, {"&Lock position and SD.", "&Adjust automatically."});
 
     connect(modes_, &QButtonGroup::idClicked, this,
             [this](int mode) { sd_->setEnabled(mode == static_cast<int>(G0G1Mode::kLock)); });
@@ -164,8 +166,9 @@ class SPhasePage final : public WizardPage {
  public:
   explicit SPhasePage(SyncSheet& sheet) : sheet_(sheet), compartments_(new QComboBox) {
     auto* layout = new QVBoxLayout(this);
-    shapes_ = AddChoices(*layout, "S-Phase Shape", {"&Rectangle(s)", "&Trapezoid(s)"});
-    AddParagraph(*layout, "Choose the shape you want to use to model S-Phase.");
+    shapes_ =
+        AddChoices(*layout, "S-Phase Shape", "Choose the shape you want to use to model S-Phase.",
+                   {"&Rectangle(s)", "&Trapezoid(s)"});
 
     auto* number = new QGroupBox("Number of Compartments");
     auto* number_layout = new QVBoxLayout(number);
@@ -173,16 +176,15 @@ class SPhasePage final : public WizardPage {
       compartments_->addItem(QString::number(count));
     }
     compartments_->setAccessibleName("Number of Compartments");
-    number_layout->addWidget(compartments_, 0, Qt::AlignLeft);
     AddParagraph(*number_layout,
                  "Choose the number of compartments you want in your S-Phase model.");
+    number_layout->addWidget(compartments_, 0, Qt::AlignLeft);
     layout->addWidget(number);
 
-    spacings_ =
-        AddChoices(*layout, "Compartment Spacing", {"&Equal spacing.", "E&xponential spacing."});
-    AddParagraph(*layout,
-                 "Choose the spacing for compartments.\nThis only takes effect if more than 1 "
-                 "compartment is used.");
+    spacings_ = AddChoices(*layout, "Compartment Spacing",
+                           "Choose the spacing for compartments.\nThis only takes effect if more "
+                           "than 1 compartment is used.",
+                           {"&Equal spacing.", "E&xponential spacing."});
     layout->addStretch(1);
   }
 
