@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <QTimer>
 
@@ -70,6 +71,8 @@ void CMainFrame::UpdateControls() {
   actions_.Update();
   file_batch_bar_->Update();
   report_batch_bar_->Update();
+  // Until a batch bar has been shown, the keys scroll the page.
+  for (QShortcut* key : batch_keys_) key->setEnabled(document_.batch_bars().active() != nullptr);
   tools_->Follow(report_view_.view().ShowsTools() && isVisible());
   ShowWizardBar(*sync_bar_, document_.sync_wizard().active());
   ShowWizardBar(*prolif_bar_, document_.prolif_wizard().active());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <QMainWindow>
 
 #include "app/dravex_app.h"
@@ -11,6 +13,7 @@
 
 class QComboBox;
 class QDockWidget;
+class QShortcut;
 class QMenu;
 
 namespace dravex {
@@ -67,6 +70,7 @@ class CMainFrame final : public QMainWindow, private DocumentObserver, private D
   CToolPalette* tools_;
   CBatchBarWidget* file_batch_bar_ = nullptr;
   CBatchBarWidget* report_batch_bar_ = nullptr;
+  std::vector<QShortcut*> batch_keys_;
   FrameStatusBar* status_bar_ = new FrameStatusBar;
   QComboBox* zoom_box_ = nullptr;
   QComboBox* tissue_box_ = nullptr;

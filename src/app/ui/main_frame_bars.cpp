@@ -188,6 +188,7 @@ void CMainFrame::CreateBatchBars() {
       document_.batch_bars().Send(command);
       UpdateControls();
     });
+    batch_keys_.push_back(shortcut);
   }
 }
 

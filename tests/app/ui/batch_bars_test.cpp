@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <QComboBox>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/batch/file_processor.h"
+#include "app/dravex_app.h"
+#include "app/ui/main_frame.h"
+#include "support/test_document.h"
+#include "support/ui/widgets.h"
+
+namespace dravex {
+namespace {
+
+// The main window around the document's scripted dialogs.
+class BatchBars : public testing::Test, public TestDocument {
+ protected:
+  BatchBars() {
+    document.reset();
+    app.emplace(DocumentServices{.editor = editor,
+                                 .file_dialogs = file_dialogs,
+                                 .list_mode_dialogs = list_mode_dialogs,
+                                 .assessment_dialogs = assessment_dialogs,
+                                 .clipboard = clipboard,
+                                 .printer = printer,
+                                 .display = window.GetDisplay(),
+                                 .fit_observer = &fit_observer,
+                                 .launch_mode = LaunchMode::kAutomation});
+    frame.emplace(*app);
+    frame->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(&*frame));
+  }
+
+  QToolBar& Bar(const char* title) { return *frame->findChild<QToolBar*>(title); }
+  QAction& Button(const char* bar, const QString& text) {
+    for (QAction* action : Bar(bar).actions()) {
+      if (action->text() == text) return *action;
+    }
+    throw std::invalid_argument(text.toStdString());
+  }
+  void Press(QWidget& widget, Qt::Key key) {
+    widget.setFocus();
+    QTest::keyClick(&widget, key);
+    QCoreApplication::processEvents();
+  }
+
+  std::optional<CDravexApp> app;
+  std::optional<CMainFrame> frame;
+};
+
+TEST_F(BatchBars, TheFileBarComesWithItsBatchAndThePageTakesItsKeys) {
+  EXPECT_FALSE(Bar("File Batch").isVisible());
+  EXPECT_FALSE(Bar("Report Batch").isVisible());
+  // Before any batch, the keys scroll the page.
+  ReportView& page = frame->report_view();
+  Press(page, Qt::Key_End);
+
+  for (const char* name : {"a.fcs", "b.fcs", "c.fcs"}) {
+    host.folder.Write(Path("data") / name,
+                      CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}})));
+  }
+  file_dialogs.Choose(host.folder / "data", {"a.fcs", "b.fcs", "c.fcs"});
+  frame->commands().Run(CommandId::kOpenData);
+  frame->UpdateControls();
+  EXPECT_TRUE(Bar("File Batch").isVisible());
+  EXPECT_FALSE(Bar("Report Batch").isVisible());
+  EXPECT_EQ(Button("File Batch", "Edit batch properties").toolTip(), "Data File Batch properties");
+  EXPECT_TRUE(Button("File Batch", "Next batch item").isEnabled());
+  EXPECT_FALSE(Button("File Batch", "Previous batch item").isEnabled());
+  EXPECT_FALSE(Button("File Batch", "Stop").isEnabled());
+  EXPECT_EQ(frame->status_bar().PaneText(2), "File 1 of 3");
+
+  CDVFileProcessor& batch = app->document().file_processor();
+  Press(page, Qt::Key_Right);
+  EXPECT_EQ(batch.batch_index(), 1);
+  Press(page, Qt::Key_End);
+  EXPECT_EQ(batch.batch_index(), 2);
+  EXPECT_EQ(frame->status_bar().PaneText(2), "File 3 of 3");
+
+  // A box in the toolbar keeps its own keys.
+  auto* zoom = frame->findChild<QComboBox*>();
+  ASSERT_NE(zoom, nullptr);
+  Press(*zoom, Qt::Key_Home);
+  EXPECT_EQ(batch.batch_index(), 2);
+
+  Button("File Batch", "First batch item").trigger();
+  EXPECT_EQ(batch.batch_index(), 0);
+  SaveScreenshot(*frame, "file_batch_bar");
+}
+
+}  // namespace
+}  // namespace dravex
