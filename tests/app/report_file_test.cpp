@@ -3,9 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <thread>
 
+#include "platform/numbers.h"
+#include "report/gates/region.h"
 #include "report/gates/report_gate_plot.h"
 #include "report/objects/blocks/drag_equations.h"
 #include "report/objects/blocks/drag_keywords.h"
@@ -162,6 +166,56 @@ TEST_F(ReportFile, TheFixedObjectsAreFoundAgainWhateverTheirOrder) {
   ASSERT_TRUE(OpenAndAnalyze());
   EXPECT_EQ(page().graph().x_title(), "Channels");
   EXPECT_THAT(PageTexts(), testing::Not(Contains("P=3")));
+}
+
+// The region's edges lie on the first and the last page unit of channels 10 and 20.
+void GateOverChannelsTenToTwenty(CRegion& region) {
+  const Rect area = region.page();
+  int left = area.right, right = area.left, bottom = area.top, top = area.bottom;
+  for (int x = area.left; x <= area.right; ++x) {
+    const int channel = region.DataPoint({x, area.bottom}).x;
+    if (channel == 10) left = std::min(left, x);
+    if (channel == 20) right = std::max(right, x);
+  }
+  for (int y = area.top; y <= area.bottom; ++y) {
+    const int channel = region.DataPoint({area.left, y}).y;
+    if (channel == 10) bottom = std::max(bottom, y);
+    if (channel == 20) top = std::min(top, y);
+  }
+  const std::array<Point, 5> corners = {
+      {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}};
+  for (int index = 0; index < SizeOf(corners); ++index) region.SetVertex(index, corners[index]);
+}
+
+TEST_F(ReportFile, KeepsTheGateAndItsShareOfTheEvents) {
+  FcsBuilder fcs = FcsBuilder::ListMode({"FSC", "SSC", "DNA"});
+  // Each scatter value carries a whole DNA histogram, read at 256 channels.
+  const std::vector<int> counts = RoundedGaussians({{50, 2, 800}, {100, 4, 200}});
+  std::uint64_t each = 0;
+  for (const double fsc : {79, 80, 167, 168}) {
+    for (int channel = 0; channel < SizeOf(counts); ++channel) {
+      if (counts[channel] > 0) fcs.AddEvents({fsc, 120, channel * 4.0}, counts[channel]);
+      if (fsc == 79) each += counts[channel];
+    }
+  }
+  list_mode_dialogs.while_defining_gates = [](CFMListMode& reader) {
+    reader.gate(0).SetEnabled(true);
+    reader.gate(0).SetParameters(0, 1);
+    GateOverChannelsTenToTwenty(ReportGatePlot::Of(reader.gate(0)).region());
+  };
+  ASSERT_EQ(command().OpenData(host.folder.Write("gated.fcs", fcs.Build()), ReadErrors::kShown),
+            OpenResult::kOk);
+  EXPECT_EQ(doc().data_file().histogram().Total(), 2 * each);
+  ASSERT_TRUE(command().AutoAnalysis());
+  const auto expect_gate = [this] {
+    EXPECT_EQ(Evaluate("[DV_GATE1];\", \";[DV_GATE1_PERCENT]"), "FSC vs. SSC, 50.00");
+  };
+  expect_gate();
+
+  SaveAndReopen();
+  expect_gate();
+  ASSERT_TRUE(command().ExecuteModel());
+  expect_gate();
 }
 
 TEST_F(ReportFile, OneWithoutItsFixedObjectsGetsNewOnes) {
