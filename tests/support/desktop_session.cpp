@@ -190,6 +190,10 @@ double DesktopSession::ProgramResidentMegabytes() const {
   return 0.0;
 }
 
+std::string DesktopSession::ProgramOutput() const {
+  return std::string(AsChars(TryReadFile(home_ / "dravex.log").value_or(Bytes())));
+}
+
 std::string DesktopSession::WindowTitles() {
   const Path list = home_ / "windows.txt";
   const pid_t process =

@@ -36,6 +36,8 @@ class DesktopSession {
   void Keys(const std::string& keys);
   void Type(const std::string& text);
   void Screenshot(const std::string& name);
+  // What the program wrote to standard output and error.
+  std::string ProgramOutput() const;
   // Of the shown windows, one to a line: what a failed wait reports.
   std::string WindowTitles();
 

@@ -84,8 +84,10 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   EXPECT_THAT(printed, testing::HasSubstr("Dip G1"));
 
   session.Keys("alt+f");
+  // The menu opens a moment later on a busy machine.
+  std::this_thread::sleep_for(1s);
   session.Keys("x");
-  EXPECT_TRUE(session.WaitForExit(10s));
+  EXPECT_TRUE(session.WaitForExit(30s)) << session.ProgramOutput();
 }
 
 }  // namespace

@@ -163,7 +163,12 @@ QSize SmartListView::sizeHint() const {
   int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
   for (int column = 0; column < SizeOf(list_.columns()); ++column) width += WantedWidth(column);
   const int line = fontMetrics().height();
-  return {std::max(width, 14 * line), 20 * line};
+  // Rows with large icons are far taller than a line of text: room for a dozen of them.
+  constexpr int kRowsShown = 12;
+  const int rows = model() ? std::min(model()->rowCount(), kRowsShown) : 0;
+  const int height =
+      rows > 0 ? 2 * frameWidth() + header()->sizeHint().height() + rows * sizeHintForRow(0) : 0;
+  return {std::max(width, 14 * line), std::max(height, 20 * line)};
 }
 
 void SmartListView::showEvent(QShowEvent* event) {
