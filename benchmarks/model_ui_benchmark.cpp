@@ -37,7 +37,10 @@ void Fit(benchmark::State& state, Window window) {
                                                           : &dialog);
   for ([[maybe_unused]] auto _ : state) {
     if (window == Window::kOnlyOpened) {
+      // Opened, shown once and closed, as by a fit that is over within its first frame.
       fit.fitter.status().Show();
+      fit.fitter.status().SetLine1("Fit with Initial Estimates");
+      fit.fitter.status().SetLine2("Calculating Linear Coefficients");
       fit.fitter.status().Close();
     } else {
       fit.Run();

@@ -6,6 +6,7 @@
 #include "datafiles/event_decoder.h"
 #include "platform/host.h"
 #include "platform/numbers.h"
+#include "platform/vector_state.h"
 
 namespace dravex {
 namespace {
@@ -152,6 +153,7 @@ bool CFMListMode::BuildGateHistogram(int index) {
 bool CFMListMode::AccumulateHistogram(CData& histogram, int gate_count) {
   if (layout_.parameters.empty()) return false;
   const WaitCursor wait;
+  ReleaseUpperVectorState();
   const std::vector<std::uint32_t> ranges = layout_.Ranges();
   EventDecoder decoder(layout_, log_conversion_, Host().clock.RandomSeed());
 

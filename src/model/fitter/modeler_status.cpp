@@ -4,6 +4,7 @@
 
 #include "platform/host.h"
 #include "platform/numbers.h"
+#include "platform/vector_state.h"
 
 namespace dravex {
 namespace {
@@ -19,12 +20,18 @@ std::string FitProgress::RcsText() const {
   return rcs >= kSmallestShownRcs && rcs <= kLargestShownRcs ? Format("%.2f", rcs) : "XXXX";
 }
 
+void CModelerStatus::Tell() {
+  observer_->Show(progress_);
+  ReleaseUpperVectorState();
+}
+
 void CModelerStatus::Show() {
   stop_requested_ = false;
   progress_ = {};
   if (open_ || !observer_) return;
   open_ = true;
   observer_->Open();
+  ReleaseUpperVectorState();
 }
 
 void CModelerStatus::Close() {
@@ -36,14 +43,16 @@ void CModelerStatus::Close() {
 void CModelerStatus::SetLine1(std::string_view text) {
   if (!open_) return;
   progress_.line1 = text;
-  observer_->Show(progress_);
+  Tell();
 }
 
 void CModelerStatus::SetLine2(std::string_view text) {
   if (!open_) return;
   progress_.line2 = text;
-  observer_->Show(progress_);
-  if (observer_->PumpMessages()) {
+  Tell();
+  const bool cancelled = observer_->PumpMessages();
+  ReleaseUpperVectorState();
+  if (cancelled) {
     stop_requested_ = true;
     Close();
   }
@@ -53,11 +62,12 @@ void CModelerStatus::SetIterationRCS(int iteration, double rcs) {
   if (!open_) {
     Host().status.SetPaneText(StatusTexts::kProgressPane,
                               Format("Iteration: %d   RCS: %.2f", iteration, rcs));
+    ReleaseUpperVectorState();
     return;
   }
   progress_.iteration = iteration;
   progress_.rcs = rcs;
-  observer_->Show(progress_);
+  Tell();
 }
 
 void CModelerStatus::InitChart(double initial_rcs, int maximum_iterations) {
@@ -71,14 +81,14 @@ void CModelerStatus::InitChart(double initial_rcs, int maximum_iterations) {
 void CModelerStatus::DrawChartBar(double rcs) {
   if (!open_) return;
   progress_.chart.push_back(rcs);
-  observer_->Show(progress_);
+  Tell();
 }
 
 void CModelerStatus::DrawChannelProgress(int offset, int count) {
   if (!open_) return;
   using enum FitProgress::Channels;
   progress_.channels_done = offset == 0 ? kNone : offset == count / 2 ? kHalf : kAll;
-  observer_->Show(progress_);
+  Tell();
 }
 
 }  // namespace dravex

@@ -34,6 +34,9 @@ class CModelerStatus {
   void DrawChannelProgress(int offset, int count);
 
  private:
+  // Shows the progress in the window.
+  void Tell();
+
   FitObserver* observer_ = nullptr;
   bool open_ = false;
   bool stop_requested_ = false;

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/numbers.h"
 #include "platform/scoped_value.h"
+#include "platform/vector_state.h"
 
 namespace dravex {
 namespace {
@@ -103,6 +104,7 @@ bool CNonLin::ApplyLinearity(double linearity) {
 }
 
 bool CNonLin::Fit(FitPurpose purpose) {
+  ReleaseUpperVectorState();
   LogText("InitializeData");
   std::optional<Message> failure = InitializeData();
   if (!failure) {
