@@ -66,7 +66,7 @@ TEST_F(AutomationSystem, AnalysesSavesAndReopensWithoutAWindow) {
     }
     ASSERT_TRUE(program.Document<bool>("SaveReport", QString()));
     program.Document("Quit");
-    EXPECT_EQ(program.WaitForExit(), 0);
+    EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
     EXPECT_THAT(program.ErrorOutput(), Not(HasSubstr("Read Error")));
   }
 
@@ -121,7 +121,7 @@ TEST_F(AutomationSystem, EveryMethodAnswersFromAnotherProcess) {
   program.Document("PrintReport");
 
   program.Document("Quit");
-  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
   const std::string told = program.ErrorOutput();
   EXPECT_THAT(told, HasSubstr("no printer")) << told;
 }
@@ -148,7 +148,7 @@ TEST_F(AutomationSystem, WithoutABusOnlyANormalStartGoesOn) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         normal.process().waitForReadyRead(100);
-        told += normal.ErrorOutput();
+        told = normal.ErrorOutput();
         return told.find("session bus") != std::string::npos;
       },
       30'000))

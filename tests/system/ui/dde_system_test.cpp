@@ -173,7 +173,7 @@ TEST_F(DdeSystem, RunsEveryExecuteCommand) {
   EXPECT_EQ(Request(long_equation), Request("2"));
 
   program.Document("Quit");
-  EXPECT_EQ(program.WaitForExit(), 0);
+  EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
   EXPECT_THAT(program.ErrorOutput(), HasSubstr("no printer"));
 }
 

@@ -61,7 +61,8 @@ int RunningProgram::WaitForExit(int milliseconds) {
 }
 
 std::string RunningProgram::ErrorOutput() {
-  return QString::fromUtf8(process_.readAllStandardError()).toStdString();
+  error_output_ += QString::fromUtf8(process_.readAllStandardError()).toStdString();
+  return error_output_;
 }
 
 QDBusMessage RunningProgram::Call(QDBusConnection& connection, const QString& service,

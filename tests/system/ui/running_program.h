@@ -46,6 +46,7 @@ class RunningProgram {
   QProcess& process() { return process_; }
   // The exit code, or -1 when it has not ended within the time.
   int WaitForExit(int milliseconds = 30'000);
+  // All that it has written to standard error so far.
   std::string ErrorOutput();
 
   template <class Result = void, class... Arguments>
@@ -79,6 +80,7 @@ class RunningProgram {
   QProcess process_;
   QDBusConnection client_;
   QString name_;
+  std::string error_output_;
 };
 
 }  // namespace dravex
