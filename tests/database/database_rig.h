@@ -56,8 +56,9 @@ class DatabaseRig : public CNotifyTarget {
   }
 
   std::any GetData(int query) const override {
+    // Answered as DatabaseWindows*, the type that the databases ask for.
     if (query == QUERY_USER_GROUP) return group;
-    if (query == QUERY_DATABASE_WINDOWS) return static_cast<DatabaseWindows*>(&windows);
+    if (query == QUERY_DATABASE_WINDOWS) return shown_in ? shown_in : &windows;
     return CNotifyTarget::GetData(query);
   }
 
@@ -97,6 +98,7 @@ class DatabaseRig : public CNotifyTarget {
   CKwTreeList* results;
   CSmartAllDatabases* list;
   mutable ScriptedDatabaseWindows windows;
+  DatabaseWindows* shown_in = nullptr;  // Windows of the display, else the scripted ones.
   UserGroup group = UserGroup::kAdministrator;
 };
 

@@ -68,7 +68,8 @@ void ViewerRowsModel::Removed(int row) {
 
 DbViewerWindow::DbViewerWindow(CKmrDbViewer& viewer)
     : QMainWindow(MainWindow()), viewer_(viewer), rows_(viewer), table_(new QTableView) {
-  setWindowFlag(Qt::Window);
+  // A window of its own, which the window manager keeps above the main window.
+  setWindowFlags(Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(LoadIcon("database"));
 

@@ -1,0 +1,87 @@
+#include <gmock/gmock.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "database/database_rig.h"
+#include "database/ui/db_viewer_window.h"
+#include "database/ui/keyword_map_window.h"
+#include "database/ui/qt_database_windows.h"
+#include "platform/qt/convert.h"
+#include "support/ui/widgets.h"
+
+namespace dravex {
+namespace {
+
+class DatabaseWindowsTest : public DatabaseRig, public testing::Test {
+ protected:
+  DatabaseWindowsTest() {
+    host.folder.Write("data/Database1.txt", "A\tB\t\r\na1\tb1\t\r\na2\tb2\t\r\n");
+    first().SetFlag(db_property::kPrompt, false);
+    EXPECT_TRUE(first().ActivateDatabase(true));
+  }
+};
+
+TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAllows) {
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  first().ShowViewer(true);
+  DbViewerWindow* found = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* viewer = dynamic_cast<DbViewerWindow*>(widget)) found = viewer;
+  }
+  ASSERT_TRUE(found);
+  DbViewerWindow& window = *found;
+  SaveScreenshot(window, "database_viewer");
+
+  const QAbstractItemModel& model = *window.table().model();
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(FromQt(model.headerData(0, Qt::Horizontal).toString()), "Id");
+  EXPECT_EQ(FromQt(model.headerData(2, Qt::Horizontal).toString()), "B");
+  EXPECT_EQ(FromQt(model.index(1, 1).data().toString()), "a2");
+  EXPECT_FALSE(window.ActionFor(ViewerCommand::kDeleteRecord)->isEnabled());
+  EXPECT_TRUE(window.ActionFor(ViewerCommand::kActivation)->isChecked());
+
+  window.table().selectRow(1);
+  EXPECT_TRUE(window.ActionFor(ViewerCommand::kDeleteRecord)->isEnabled());
+  host.prompts.answers = {Answer::kYes};
+  window.ActionFor(ViewerCommand::kDeleteRecord)->trigger();
+  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(host.folder.Read("data/Database1.txt"), "A\tB\t\r\na1\tb1\t\r\n");
+}
+
+TEST_F(DatabaseWindowsTest, TheMapWindowAddsKeywordsAndKeepsOnlyNamesThatAreFree) {
+  SetKeyword("Analysis keywords", "Z_RCS", "1.1");
+  CKeywordMapDlg dialog(first(), first().map_definition(), results);
+  KeywordMapWindow window(dialog);
+  window.show();
+  for (QTreeWidgetItem* group : window.groups().findItems("Analysis keywords", Qt::MatchExactly)) {
+    window.groups().setCurrentItem(group);
+  }
+  ASSERT_EQ(window.keywords().topLevelItemCount(), 1);
+  window.keywords().topLevelItem(0)->setSelected(true);
+  FindButton(window, "Add").click();
+  ASSERT_EQ(window.fields().topLevelItemCount(), 3);
+  EXPECT_EQ(FromQt(window.fields().topLevelItem(2)->text(0)), "Z_RCS");
+  SaveScreenshot(window, "keyword_map");
+
+  window.fields().topLevelItem(2)->setText(0, "a");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FromQt(window.fields().topLevelItem(2)->text(0)), "Z_RCS");
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              testing::ElementsAre(testing::HasSubstr("The field name you entered, a")));
+  window.fields().topLevelItem(2)->setText(0, "RCS");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.map().GetField(2)->GetName(), "RCS");
+
+  host.prompts.answers = {Answer::kYes};
+  window.accept();
+  EXPECT_EQ(host.folder.Read("data/Database1.txt"),
+            "A\tB\tRCS\t\r\na1\tb1\t??\t\r\na2\tb2\t??\t\r\n");
+}
+
+}  // namespace
+}  // namespace dravex
