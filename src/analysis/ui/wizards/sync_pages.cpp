@@ -80,7 +80,7 @@ class G0G1Page final : public WizardPage {
     Show(*channel_, Number(pages.g1_channel));
     sd_->setText(Number(pages.g1_sd));
     modes_->button(static_cast<int>(pages.mode))->setChecked(true);
-    sd_->setEnabled(pages.mode == G0G1Mode::kLock && !sheet_.adjusting());
+    sd_->setEnabled(pages.mode == G0G1Mode::kLock);
     ShowCursor();
   }
 
