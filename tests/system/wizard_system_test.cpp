@@ -1,0 +1,62 @@
+// The real program with its wizards: their menus, their sheets and their floating bars.
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "support/curves.h"
+#include "support/desktop_session.h"
+#include "support/test_host.h"
+
+namespace dravex {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
+  const TemporaryFolder home;
+  const TemporaryFolder data;
+  data.Write(
+      "generations.fcs",
+      CountListText(RoundedGaussians({{200, 4, 1000}, {180.81, 4, 2000}, {161.62, 4, 4000}})));
+
+  DesktopSession session(home.path());
+  session.StartProgram(DRAVEX_PROGRAM, data.path());
+  ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
+  session.Type("Tester");
+  session.Keys("Return");
+  ASSERT_TRUE(session.WaitForWindow("Untitled - Dravex")) << session.WindowTitles();
+  session.Keys("ctrl+f");
+  ASSERT_TRUE(session.WaitForWindow("Open Data")) << session.WindowTitles();
+  session.Keys("space");
+  session.Keys("Return");
+  ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
+
+  session.Keys("alt+p");
+  session.Keys("c");
+  ASSERT_TRUE(session.WaitForWindow("Proliferation Wizard")) << session.WindowTitles();
+  session.Screenshot("system_prolif_wizard");
+  session.Keys("Return");
+  // The wizard's bar floats while the wizard is active.
+  ASSERT_TRUE(session.WaitForWindow("Wizard")) << session.WindowTitles();
+  session.Screenshot("system_prolif_analyzed");
+
+  session.Keys("alt+p");
+  session.Keys("q");
+  ASSERT_TRUE(session.WaitForWindow("Quitting Wizard")) << session.WindowTitles();
+  session.Keys("Return");
+  for (int tries = 0; tries < 100 && session.WaitForWindow("Wizard", 10ms); ++tries) {
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_FALSE(session.WaitForWindow("Wizard", 100ms)) << session.WindowTitles();
+
+  session.Keys("alt+s");
+  session.Keys("c");
+  ASSERT_TRUE(session.WaitForWindow("Synchronization Wizard")) << session.WindowTitles();
+  session.Screenshot("system_sync_wizard");
+  session.Keys("Escape");
+  ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
+  session.StopProgram();
+}
+
+}  // namespace
+}  // namespace dravex
