@@ -48,6 +48,7 @@ TEST_F(ProgramStart, ANewVersionForgetsTheFoldersOfTheLastOne) {
   host.profile.WriteString("FIRST TIME", "HELP", "1");
   Start();
   EXPECT_EQ(host.profile.GetString("PROGRAM", "Current Version"), "3.1");
+  EXPECT_EQ(host.profile.GetString("DATABASE", "AUTOOPEN"), "1");
   for (const auto& [section, key] :
        {std::pair{"PATHWAYS", "MODELS"}, {"PATHWAYS", "REPORTS"}, {"FIRST TIME", "HELP"}}) {
     EXPECT_EQ(host.profile.GetString(section, key, "gone"), "gone") << key;
