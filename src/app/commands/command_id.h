@@ -93,6 +93,7 @@ enum class CommandId {
 
   kHelpIndex = 57666,
   kHelp = 57670,
+  kContextHelp = 57669,  // On the toolbar inside another program's window.
   kAbout = 57664,
 };
 

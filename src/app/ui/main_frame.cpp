@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QWhatsThis>
 
 #include "app/ui/about.h"
 #include "app/view/program_commands.h"
@@ -39,7 +40,9 @@ CMainFrame::CMainFrame(CDravexApp& app)
       document_(app.document()),
       report_view_(document_),
       commands_(MakeCommandTable(app, report_view_.view(),
-                                 {.close = [this] { close(); }, .show_about = ShowAboutDialog})),
+                                 {.close = [this] { close(); },
+                                  .show_about = ShowAboutDialog,
+                                  .context_help = [] { QWhatsThis::enterWhatsThisMode(); }})),
       actions_(commands_, *this, [this] { UpdateControls(); }),
       tools_(new CToolPalette(*this, actions_)) {
   setWindowIcon(LoadIcon("dravex"));
@@ -86,6 +89,16 @@ void CMainFrame::UpdateControls() {
         ++pane == StatusTexts::kProgressPane && document_.fitter().IsFitting();
     if (!shows_progress) status_bar_->SetPaneText(pane, text);
   }
+}
+
+ReportView& CMainFrame::LendReportView() {
+  takeCentralWidget();
+  return report_view_;
+}
+
+void CMainFrame::ReturnReportView() {
+  setCentralWidget(&report_view_);
+  report_view_.show();
 }
 
 void CMainFrame::RestoreWindowRect() {

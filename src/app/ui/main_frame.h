@@ -30,6 +30,10 @@ class CMainFrame final : public QMainWindow, private DocumentObserver, private D
   ReportView& report_view() { return report_view_; }
   FrameStatusBar& status_bar() { return *status_bar_; }
 
+  // While the report is edited inside another program's window, the view is there.
+  ReportView& LendReportView();
+  void ReturnReportView();
+
   // Applies the commands' rules and refreshes the title, the two boxes and the panes. It runs after
   // every command and at every tick of the process timer.
   void UpdateControls();

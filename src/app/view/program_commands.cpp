@@ -362,6 +362,9 @@ void TableBuilder::AddProgram(const FrameActions& frame) {
   Add(kExit, "E&xit", "Quit the program.", frame.close).works_while_busy = true;
   Add(kHelpIndex, "&Index", "Open the manual.", open_manual).Key("F1");
   Add(kHelp, "Help", "Open the manual.", open_manual).Button("help", "Help");
+  Add(kContextHelp, "Help", "Point at a part of the window to learn what it does.",
+      frame.context_help)
+      .Button("help", "Help");
   Add(kAbout, "&About Dravex...", "Show the program's version.", frame.show_about);
 }
 

@@ -13,6 +13,8 @@ class CDravexView;
 struct FrameActions {
   std::function<void()> close;
   std::function<void()> show_about;
+  // Asks the user to point at what to explain.
+  std::function<void()> context_help;
 };
 
 // Every command of the program. `app` and `view` must outlive the table.

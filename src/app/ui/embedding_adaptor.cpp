@@ -1,0 +1,59 @@
+#include "app/ui/embedding_adaptor.h"
+
+#include <chrono>
+
+#include "app/ui/main_frame.h"
+#include "platform/drawing/display.h"
+
+namespace dravex {
+namespace {
+
+constexpr std::chrono::milliseconds kCheckInterval{300};
+
+QByteArray ToQt(const Bytes& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
+}
+
+}  // namespace
+
+EmbeddingAdaptor::EmbeddingAdaptor(QObject& object, CMainFrame& frame, const Display& display)
+    : QDBusAbstractAdaptor(&object),
+      frame_(frame),
+      display_(display),
+      item_(frame.report_view().view().document(), [this] { Q_EMIT Changed(); }) {
+  connect(&check_, &QTimer::timeout, this, [this] { item_.CheckForChanges(); });
+  check_.start(kCheckInterval);
+}
+
+EmbeddingAdaptor::~EmbeddingAdaptor() = default;
+
+bool EmbeddingAdaptor::Load(const QByteArray& report) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(report.constData());
+  return item_.Load(ByteView(bytes, static_cast<std::size_t>(report.size())));
+}
+
+QByteArray EmbeddingAdaptor::Save() { return ToQt(item_.Save()); }
+
+int EmbeddingAdaptor::GetExtent(int& height) {
+  const Size extent =
+      CDravexSrvrItem::GetExtent(display_.PixelsPerInch(), display_.PixelsPerInch());
+  height = extent.height;
+  return extent.width;
+}
+
+QByteArray EmbeddingAdaptor::GetPicture() { return ToQt(item_.DrawPage(display_)); }
+
+bool EmbeddingAdaptor::Activate(qulonglong window) {
+  if (!in_place_) in_place_ = std::make_unique<CInPlaceFrame>(frame_);
+  if (in_place_->Activate(static_cast<WId>(window))) return true;
+  in_place_.reset();
+  return false;
+}
+
+void EmbeddingAdaptor::SetItemRect(int x, int y, int width, int height) {
+  if (in_place_) in_place_->SetItemRect(QRect(x, y, width, height));
+}
+
+void EmbeddingAdaptor::Deactivate() { in_place_.reset(); }
+
+}  // namespace dravex

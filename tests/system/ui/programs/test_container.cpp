@@ -1,0 +1,170 @@
+// A small container for the tests: it embeds a report in a document of its own, has it edited in
+// place in its window, saves it, and has another server load it again. Each step is reported on standard output; after
+// "active" it waits for a line on standard input before it saves.
+//
+//   test_container --dravex PROGRAM --report IN.dvx --out OUT.dvx --picture OUT.wmf
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kAnswerTime = 20'000;
+
+void Say(const QString& line) {
+  std::printf("%s\n", qPrintable(line));
+  std::fflush(stdout);
+}
+
+[[noreturn]] void Fail(const QString& why) {
+  Say("failed " + why);
+  std::exit(1);
+}
+
+class Container final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Container(QString service) : service_(std::move(service)) {
+    QDBusConnection::sessionBus().connect(service_, "/Dravex/Document", "Dravex.Embedding",
+                                          "Changed", this, SLOT(OnChanged()));
+  }
+
+  QVariantList Call(const char* method, const QVariantList& arguments = {}) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service_, "/Dravex/Document", "Dravex.Embedding", method);
+    call.setArguments(arguments);
+    const QDBusMessage reply =
+        QDBusConnection::sessionBus().call(call, QDBus::BlockWithGui, kAnswerTime);
+    if (reply.type() != QDBusMessage::ReplyMessage) Fail(method + (": " + reply.errorMessage()));
+    return reply.arguments();
+  }
+
+  int changes() const { return changes_; }
+
+ public Q_SLOTS:
+  void OnChanged() { ++changes_; }
+
+ private:
+  QString service_;
+  int changes_ = 0;
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Fail("cannot read " + path);
+  return file.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    Fail("cannot write " + path);
+  }
+}
+
+QString WaitForServer(const QProcess& server) {
+  const QString name = QString("Dravex.Document.p%1").arg(server.processId());
+  QElapsedTimer waited;
+  waited.start();
+  while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value()) {
+    if (waited.elapsed() > kAnswerTime || server.state() == QProcess::NotRunning) {
+      Fail("the server did not come up");
+    }
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+  }
+  return name;
+}
+
+void StartServer(QProcess& server, const QString& program) {
+  server.setProcessChannelMode(QProcess::ForwardedChannels);
+  server.start(program, {"-Embedding"});
+  if (!server.waitForStarted()) Fail("cannot start the server");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const QStringList arguments = application.arguments();
+  const auto option = [&](const QString& name) {
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+  };
+
+  QWidget window;
+  window.setWindowTitle("Test container");
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(new QLabel("A container's document, with a report embedded below."));
+  auto* site = new QWidget;
+  site->setAttribute(Qt::WA_NativeWindow);
+  site->setMinimumSize(700, 760);
+  site->setAutoFillBackground(true);
+  layout->addWidget(site, 1);
+  window.move(0, 0);
+  window.show();
+  site->winId();
+
+  QProcess server;
+  StartServer(server, option("--dravex"));
+  Container container(WaitForServer(server));
+
+  const QByteArray report = ReadAll(option("--report"));
+  Say(QString("loaded %1").arg(container.Call("Load", {report}).value(0).toBool()));
+  const QVariantList extent = container.Call("GetExtent");
+  Say(QString("extent %1 %2").arg(extent.value(0).toInt()).arg(extent.value(1).toInt()));
+  const QByteArray picture = container.Call("GetPicture").value(0).toByteArray();
+  WriteAll(option("--picture"), picture);
+  Say(QString("picture %1").arg(picture.size()));
+
+  if (!container.Call("Activate", {QVariant::fromValue<qulonglong>(site->winId())})
+           .value(0)
+           .toBool()) {
+    Fail("not activated");
+  }
+  container.Call("SetItemRect", {0, 0, site->width(), site->height()});
+  const QRect place(site->mapToGlobal(QPoint(0, 0)), site->size());
+  Say(QString("active %1 %2 %3 %4")
+          .arg(place.x())
+          .arg(place.y())
+          .arg(place.width())
+          .arg(place.height()));
+
+  // The test edits the report in our window meanwhile.
+  QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
+  QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
+    input.setEnabled(false);
+    container.Call("Deactivate");
+    const QByteArray saved = container.Call("Save").value(0).toByteArray();
+    WriteAll(option("--out"), saved);
+    Say(QString("saved %1 changed %2").arg(saved != report).arg(container.changes() > 0));
+    server.terminate();
+    server.waitForFinished();
+
+    // A new server reads what was saved, and shows the edit.
+    QProcess second;
+    StartServer(second, option("--dravex"));
+    Container reader(WaitForServer(second));
+    Say(QString("reloaded %1").arg(reader.Call("Load", {saved}).value(0).toBool()));
+    Say(QString("edit kept %1").arg(reader.Call("GetPicture").value(0).toByteArray() != picture));
+    second.terminate();
+    second.waitForFinished();
+    QCoreApplication::quit();
+  });
+  return QApplication::exec();
+}
+
+#include "test_container.moc"
