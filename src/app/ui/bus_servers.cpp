@@ -9,6 +9,14 @@
 #include "platform/qt/convert.h"
 
 namespace dravex {
+namespace {
+
+std::span<const std::uint8_t> AsBytes(const QByteArray& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+          static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
 
 bool AutomationAdaptor::AutoAnalysis() { return automation_.AutoAnalysis(); }
 
@@ -68,6 +76,35 @@ void AutomationAdaptor::InsertAnalysisKeyword(const QString& keyword, const QStr
   automation_.InsertAnalysisKeyword(FromQt(keyword), FromQt(value));
 }
 
+qint16 AutomationAdaptor::RegisterTrivane(const QString& prog_id, qint16 kind) {
+  return companion_.RegisterTrivane(FromQt(prog_id), kind);
+}
+
+bool AutomationAdaptor::UnregisterTrivane(qint16 number) {
+  return companion_.UnregisterTrivane(number);
+}
+
+qint16 AutomationAdaptor::RegisterTrivane2(const QString& bus_name, const QDBusObjectPath& object) {
+  return companion_.RegisterTrivane2({FromQt(bus_name), FromQt(object.path())});
+}
+
+bool AutomationAdaptor::UpdateTextTrivane(qint16 number, const QString& text) {
+  return companion_.UpdateTextTrivane(number, FromQt(text));
+}
+
+int AutomationAdaptor::GetYSizeTrivane(qint16 number) { return companion_.GetYSizeTrivane(number); }
+
+int AutomationAdaptor::GetXSizeTrivane(qint16 number) { return companion_.GetXSizeTrivane(number); }
+
+bool AutomationAdaptor::UpdateDataTrivane(qint16 number, qint16 value, const QByteArray& data) {
+  return companion_.UpdateDataTrivane(number, value, AsBytes(data));
+}
+
+bool AutomationAdaptor::UpdateBitmapTrivane(qint16 number, qint16 width, qint16 height,
+                                            const QByteArray& pixels) {
+  return companion_.UpdateBitmapTrivane(number, width, height, AsBytes(pixels));
+}
+
 std::string DdeAdaptor::Caller() const { return FromQt(message().service()); }
 
 uint DdeAdaptor::Connect(const QString& topic) {
@@ -103,9 +140,17 @@ bool DdeAdaptor::Request(uint conversation, const QString& item, const QString& 
 void DdeAdaptor::Disconnect(uint conversation) { server_.Disconnect(Caller(), conversation); }
 
 BusServers::BusServers(SessionBus& bus, CDravexDoc& document, std::function<void()> close_program)
-    : bus_(bus), automation_(document, std::move(close_program)), dde_(document.command()) {}
+    : bus_(bus),
+      document_(document),
+      automation_(document, std::move(close_program)),
+      dde_(document.command()),
+      companion_launcher_(bus.connection()),
+      automation_adaptor_(automation_, document.companion()) {
+  if (bus_.IsConnected()) document_.companion().SetLauncher(&companion_launcher_);
+}
 
 BusServers::~BusServers() {
+  document_.companion().SetLauncher(nullptr);
   bus_.Withdraw(kDdePath);
   bus_.Withdraw(kDocumentPath);
 }

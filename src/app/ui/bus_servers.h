@@ -6,11 +6,14 @@
 
 #include <QByteArray>
 #include <QDBusContext>
+#include <QDBusObjectPath>
 #include <QObject>
 #include <QString>
 
 #include "app/automation/document_automation.h"
+#include "app/companion/companion_link.h"
 #include "app/dde/dde_server.h"
+#include "app/ui/companion_bus.h"
 #include "platform/qt/session_bus.h"
 
 namespace dravex {
@@ -23,7 +26,8 @@ class AutomationAdaptor final : public QObject {
   Q_CLASSINFO("D-Bus Interface", "Dravex.Document")
 
  public:
-  explicit AutomationAdaptor(DocumentAutomation& automation) : automation_(automation) {}
+  AutomationAdaptor(DocumentAutomation& automation, CompanionLink& companion)
+      : automation_(automation), companion_(companion) {}
 
  public Q_SLOTS:
   bool AutoAnalysis();
@@ -46,8 +50,19 @@ class AutomationAdaptor final : public QObject {
   void PrintReport();
   void InsertAnalysisKeyword(const QString& keyword, const QString& value);
 
+  // The companion program's: a dispatch reference is its bus name and object path.
+  qint16 RegisterTrivane(const QString& prog_id, qint16 kind);
+  bool UnregisterTrivane(qint16 number);
+  qint16 RegisterTrivane2(const QString& bus_name, const QDBusObjectPath& object);
+  bool UpdateTextTrivane(qint16 number, const QString& text);
+  int GetYSizeTrivane(qint16 number);
+  int GetXSizeTrivane(qint16 number);
+  bool UpdateDataTrivane(qint16 number, qint16 value, const QByteArray& data);
+  bool UpdateBitmapTrivane(qint16 number, qint16 width, qint16 height, const QByteArray& pixels);
+
  private:
   DocumentAutomation& automation_;
+  CompanionLink& companion_;
 };
 
 // The DDE server as the interface "Dravex.Dde" of the object "/DRAVEX". The caller's unique bus
@@ -89,11 +104,17 @@ class BusServers {
   // instance takes "Dravex.Document.p<pid>", last. False when not even that could be had.
   bool Start();
 
+  // The object "/Dravex/Document", for the adaptors of further interfaces. They are served too
+  // when they are made before Start.
+  QObject& document_object() { return automation_adaptor_; }
+
  private:
   SessionBus& bus_;
+  CDravexDoc& document_;
   DocumentAutomation automation_;
   CDdeServer dde_;
-  AutomationAdaptor automation_adaptor_{automation_};
+  BusCompanionLauncher companion_launcher_;
+  AutomationAdaptor automation_adaptor_;
   DdeAdaptor dde_adaptor_{dde_, bus_};
 };
 

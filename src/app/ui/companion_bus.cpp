@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 
 // A companion that takes longer than this to answer has hung, or died.
 constexpr auto kAnswerTime = 5s;
+// How long an object that is being destroyed waits for the companion to take note.
+constexpr auto kGoodbyeTime = 1s;
 // Starting a program takes longer than answering.
 constexpr auto kStartTime = 20s;
 
@@ -60,11 +62,13 @@ class BusTrivaneDispatch final : public CTrivaneDispatch {
     return Call<bool>("Notify", {QVariant::fromValue(static_cast<std::int16_t>(event)),
                                  QVariant::fromValue(a), QVariant::fromValue(b)});
   }
+  // The bus keeps the order of the two. Waiting for the second's answer, without serving
+  // anything, makes sure that both have left before the program may end.
   void SayGoodbye() override {
-    Send(Message("Notify",
-                 {QVariant::fromValue(static_cast<std::int16_t>(CompanionEvent::kDestroyed)),
-                  QVariant::fromValue(0), QVariant::fromValue(0)}));
-    Send(Message("Disconnect", {}));
+    connection_.send(Message(
+        "Notify", {QVariant::fromValue(static_cast<std::int16_t>(CompanionEvent::kDestroyed)),
+                   QVariant::fromValue(0), QVariant::fromValue(0)}));
+    connection_.call(Message("Disconnect", {}), QDBus::Block, Milliseconds(kGoodbyeTime));
   }
 
  private:
@@ -74,11 +78,6 @@ class BusTrivaneDispatch final : public CTrivaneDispatch {
     message.setArguments(arguments);
     message.setAutoStartService(false);
     return message;
-  }
-
-  void Send(QDBusMessage message) const {
-    message.setDelayedReply(false);
-    connection_.send(message);
   }
 
   // Nothing for an error, and for an answer of another type.

@@ -68,8 +68,8 @@ class ResizeBar final : public QWidget {
 
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
-    const QRegion border = QRegion(rect()).subtracted(rect().adjusted(kBorder, kBorder, -kBorder,
-                                                                      -kBorder));
+    const QRegion border =
+        QRegion(rect()).subtracted(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder));
     painter.setClipRegion(border);
     painter.fillRect(rect(), palette().window());
     painter.fillRect(rect(), QBrush(palette().windowText().color(), Qt::BDiagPattern));
@@ -106,8 +106,7 @@ class ResizeBar final : public QWidget {
   QRect start_geometry_;
 };
 
-CInPlaceFrame::CInPlaceFrame(CMainFrame& frame)
-    : frame_(frame), resize_bar_(new ResizeBar(*this)) {
+CInPlaceFrame::CInPlaceFrame(CMainFrame& frame) : frame_(frame), resize_bar_(new ResizeBar(*this)) {
   setWindowTitle(frame.windowTitle());
   setMinimumSize(200, 150);
   auto* layout = new QVBoxLayout(this);
@@ -130,10 +129,10 @@ void CInPlaceFrame::CreateToolbar() {
   auto* toolbar = new QToolBar("Report", this);
   toolbar->setIconSize({kIconSize, kIconSize});
   const CommandActions& actions = frame_.command_actions();
-  actions.AddTo(*toolbar, {kOpenData, kSeparator, kAutoAnalysis, kSeparator, kSetScaling,
-                           kChooseModel, kPositionRanges, kFitData, kSeparator, kShowFitDiagnostics,
-                           kReport, kAutoSaveReport, kPrintDirectly, kSeparator, kContextHelp,
-                           kSeparator});
+  actions.AddTo(*toolbar,
+                {kOpenData, kSeparator, kAutoAnalysis, kSeparator, kSetScaling, kChooseModel,
+                 kPositionRanges, kFitData, kSeparator, kShowFitDiagnostics, kReport,
+                 kAutoSaveReport, kPrintDirectly, kSeparator, kContextHelp, kSeparator});
   toolbar->addWidget(Gap(kZoomGap));
   toolbar->addSeparator();
   toolbar->addWidget(Gap(kTissueGap));

@@ -11,6 +11,7 @@
 #include "app/ui/about.h"
 #include "app/ui/bus_servers.h"
 #include "app/ui/desktop_host.h"
+#include "app/ui/embedding_adaptor.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/qt_document_services.h"
 #include "platform/qt/dialogs.h"
@@ -55,6 +56,10 @@ int Run(const CommandLine& command_line) {
   splash.reset();
 
   BusServers servers(bus, app.document(), [&frame] { frame.close(); });
+  std::optional<EmbeddingAdaptor> embedding;
+  if (command_line.launch_mode == LaunchMode::kEmbedded) {
+    embedding.emplace(servers.document_object(), frame, app.document().services().display);
+  }
   if (bus.IsConnected() && !servers.Start()) {
     std::fprintf(stderr, "%s: cannot serve other programs on the session bus: %s\n", kProgramName,
                  bus.ErrorText().c_str());

@@ -35,9 +35,10 @@ bool SessionBus::OwnName(const QString& name) {
 }
 
 bool SessionBus::ExportObject(const QString& path, QObject& object) {
-  return IsConnected() &&
-         connection_.registerObject(
-             path, &object, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+  return IsConnected() && connection_.registerObject(path, &object,
+                                                     QDBusConnection::ExportAllSlots |
+                                                         QDBusConnection::ExportAllSignals |
+                                                         QDBusConnection::ExportAdaptors);
 }
 
 void SessionBus::Withdraw(const QString& path) {

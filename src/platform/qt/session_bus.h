@@ -35,7 +35,8 @@ class SessionBus {
   // Whether the name is now ours. A name that another program owns stays with it.
   bool OwnName(const QString& name);
   // Serves the slots of `object`, whose class names its interface in Q_CLASSINFO("D-Bus
-  // Interface", ...). The object must outlive this, or leave through Withdraw.
+  // Interface", ...), and the interfaces of its QDBusAbstractAdaptor children. The object must
+  // outlive this, or leave through Withdraw.
   bool ExportObject(const QString& path, QObject& object);
   void Withdraw(const QString& path);
 

@@ -1,6 +1,8 @@
+// A container embeds a report, has it edited in place in its own window, and saves it.
+
 #include <gmock/gmock.h>
 
-#include <QProcess>
+#include <QTest>
 
 #include "support/test_document.h"
 #include "system/ui/other_programs.h"
@@ -8,74 +10,73 @@
 namespace dravex {
 namespace {
 
-using testing::ElementsAre;
 using testing::StartsWith;
 
-class Embedding : public testing::Test {
+class EmbeddingSystem : public testing::Test {
  protected:
-  Embedding() {
+  EmbeddingSystem() {
     TestDocument analysed;
     EXPECT_TRUE(analysed.OpenAndAnalyze());
-    report_ = home_.Write("embedded.dvx", analysed.doc().WriteReport());
+    report_ = folder_ / "embedded.dvx";
+    ReplaceFile(report_, analysed.doc().WriteReport());
   }
 
   // The container's next line on its standard output.
-  std::string NextLine(QProcess& container) {
-    WaitUntil([&] { return container.canReadLine() || container.state() == QProcess::NotRunning; });
+  static std::string NextLine(QProcess& container) {
+    (void)QTest::qWaitFor(
+        [&] { return container.canReadLine() || container.state() == QProcess::NotRunning; },
+        60'000);
     return QString::fromUtf8(container.readLine()).trimmed().toStdString();
   }
 
-  PrivateBus bus_;
-  TemporaryFolder home_;
+  static bool Xdotool(const QStringList& arguments) {
+    return QProcess::execute("xdotool", arguments) == 0;
+  }
+
+  ProgramWorld world_;
+  Path folder_ = world_.Folder("reports");
   Path report_;
 };
 
-TEST_F(Embedding, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain) {
+TEST_F(EmbeddingSystem, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "A container needs a display.";
   QProcess container;
-  PrepareProcess(container, bus_, home_.path());
+  PrepareProcess(container, world_);
   container.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  const auto file = [&](const char* name) { return ToQt(home_ / name); };
-  container.start(TestContainerPath(), {"--dravex", ProgramPath(), "--report", ToQt(report_),
-                                        "--out", file("saved.dvx"), "--picture", file("page.wmf")});
+  container.start(TestContainerPath(),
+                  {"--dravex", DRAVEX_PROGRAM, "--report", ToQt(report_), "--out",
+                   ToQt(folder_ / "saved.dvx"), "--picture", ToQt(folder_ / "page.wmf")});
   ASSERT_TRUE(container.waitForStarted());
 
   EXPECT_EQ(NextLine(container), "loaded 1");
   EXPECT_EQ(NextLine(container), "extent 7620 10160");
   EXPECT_THAT(NextLine(container), StartsWith("picture "));
-  // A placeable metafile.
-  EXPECT_EQ(home_.Read("page.wmf").substr(0, 4), "\xD7\xCD\xC6\x9A");
+  EXPECT_EQ(AsChars(ReadFile(folder_ / "page.wmf")).substr(0, 4), "\xD7\xCD\xC6\x9A");
   const std::string active = NextLine(container);
-  ASSERT_THAT(active, StartsWith("active "));
   int x = 0;
   int y = 0;
-  ASSERT_EQ(std::sscanf(active.c_str(), "active %d %d", &x, &y), 2);
+  ASSERT_EQ(std::sscanf(active.c_str(), "active %d %d", &x, &y), 2) << active;
 
-  // Drags the histogram graph down and to the right, as a user would, inside the container.
-  const auto run = [](const QStringList& arguments) {
-    return QProcess::execute("xdotool", arguments) == 0;
+  // The user drags the histogram graph down and to the right, inside the container's window.
+  QTest::qWait(1500);
+  const auto at = [&](int dx, int dy) {
+    return QStringList{QString::number(x + dx), QString::number(y + dy)};
   };
-  QThread::msleep(1500);
-  const QString from_x = QString::number(x + 250);
-  const QString from_y = QString::number(y + 250);
-  EXPECT_TRUE(run({"mousemove", from_x, from_y, "mousedown", "1"}));
-  for (int step = 1; step <= 10; ++step) {
-    run({"mousemove", QString::number(x + 250 + 12 * step), QString::number(y + 250 + 8 * step)});
-  }
-  EXPECT_TRUE(run({"mouseup", "1"}));
-  QThread::msleep(800);
-  if (const QByteArray shot = qgetenv("DRAVEX_SCREENSHOT"); !shot.isEmpty()) {
-    run({"key", "--clearmodifiers", "shift"});
-    QProcess::execute("import", {"-window", "root", QString::fromUtf8(shot)});
+  EXPECT_TRUE(Xdotool(QStringList{"mousemove"} + at(250, 250) + QStringList{"mousedown", "1"}));
+  for (int step = 1; step <= 10; ++step)
+    Xdotool(QStringList{"mousemove"} + at(250 + 12 * step, 250 + 8 * step));
+  EXPECT_TRUE(Xdotool({"mouseup", "1"}));
+  QTest::qWait(800);
+  if (const QString shot = qEnvironmentVariable("DRAVEX_SCREENSHOT"); !shot.isEmpty()) {
+    QProcess::execute("import", {"-window", "root", shot});
   }
 
   container.write("save\n");
   EXPECT_EQ(NextLine(container), "saved 1 changed 1");
   EXPECT_EQ(NextLine(container), "reloaded 1");
   EXPECT_EQ(NextLine(container), "edit kept 1");
-  ASSERT_TRUE(WaitUntil([&] { return container.state() == QProcess::NotRunning; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return container.state() == QProcess::NotRunning; }, 30'000));
   EXPECT_EQ(container.exitCode(), 0);
-  EXPECT_NE(home_.Read("saved.dvx"), home_.Read("embedded.dvx"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>

@@ -43,7 +43,7 @@ class CTrivaneDispatch {
   virtual std::optional<bool> Register(const DispatchRef& document, std::int16_t number) = 0;
   virtual std::optional<bool> Prepare(std::int16_t mode) = 0;
   virtual std::optional<bool> Notify(CompanionEvent event, std::int32_t a, std::int32_t b) = 0;
-  // Event 9 and Disconnect, without waiting: nothing may run while an object is being destroyed.
+  // Event 9 and Disconnect. Nothing else runs meanwhile, since the object is being destroyed.
   virtual void SayGoodbye() = 0;
 };
 

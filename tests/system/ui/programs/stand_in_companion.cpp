@@ -1,6 +1,6 @@
 // A small companion program for the tests: it puts an object on a report's page, fills it with text
-// and a picture, and writes down what it hears. Started by the bus it waits to be connected; started
-// with --register it registers with Dravex itself.
+// and a picture, and writes down what it hears. Started by the bus it waits to be connected;
+// started with --register it registers with Dravex itself.
 //
 //   stand_in_companion --log FILE [--name BUS_NAME] [--register DRAVEX_BUS_NAME]
 
@@ -22,7 +22,9 @@ constexpr int kPictureHeight = 24;
 
 class Log {
  public:
-  explicit Log(const QString& path) : file_(path) { file_.open(QIODevice::Append | QIODevice::Text); }
+  explicit Log(const QString& path) : file_(path) {
+    file_.open(QIODevice::Append | QIODevice::Text);
+  }
   void Write(const QString& line) {
     file_.write(line.toUtf8() + '\n');
     file_.flush();
@@ -55,7 +57,8 @@ class Companion final : public QObject {
   void RegisterWith(const QString& dravex, const QString& prog_id) {
     dravex_ = dravex;
     document_ = "/Dravex/Document";
-    const QVariant number = CallDravex("RegisterTrivane", {prog_id, QVariant::fromValue<qint16>(0)});
+    const QVariant number =
+        CallDravex("RegisterTrivane", {prog_id, QVariant::fromValue<qint16>(0)});
     number_ = number.value<qint16>();
     log_.Write(QString("registered %1").arg(number_));
     Fill("Stand-in companion");
@@ -139,7 +142,10 @@ int main(int argc, char** argv) {
   const QString name = option("--name", "Trivane.Document");
   Log log(option("--log", "/dev/null"));
 
-  QDBusConnection bus = QDBusConnection::sessionBus();
+  // Started by the bus, we use the bus that started us.
+  const QString starter = qEnvironmentVariable("DBUS_STARTER_ADDRESS");
+  QDBusConnection bus = starter.isEmpty() ? QDBusConnection::sessionBus()
+                                          : QDBusConnection::connectToBus(starter, "starter");
   Companion companion(bus, log);
   if (!bus.registerObject("/Trivane/Document", &companion, QDBusConnection::ExportAllSlots) ||
       !bus.registerService(name)) {

@@ -1,6 +1,6 @@
 // A small container for the tests: it embeds a report in a document of its own, has it edited in
-// place in its window, saves it, and has another server load it again. Each step is reported on standard output; after
-// "active" it waits for a line on standard input before it saves.
+// place in its window, saves it, and has another server load it again. Each step is reported on
+// standard output; after "active" it waits for a line on standard input before it saves.
 //
 //   test_container --dravex PROGRAM --report IN.dvx --out OUT.dvx --picture OUT.wmf
 

@@ -1,0 +1,90 @@
+// A companion program puts an object on the report page, fills it, hears what happens, and is
+// started again when the report that holds its object is opened.
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include <QTest>
+
+#include "support/curves.h"
+#include "system/ui/other_programs.h"
+
+namespace dravex {
+namespace {
+
+using testing::IsSupersetOf;
+
+class CompanionSystem : public testing::Test {
+ protected:
+  CompanionSystem() {
+    std::ofstream(data_ / "s1.asc")
+        << CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}}));
+    std::ofstream(Path(world_.bus.services().toStdString()) / "Trivane.Document.service")
+        << "[D-BUS Service]\nName=Trivane.Document\nExec=" << StandInCompanionPath().toStdString()
+        << " --log " << log_.native() << "\n";
+  }
+
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream file(log_);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+  bool Logged(const std::string& line, std::size_t times = 1) const {
+    return QTest::qWaitFor(
+        [&] { return static_cast<std::size_t>(std::ranges::count(LogLines(), line)) >= times; },
+        30'000);
+  }
+
+  ProgramWorld world_;
+  Path data_ = world_.Folder("data");
+  Path reports_ = world_.Folder("reports");
+  Path log_ = Path(world_.home.path().toStdString()) / "companion.log";
+};
+
+TEST_F(CompanionSystem, RegistersIsToldAndIsStartedAgainWithTheReport) {
+  {
+    RunningProgram program(world_);
+    QProcess companion;
+    world_.bus.ApplyTo(companion);
+    companion.start(StandInCompanionPath(),
+                    {"--register", program.name(), "--log", QString::fromStdString(log_.native())});
+    ASSERT_TRUE(Logged("filled 1 1")) << ::testing::PrintToString(LogLines());
+    // 48 by 24 pixels at 96 an inch.
+    EXPECT_EQ(program.Document<int>("GetXSizeTrivane", qint16{1}), 500);
+    EXPECT_EQ(program.Document<int>("GetYSizeTrivane", qint16{1}), 250);
+    EXPECT_FALSE(program.Document<bool>("UpdateBitmapTrivane", qint16{1}, qint16{0}, qint16{1},
+                                        QByteArray(4, 0)));
+
+    ASSERT_TRUE(program.Document<bool>("SetDataPath", ToQt(data_)));
+    ASSERT_EQ(program.Document<qint16>("OpenData", QString("s1.asc")), 0);
+    ASSERT_TRUE(program.Document<bool>("AutoAnalysis"));
+    ASSERT_TRUE(Logged("Notify 10 0 0"));
+    const std::vector<std::string> heard = LogLines();
+    const auto place = [&](const std::string& line) {
+      return std::ranges::find(heard, line) - heard.begin();
+    };
+    EXPECT_LT(place("Notify 3 0 0"), place("Notify 7 0 0"));
+    EXPECT_LT(place("Notify 7 0 0"), place("called back 500 yes"));
+    EXPECT_LT(place("called back 500 yes"), place("Notify 10 0 0"));
+
+    ASSERT_TRUE(program.Document<bool>("SetReportPath", ToQt(reports_)));
+    ASSERT_TRUE(program.Document<bool>("SaveReport", QString("companion.dvx")));
+    program.Document("Quit");
+    EXPECT_EQ(program.WaitForExit(), 0);
+    EXPECT_TRUE(Logged("Disconnect"));
+    ASSERT_TRUE(companion.waitForFinished(10'000));
+  }
+
+  RunningProgram program(world_);
+  ASSERT_TRUE(program.Document<bool>("OpenReport", ToQt(reports_ / "companion.dvx")));
+  EXPECT_TRUE(Logged("started Trivane.Document", 2));
+  EXPECT_TRUE(Logged("Notify 4 0 0"));
+  EXPECT_THAT(LogLines(), IsSupersetOf({"Prepare 1", "Register 1", "filled 1 1", "Notify 8 1 0"}));
+  // The picture came again while the program waited for the registration.
+  EXPECT_EQ(program.Document<int>("GetXSizeTrivane", qint16{1}), 500);
+}
+
+}  // namespace
+}  // namespace dravex
