@@ -31,6 +31,7 @@ class GatePlotScaling : public testing::Test {
 };
 
 TEST_F(GatePlotScaling, TheRegionFollowsAWindowThatTheUserSet) {
+  EXPECT_FALSE(plot_.object().user_deletable()) << "its gate still uses it";
   const CRegion::DataLimits all{0, 127, 0, 127};
   EXPECT_EQ(plot_.region().data_limits(), all);
 

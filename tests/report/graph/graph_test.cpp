@@ -8,6 +8,7 @@
 #include "report/graph/drag_graph.h"
 #include "report/graph/scale_settings.h"
 #include "support/recording_surface.h"
+#include "support/test_report_window.h"
 
 namespace dravex {
 namespace {
@@ -58,6 +59,29 @@ TEST_F(HistogramGraph, ZoomShowsAQuarterAndSaysSo) {
   graph().Draw(surface);
   const std::vector<std::string> texts = surface.Strings();
   EXPECT_NE(std::ranges::find(texts, "Number (Zoom=4X)"), texts.end());
+}
+
+// Gives back whatever it is shown, as a user who only presses OK.
+struct ConfirmingDialogs final : ScriptedReportDialogs {
+  std::optional<StyledFont> ChooseFont(const StyledFont& style) override { return style; }
+  std::optional<StyledText> EditText(const StyledText& text, FlashComments /*comments*/) override {
+    return text;
+  }
+};
+
+TEST_F(HistogramGraph, UnchangedFontDialogsKeepTheFontSizes) {
+  ConfirmingDialogs dialogs;
+  const Rect plot = graph().GetPlotRect();
+  for (int round = 0; round < 3; ++round) {
+    for (const GraphPart part : {GraphPart::kXAxis, GraphPart::kYAxis}) {
+      graph().EditAxisFont(part, dialogs);
+    }
+    for (const GraphPart part : {GraphPart::kXTitle, GraphPart::kYTitle}) {
+      graph().EditTitle(part, dialogs);
+    }
+  }
+  EXPECT_EQ(graph().GetPlotRect(), plot);
+  EXPECT_EQ(graph().y_title(), "Number");
 }
 
 TEST(ScaleSettings, DescribesTheResolutionAndRefusesAnEmptyWindow) {

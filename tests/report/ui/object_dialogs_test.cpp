@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 
 #include "report/objects/blocks/drag_keywords.h"
+#include "report/ui/colors_dialog.h"
 #include "report/ui/edit_text_dlg.h"
 #include "report/ui/qt_report_dialogs.h"
 #include "support/test_host.h"
@@ -136,6 +138,24 @@ TEST(ObjectDialogs, TheArrowAndKeywordsDialogsGiveBackWhatTheyWereShown) {
   CDragKeywords block;
   WhenDialogOpens([](QDialog& dialog) { dialog.accept(); });
   EXPECT_EQ(QtReportDialogs().EditKeywords("a\r\n[b]", nullptr, block), "a\r\n[b]");
+}
+
+TEST(ObjectDialogs, ColorsReachEverySelectedComponentEvenOfTheSameName) {
+  ModelColors colors;
+  for (int k = 0; k < 35; ++k)
+    colors.items.push_back({k % 2 == 0 ? std::string("An S") : "C" + std::to_string(k)});
+  CColorsDialog dialog(colors);
+  dialog.show();
+  auto& list = *dialog.findChild<QListWidget*>();
+  list.setFocus();
+  PressKeys(dialog, {Qt::Key_Home, Qt::ShiftModifier | Qt::Key_End});
+  list.item(1)->setSelected(false);
+  dialog.findChild<QSlider*>()->setFocus();
+  PressKeys(dialog, {Qt::Key_Right, Qt::Key_Right});
+  for (int k = 0; k < 35; ++k) {
+    EXPECT_EQ(dialog.colors().items[k].hatch, k == 1 ? -1 : static_cast<int>(Hatch::kVertical))
+        << k;
+  }
 }
 
 }  // namespace
