@@ -2,6 +2,7 @@
 // model is built.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,19 @@ TEST_F(AutomaticAnalysisTest, CancelKeepsTheStandardsTheirSettings) {
   EXPECT_EQ(automatic.GetStandard(0).expected_position, 30.0);
 }
 
+TEST_F(AutomaticAnalysisTest, ASettingsFileReplacesTheCyclesAndStandardsSafely) {
+  SetPeaks({{50, 2, 10000}, {100, 4, 10000}, {200, 8, 1000}});
+  ASSERT_TRUE(AnalyzeAutomatically());
+  const Path file = host.folder / "mine.aas";
+  ASSERT_TRUE(automatic.WriteToFile(file));
+
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(automatic.ReadFromFile(file));
+    ASSERT_TRUE(AnalyzeAutomatically());
+    EXPECT_EQ(model.GetName(), "2DA0n_DSn_TSD");
+  }
+}
+
 TEST_F(AutomaticAnalysisTest, ImpossibleStoredSwitchesAreClamped) {
   struct Case {
     const char* property;
@@ -146,6 +160,29 @@ TEST_F(AutomaticAnalysisTest, FlatOrTinyHistogramsFindNothingAndBuildNoCycle) {
     SetCounts(counts);
     EXPECT_EQ(finder.valid_count(), 0);
     EXPECT_FALSE(automatic.BuildModel(model, finder, equations));
+  }
+}
+
+TEST_F(AutomaticAnalysisTest, ExtremeHistogramsAreAnalysedWithinBounds) {
+  std::vector<int> huge(256, 0);
+  for (int channel = 40; channel <= 60; ++channel) huge[channel] = 2'000'000'000 - 10 * channel;
+  std::vector<int> spike(256, 0);
+  spike[100] = 5000;
+  std::vector<int> comb(256, 0);
+  for (int channel = 1; channel < 255; channel += 2) comb[channel] = 1000;
+  std::vector<int> last_channels(256, 0);
+  for (int channel = 250; channel < 256; ++channel) last_channels[channel] = 800;
+  for (const std::vector<int>& counts : {huge, spike, comb, last_channels}) {
+    SetCounts(counts);
+    for (int index = 0; index < finder.valid_count(); ++index) {
+      const PeakRecord& peak = *finder.GetValidPeak(index);
+      EXPECT_GE(peak.channel, 0);
+      EXPECT_LT(peak.channel, 256);
+      EXPECT_TRUE(std::isfinite(peak.cv));
+    }
+    if (automatic.BuildModel(model, finder, equations)) {
+      EXPECT_FALSE(model.GetName().empty());
+    }
   }
 }
 
