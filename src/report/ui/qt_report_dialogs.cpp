@@ -74,7 +74,11 @@ std::optional<double> QtReportDialogs::ChooseZoom(double factor) {
     auto* button = new QRadioButton(ToQt(Format("%.0f%%", preset)));
     layout->addWidget(button);
     button->setChecked(preset == shown);
-    QObject::connect(button, &QRadioButton::clicked, [&factor, preset] { factor = preset; });
+    // The arrow keys move the check without a click.
+    QObject::connect(button, &QRadioButton::toggled, [&factor, preset](bool checked) {
+      if (checked) factor = preset;
+    });
+    if (preset == shown) button->setFocus();
   }
   layout->addWidget(MakeButtonBox(dialog));
   return RunDialog(dialog) ? std::optional(factor) : std::nullopt;

@@ -140,6 +140,23 @@ TEST(ObjectDialogs, TheArrowAndKeywordsDialogsGiveBackWhatTheyWereShown) {
   EXPECT_EQ(QtReportDialogs().EditKeywords("a\r\n[b]", nullptr, block), "a\r\n[b]");
 }
 
+TEST(ObjectDialogs, TheZoomIsChosenWithTheArrowKeys) {
+  struct Case {
+    double shown;
+    Qt::Key key;
+    double chosen;
+  };
+  for (const Case& c : {Case{100, Qt::Key_Down, 75}, Case{100, Qt::Key_Up, 150},
+                        Case{50, Qt::Key_Up, 75}, Case{125, Qt::Key_Tab, 125}}) {
+    SCOPED_TRACE(c.shown);
+    WhenDialogIsActive([&c](QDialog& dialog) {
+      SaveScreenshot(dialog, "zoom");
+      PressKeys(dialog, {c.key, Qt::Key_Return});
+    });
+    EXPECT_EQ(QtReportDialogs().ChooseZoom(c.shown), c.chosen);
+  }
+}
+
 TEST(ObjectDialogs, ColorsReachEverySelectedComponentEvenOfTheSameName) {
   ModelColors colors;
   for (int k = 0; k < 35; ++k)
