@@ -38,8 +38,14 @@ class Wizards : public testing::Test, public TestDocument {
     return StrToDouble(doc().data_file().GetAnalysisKeyword(keyword).value_or("-999"));
   }
   CComponent& Component(int id) { return *doc().model().definition().FindComponent(id); }
+  // A view lives no longer than its document.
+  void RestartWithView() {
+    view.reset();
+    Restart();
+    view.emplace(doc(), window);
+  }
 
-  CDravexView view{doc(), window};
+  std::optional<CDravexView> view{std::in_place, doc(), window};
 };
 
 TEST_F(Wizards, TheProliferationWizardCountsGenerationsAndWritesTheirPartitions) {
@@ -48,7 +54,7 @@ TEST_F(Wizards, TheProliferationWizardCountsGenerationsAndWritesTheirPartitions)
     EXPECT_EQ(sheet.pages().parent_position, 200.0);
     sheet.pages().export_partitions = true;
   };
-  view.RunProlifWizard();
+  view->RunProlifWizard();
   ASSERT_TRUE(doc().prolif_wizard().active());
   EXPECT_EQ(doc().model().GetName(), "Proliferation Wizard Model");
   EXPECT_NEAR(Number("Z_PROLIF_INDEX"), 2.33, 0.005);
@@ -68,7 +74,7 @@ TEST_F(Wizards, TheProliferationWizardCountsGenerationsAndWritesTheirPartitions)
   // Nothing but a fit writes the table.
   ASSERT_TRUE(command().SaveReport("prolif.dvx"));
   std::filesystem::remove(host.folder / kPartitionFile);
-  Restart();
+  RestartWithView();
   ASSERT_TRUE(command().OpenReport(host.folder / "prolif.dvx"));
   EXPECT_FALSE(FileExists(host.folder / kPartitionFile));
   EXPECT_TRUE(doc().prolif_wizard().active());
@@ -79,11 +85,22 @@ TEST_F(Wizards, TheProliferationWizardCountsGenerationsAndWritesTheirPartitions)
   ASSERT_TRUE(command().ExecuteModel());
   EXPECT_NEAR(Number("Z_PROLIF_INDEX"), 3000.0 / 1750.0, 0.005);
   EXPECT_THAT(host.folder.Read(kPartitionFile), HasSubstr("File\tnext.asc\r\n"));
+
+  // All fifteen generations; those without cells change nothing.
+  wizard_dialogs.prolif = [](ProlifSheet& sheet) {
+    EXPECT_TRUE(sheet.adjusting());
+    sheet.pages().generations = 15;
+  };
+  view->RunProlifWizard();
+  EXPECT_EQ(Component(CProlifWizard::kLastGenerationId).num_compartments, 1);
+  EXPECT_NEAR(Number("Z_PROLIF_INDEX"), 3000.0 / 1750.0, 0.005);
+  EXPECT_NEAR(Number("Z_PROLIF_GEN16"), 0.0, 0.01);
+  EXPECT_THAT(host.folder.Read(kPartitionFile), HasSubstr("Regions\t16\r\n"));
 }
 
 TEST_F(Wizards, TheProliferationWizardLocksAnSdThatCannotBeEstimated) {
   ASSERT_EQ(Choose("prolif.fcs", kGenerations), OpenResult::kOk);
-  view.RunProlifWizard();
+  view->RunProlifWizard();
   ASSERT_EQ(Open("empty.asc", {{40, 3, 5000}}), OpenResult::kOk);
   CDetail& sd = *Component(CProlifWizard::kParentId).GetDetail(kSdDetail);
   const double last_good = sd.final_value;
@@ -98,7 +115,7 @@ TEST_F(Wizards, TheProliferationWizardLocksAnSdThatCannotBeEstimated) {
 TEST_F(Wizards, TheSyncWizardFollowsItsPeakOrStops) {
   ASSERT_EQ(Choose("sync.fcs", SyncedCells(75)), OpenResult::kOk);
   EXPECT_FALSE(doc().sync_wizard().active());
-  view.RunSyncWizard();
+  view->RunSyncWizard();
   ASSERT_TRUE(doc().sync_wizard().active());
   const CModRange& range = *doc().model().definition().GetRange(CSynchWizard::kG1Range);
   EXPECT_EQ(range.x_pos, 67);
@@ -113,7 +130,7 @@ TEST_F(Wizards, TheSyncWizardFollowsItsPeakOrStops) {
       TruncateToInt(Component(CSynchWizard::kG0G1Id).GetDetail(kMeanDetail)->final_value);
   host.folder.Write("shifted.fcs", CountListText(RoundedGaussians(SyncedCells(95))));
   file_dialogs.Choose(host.folder.path(), {"shifted.fcs"});
-  view.OpenDataForWizard();
+  view->OpenDataForWizard();
   ASSERT_THAT(wizard_dialogs.offered, ElementsAre(std::pair(std::optional(95), last_seen)));
   EXPECT_EQ(range.x_pos, 87);
   EXPECT_NEAR(Number("Z_DIPG1MEAN"), 95.0, 0.5);
@@ -141,18 +158,18 @@ TEST_F(Wizards, OneWizardAtATimeAndNoAssessmentOfTheirModels) {
   assessment_dialogs.edited->assessment_active = true;
   doc().EditCutOffs();
   ASSERT_EQ(Choose("sync.fcs", SyncedCells(75)), OpenResult::kOk);
-  view.RunSyncWizard();
+  view->RunSyncWizard();
   EXPECT_THAT(doc().diagnostics().assessment_lines(),
               ElementsAre("S-Phase Assessment not active."));
   EXPECT_TRUE(doc().cut_offs().assessment_active());
   EXPECT_THAT(assessment_dialogs.reminders, IsEmpty());
 
   wizard_dialogs.prolif = [](ProlifSheet&) { ADD_FAILURE() << "Two wizards at once"; };
-  view.RunProlifWizard();
+  view->RunProlifWizard();
   host.prompts.answers = {Answer::kNo, Answer::kYes};
-  view.QuitSyncWizard();
+  view->QuitSyncWizard();
   EXPECT_TRUE(doc().sync_wizard().active());
-  view.QuitSyncWizard();
+  view->QuitSyncWizard();
   EXPECT_FALSE(doc().sync_wizard().active());
   EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Are you finished using the Sync Wizard?",
                                                     "Are you finished using the Sync Wizard?"));
@@ -160,7 +177,7 @@ TEST_F(Wizards, OneWizardAtATimeAndNoAssessmentOfTheirModels) {
 
 TEST_F(Wizards, AWizardLeavesAModelItDidNotBuildAlone) {
   ASSERT_TRUE(OpenAndAnalyze());
-  view.RunSyncWizard();
+  view->RunSyncWizard();
   wizard_dialogs.analyze = false;
   wizard_dialogs.sync = [](SyncSheet& sheet) {
     EXPECT_FALSE(sheet.can_edit());
@@ -168,7 +185,7 @@ TEST_F(Wizards, AWizardLeavesAModelItDidNotBuildAlone) {
   };
   doc().model().SetName("Mine");
   host.prompts.answers = {Answer::kNo};
-  view.RunSyncWizard();
+  view->RunSyncWizard();
   EXPECT_THAT(host.prompts.TakeTexts(),
               ElementsAre("The Sync Wizard can't edit this model. It was not created by the wizard",
                           "Are you finished using the Sync Wizard?"));

@@ -172,6 +172,31 @@ TEST_F(ProlifWizardTest, ThePagesTakeOnlyWhatTheirRulesAllow) {
   EXPECT_EQ(wizard.settings().parent_position, 255.5);
 }
 
+TEST_F(ProlifWizardTest, ThePartitionTableGoesWhereTheUserChoseOrTheyAreTold) {
+  CProlifWizard wizard;
+  wizard.BuildNewModel(model_, keywords_, 256);
+  wizard.ExportPartitions(model_, "a.fcs", 256, host_.folder.path());
+  EXPECT_EQ(host_.folder.Read("ProlifWizardPartitions.txt"), "");
+
+  wizard.settings().export_partitions = true;
+  wizard.settings().prompt_for_file = true;
+  host_.prompts.files = {host_.folder / "mine.txt"};
+  wizard.ExportPartitions(model_, "a.fcs", 256, host_.folder.path());
+  ASSERT_EQ(host_.prompts.file_requests.size(), 1U);
+  EXPECT_EQ(host_.prompts.file_requests[0].file_name, "ProlifWizardPartitions.txt");
+  EXPECT_THAT(host_.folder.Read("mine.txt"), testing::StartsWith("Prolif Wizard Partitions\r\n"));
+
+  // The name chosen is offered again; a cancel writes nothing.
+  wizard.ExportPartitions(model_, "b.fcs", 256, host_.folder.path());
+  EXPECT_EQ(host_.prompts.file_requests.at(1).file_name, "mine.txt");
+  EXPECT_THAT(host_.folder.Read("mine.txt"), testing::HasSubstr("File\ta.fcs\r\n"));
+
+  CProlifWizard unprompted;
+  unprompted.settings().export_partitions = true;
+  unprompted.ExportPartitions(model_, "a.fcs", 256, host_.folder / "missing" / "folder");
+  EXPECT_THAT(host_.prompts.TakeTexts(), ElementsAre(testing::HasSubstr("could not be created")));
+}
+
 using SyncWizardTest = WizardTest;
 
 TEST_F(SyncWizardTest, BuildsOneCycleWithItsCompartments) {
