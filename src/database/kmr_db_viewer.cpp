@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/database_windows.h"
 #include "platform/host.h"
@@ -181,6 +182,7 @@ void CKmrDbViewer::Execute(ViewerCommand command, std::span<const int> selection
       break;
     case kActivation:
       database->SetActive(!database->IsActive());
+      database->Notify(NOTIFY_DATABASE_ACCEPTED);
       break;
     case kEditMap:
       database->Edit(windows_->editor());

@@ -114,5 +114,37 @@ TEST_F(RecordFlow, AReadListAttachesItsActiveDatabasesAgain) {
   EXPECT_TRUE(list->MayReplaceFile(file));
 }
 
+// A copy is a database of its own, with files of its own name.
+TEST_F(RecordFlow, TheListsButtonsActOnEveryDatabaseAndAskBeforeDeleting) {
+  MapFields(first(), {"Z_RCS"});
+  ASSERT_TRUE(first().ActivateDatabase(true));
+  CSmartDatabase& copy = dynamic_cast<CSmartDatabase&>(list->AddChildCopy(first()));
+  EXPECT_EQ(copy.GetName(), "Database2");
+  EXPECT_FALSE(copy.IsReady());
+  EXPECT_EQ(copy.database_file(), (host.folder / "data/Database2.txt").native());
+
+  list->Notify(NOTIFY_DATABASES_DEACTIVATE, kModeDownTree);
+  list->OnNotify({*list, NOTIFY_DATABASES_ACTIVATE, 0, {}, 0});
+  EXPECT_EQ(list->CountActive(), 2);
+  host.prompts.answers = {Answer::kYes, Answer::kYes};
+  EXPECT_TRUE(list->SaveAnalysis());
+  EXPECT_EQ(host.folder.Read(copy.database_file()), "Z_RCS\t\r\n1.25\t\r\n");
+
+  host.prompts.answers = {Answer::kNo};
+  list->DeleteAllFiles();
+  EXPECT_TRUE(FileExists(copy.database_file()));
+  host.prompts.answers = {Answer::kYes, Answer::kNo, Answer::kYes};
+  list->DeleteAllFiles();
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(HasSubstr("save the current data in Database1"),
+                          HasSubstr("save the current data in Database2"),
+                          "Do you really want to delete 2 database files?",
+                          "Do you really want to delete 2 database files?",
+                          "Continuing will delete files for Database1.  Are you sure?",
+                          "Continuing will delete files for Database2.  Are you sure?"));
+  EXPECT_EQ(DataFile(), "Z_RCS\t\r\n1.25\t\r\n");
+  EXPECT_EQ(host.folder.Read(copy.database_file()), "\r\n");
+}
+
 }  // namespace
 }  // namespace dravex
