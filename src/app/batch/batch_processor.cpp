@@ -78,7 +78,7 @@ bool CBatchProcessor::ProcessBatchItem(int index, int size) {
   if (InBatch(index)) {
     SetBusy(true);
     SetInt(kPostProcessingItem, index);
-    // A fit stopped at the last item must not count against this one.
+    // A fit stopped in an earlier item must not count against this one.
     document_->fitter().status().ClearStop();
     const ItemOutcome outcome = ProcessItem(index, WithTrailingSlash(folder_) + names_[index]);
     // What never opened has nothing of its own to save or print.

@@ -88,6 +88,16 @@ TEST_F(BatchBars, TheFileBarComesWithItsBatchAndThePageTakesItsKeys) {
 
   Button("File Batch", "First batch item").trigger();
   EXPECT_EQ(batch.batch_index(), 0);
+
+  // Past the last file, "Get Next File" asks for others.
+  for (int next = 1; next <= 2; ++next) {
+    ASSERT_TRUE(frame->commands().Run(CommandId::kGetNextFile));
+    EXPECT_EQ(batch.batch_index(), next);
+  }
+  const std::size_t dialogs = file_dialogs.titles.size();
+  ASSERT_TRUE(frame->commands().Run(CommandId::kGetNextFile));
+  ASSERT_EQ(file_dialogs.titles.size(), dialogs + 1);
+  EXPECT_EQ(file_dialogs.titles.back(), "Open Data");
   SaveScreenshot(*frame, "file_batch_bar");
 }
 
