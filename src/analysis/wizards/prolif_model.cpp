@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/wizards/prolif_wizard.h"
+#include "analysis/wizards/wizard_model.h"
 #include "model/definition/model.h"
 #include "platform/numbers.h"
 
@@ -27,25 +28,6 @@ int LastGenerationId(const ProlifSettings& settings) {
 
 bool IsModelled(int id, const ProlifSettings& settings) {
   return id - Wizard::kFirstGenerationId < settings.generations;
-}
-
-void AddOwnDetail(CComponent& component, std::string name, DependCode code, double value,
-                  EstimateSource source) {
-  component.AppendDetail({.name = std::move(name),
-                          .depend_code = code,
-                          .depend_component_id = component.id,
-                          .estimate_source = source,
-                          .estimated_value = value,
-                          .final_value = value});
-}
-
-void AddTiedDetail(CComponent& component, std::string name, DependCode code, int anchor,
-                   int anchor_detail, double add = 0.0) {
-  component.AppendDetail({.name = std::move(name),
-                          .depend_code = code,
-                          .depend_component_id = anchor,
-                          .depend_detail_id = anchor_detail,
-                          .add = add});
 }
 
 // The SD of a generation follows the parent's, or lies on the line between the background's
@@ -119,8 +101,8 @@ void CProlifWizard::BuildNewModel(CModel& model, KeywordLineSink& keywords, int 
                EstimateSource::kUserEntered);
   AddOwnDetail(background, "Lower SD", DependCode::kFloating, kBackgroundLowerSd,
                EstimateSource::kUserEntered);
-  AddTiedDetail(background, "Upper boundary", DependCode::kDependent, kParentId, kMeanDetail);
-  AddTiedDetail(background, "Upper SD", DependCode::kDependent, kParentId, kSdDetail);
+  AddTiedDetail(background, "Upper boundary", DependCode::kDependent, {kParentId, kMeanDetail});
+  AddTiedDetail(background, "Upper SD", DependCode::kDependent, {kParentId, kSdDetail});
 
   CComponent& parent = add({.id = kParentId,
                             .active = true,
@@ -138,8 +120,8 @@ void CProlifWizard::BuildNewModel(CModel& model, KeywordLineSink& keywords, int 
                                   .code = ComponentCode::kGaussian,
                                   .range_id = floating ? id - 1 : kNoRange,
                                   .num_compartments = IsModelled(id, s) ? 1 : 0});
-    AddTiedDetail(generation, "Mean", DependCode::kDependent, id - 1, kMeanDetail);
-    AddTiedDetail(generation, "SD", DependCode::kDependent, kParentId, kSdDetail);
+    AddTiedDetail(generation, "Mean", DependCode::kDependent, {id - 1, kMeanDetail});
+    AddTiedDetail(generation, "SD", DependCode::kDependent, {kParentId, kSdDetail});
     TieGenerationMean(*generation.GetDetail(kMeanDetail), s);
     TieGenerationSd(*generation.GetDetail(kSdDetail), s);
   }

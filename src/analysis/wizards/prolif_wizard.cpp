@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/peaks/find_peaks.h"
+#include "analysis/wizards/wizard_model.h"
 #include "model/definition/model.h"
 #include "objectmodel/utilities/utilities.h"
 #include "platform/host.h"
@@ -26,8 +27,6 @@ constexpr std::array<Color, CProlifWizard::kColorCount> kDefaultColors = {
     Rgb(0, 250, 250), Rgb(250, 250, 0), Rgb(250, 0, 0),   Rgb(128, 0, 128), Rgb(128, 250, 128),
     Rgb(0, 0, 128),   Rgb(250, 128, 0), Rgb(250, 0, 0),   Rgb(0, 250, 0),   Rgb(250, 0, 250),
     Rgb(0, 250, 250), Rgb(250, 250, 0)};
-
-double ToTwoDecimals(double value) { return StrToDouble(Format("%.2f", value)); }
 
 }  // namespace
 
@@ -72,12 +71,9 @@ CProlifWizard::Outcome CProlifWizard::Run(WizardDialogs* dialogs, const WizardWo
 }
 
 bool CProlifWizard::ConfirmQuit() {
-  if (!active_) return false;
-  const Answer answer =
-      Host().prompts.Ask({.text = "Are you finished using the Proliferation Wizard?",
-                          .title = "Quitting Wizard",
-                          .buttons = Buttons::kYesNo});
-  if (answer != Answer::kYes) return false;
+  if (!active_ || !AskToQuitWizard("Are you finished using the Proliferation Wizard?")) {
+    return false;
+  }
   active_ = false;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/peaks/find_peaks.h"
+#include "analysis/wizards/wizard_model.h"
 #include "model/definition/model.h"
 #include "platform/host.h"
 #include "platform/numbers.h"
@@ -26,8 +27,6 @@ constexpr const char* kPhases = "(a[5,0]+a[6,0]+a[7,*])";
 
 using Wizard = CSynchWizard;
 
-double ToTwoDecimals(double value) { return StrToDouble(Format("%.2f", value)); }
-
 int DebrisLower(const SyncSettings& s, const WizardWork& work) {
   return s.debris_lower < 0 ? work.first_shown_channel() + kDebrisLowerOffset : s.debris_lower;
 }
@@ -40,27 +39,6 @@ CComponent& AddComponent(CModelDefinition& definition, ComponentFields fields,
   const ComponentColor look = CModelDefinition::GetDefaultComponentColor(look_of);
   fields.color = look.color;
   return definition.AddComponent(fields);
-}
-
-void AddOwnDetail(CComponent& component, std::string name, DependCode code, double value,
-                  EstimateSource source = EstimateSource::kOutsideIn) {
-  component.AppendDetail({.name = std::move(name),
-                          .depend_code = code,
-                          .depend_component_id = component.id,
-                          .estimate_source = source,
-                          .estimated_value = value,
-                          .final_value = value});
-}
-
-void AddTiedDetail(CComponent& component, std::string name, int anchor, int anchor_detail,
-                   double multiply, double value) {
-  component.AppendDetail({.name = std::move(name),
-                          .depend_code = DependCode::kDependent,
-                          .depend_component_id = anchor,
-                          .depend_detail_id = anchor_detail,
-                          .multiply = multiply,
-                          .estimated_value = value,
-                          .final_value = value});
 }
 
 void SetG0G1Details(CComponent& g0g1, const SyncSettings& s) {
@@ -113,11 +91,7 @@ CSynchWizard::Outcome CSynchWizard::Run(WizardDialogs* dialogs, const WizardWork
 }
 
 bool CSynchWizard::ConfirmQuit() {
-  if (!active_) return false;
-  const Answer answer = Host().prompts.Ask({.text = "Are you finished using the Sync Wizard?",
-                                            .title = "Quitting Wizard",
-                                            .buttons = Buttons::kYesNo});
-  if (answer != Answer::kYes) return false;
+  if (!active_ || !AskToQuitWizard("Are you finished using the Sync Wizard?")) return false;
   active_ = false;
   return true;
 }
@@ -225,8 +199,10 @@ void CSynchWizard::BuildNewModel(const WizardWork& work) const {
                                   .code = ComponentCode::kGaussian,
                                   .num_compartments = 1},
                                  "G2M");
-  AddTiedDetail(g2m, "Mean", kG0G1Id, kMeanDetail, s.ratio, s.g1_channel * s.ratio);
-  AddTiedDetail(g2m, "SD", kG0G1Id, kSdDetail, s.ratio, s.ratio * s.g1_sd);
+  AddTiedDetail(g2m, "Mean", DependCode::kDependent, {kG0G1Id, kMeanDetail, s.ratio},
+                s.g1_channel * s.ratio);
+  AddTiedDetail(g2m, "SD", DependCode::kDependent, {kG0G1Id, kSdDetail, s.ratio},
+                s.ratio * s.g1_sd);
 
   CComponent& s_phase = AddComponent(definition,
                                      {.id = kSPhaseId,
@@ -237,10 +213,10 @@ void CSynchWizard::BuildNewModel(const WizardWork& work) const {
                                       .special_code = SpacingCode(s),
                                       .hatch = kSPhaseHatch},
                                      "S-Phase");
-  AddTiedDetail(s_phase, "Mean", kG0G1Id, kMeanDetail, 1.0, 0.0);
-  AddTiedDetail(s_phase, "SD", kG0G1Id, kSdDetail, 1.0, 0.0);
-  AddTiedDetail(s_phase, "Mean", kG2MId, kMeanDetail, 1.0, 0.0);
-  AddTiedDetail(s_phase, "SD", kG2MId, kSdDetail, 1.0, 0.0);
+  AddTiedDetail(s_phase, "Mean", DependCode::kDependent, {kG0G1Id, kMeanDetail});
+  AddTiedDetail(s_phase, "SD", DependCode::kDependent, {kG0G1Id, kSdDetail});
+  AddTiedDetail(s_phase, "Mean", DependCode::kDependent, {kG2MId, kMeanDetail});
+  AddTiedDetail(s_phase, "SD", DependCode::kDependent, {kG2MId, kSdDetail});
   FinishModel(work);
 }
 

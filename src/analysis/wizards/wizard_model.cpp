@@ -1,0 +1,40 @@
+#include "analysis/wizards/wizard_model.h"
+
+#include <utility>
+
+#include "platform/host.h"
+#include "platform/numbers.h"
+
+namespace dravex {
+
+void AddOwnDetail(CComponent& component, std::string name, DependCode code, double value,
+                  EstimateSource source) {
+  component.AppendDetail({.name = std::move(name),
+                          .depend_code = code,
+                          .depend_component_id = component.id,
+                          .estimate_source = source,
+                          .estimated_value = value,
+                          .final_value = value});
+}
+
+void AddTiedDetail(CComponent& component, std::string name, DependCode code, DetailTie tie,
+                   double value) {
+  component.AppendDetail({.name = std::move(name),
+                          .depend_code = code,
+                          .depend_component_id = tie.component,
+                          .depend_detail_id = tie.detail,
+                          .multiply = tie.multiply,
+                          .add = tie.add,
+                          .estimated_value = value,
+                          .final_value = value});
+}
+
+double ToTwoDecimals(double value) { return StrToDouble(Format("%.2f", value)); }
+
+bool AskToQuitWizard(std::string question) {
+  return Host().prompts.Ask({.text = std::move(question),
+                             .title = "Quitting Wizard",
+                             .buttons = Buttons::kYesNo}) == Answer::kYes;
+}
+
+}  // namespace dravex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/definition/component.h"
+
+namespace dravex {
+
+// A detail whose value is the component's own, fixed or fitted from there.
+void AddOwnDetail(CComponent& component, std::string name, DependCode code, double value,
+                  EstimateSource source = EstimateSource::kOutsideIn);
+
+// Where a tied detail takes its value from, and how.
+struct DetailTie {
+  int component = 0;
+  int detail = 0;
+  double multiply = 1.0;
+  double add = 0.0;
+};
+// `value` stands until the first fit resolves the tie.
+void AddTiedDetail(CComponent& component, std::string name, DependCode code, DetailTie tie,
+                   double value = 0.0);
+
+// As the pages show a number and read it back.
+double ToTwoDecimals(double value);
+
+// "Are you finished using ...?"; true for Yes.
+bool AskToQuitWizard(std::string question);
+
+}  // namespace dravex
