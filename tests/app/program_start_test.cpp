@@ -126,6 +126,18 @@ TEST_F(ProgramStart, TheLogKeepsItsNewestLinesFirstInLinesOfOneWidth) {
               testing::HasSubstr("After the restart"));
 }
 
+TEST_F(ProgramStart, ClearingTheLogSaysSoOnlyWhenTheFileIsGone) {
+  CDravexApp& program = Start();
+  host.folder.Write(Host().folders.data / "DRVXLog.log" / "in the way", "x");
+  program.log().ClearLog();
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(testing::StartsWith("Log file I/O problem: ")));
+
+  std::filesystem::remove_all(Host().folders.data / "DRVXLog.log");
+  program.log().ClearLog();
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre("The log files has been successfully cleared."));
+}
+
 TEST_F(ProgramStart, PositioningTheRangesHidesLegendAndFitUntilTheNextFit) {
   CDravexApp& program = Start();
   CDravexDoc& document = program.document();

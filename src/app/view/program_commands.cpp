@@ -221,7 +221,8 @@ void TableBuilder::AddTools() {
       Document(&CDravexDoc::InsertXZoomGraph))
       .Button("tool_x_zoom", "X Zoom Graph");
   Add(kInsertFitDiagnostics, "Fit &Diagnostics", "Add the grades of the fit.",
-      insert(Type::kFitDiagnostics));
+      insert(Type::kFitDiagnostics))
+      .Button("tool_fit_diagnostics", "Fit Diagnostics");
 }
 
 void TableBuilder::AddWizards() {
