@@ -1,5 +1,6 @@
 #include "app/dde/dde_server.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 

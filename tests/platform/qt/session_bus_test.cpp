@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QTest>
@@ -19,11 +20,24 @@ class Echo : public QObject {
   QString Repeat(const QString& text) { return text + text; }
 };
 
+// A second interface on the same object.
+class Shout : public QDBusAbstractAdaptor {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "Dravex.Test.Shout")
+
+ public:
+  explicit Shout(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+
+ public Q_SLOTS:
+  QString Loud(const QString& text) { return text.toUpper(); }
+};
+
 TEST(SessionBus, ServesAnObjectUnderANameOfItsOwn) {
   PrivateBus bus;
   SessionBus server(bus.Connect());
   ASSERT_TRUE(server.IsConnected());
   Echo echo;
+  new Shout(&echo);
   ASSERT_TRUE(server.OwnName("Dravex.Test"));
   ASSERT_TRUE(server.ExportObject("/Echo", echo));
 
@@ -31,15 +45,16 @@ TEST(SessionBus, ServesAnObjectUnderANameOfItsOwn) {
   EXPECT_FALSE(rival.OwnName("Dravex.Test")) << "the first owner keeps its name";
 
   // The call is answered from this thread's event loop, so it must not block it.
-  const auto call = [&] {
+  const auto call = [&](const char* interface = "Dravex.Test.Echo", const char* method = "Repeat") {
     QDBusMessage message =
-        QDBusMessage::createMethodCall("Dravex.Test", "/Echo", "Dravex.Test.Echo", "Repeat");
+        QDBusMessage::createMethodCall("Dravex.Test", "/Echo", interface, method);
     message << QString("ab");
     QDBusPendingReply<QString> reply = rival.connection().asyncCall(message);
     EXPECT_TRUE(QTest::qWaitFor([&] { return reply.isFinished(); }));
     return reply;
   };
   EXPECT_EQ(call().value(), "abab");
+  EXPECT_EQ(call("Dravex.Test.Shout", "Loud").value(), "AB");
 
   server.Withdraw("/Echo");
   EXPECT_TRUE(call().isError());
