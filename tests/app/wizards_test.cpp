@@ -151,6 +151,15 @@ TEST_F(Wizards, TheSyncWizardFollowsItsPeakOrStops) {
   EXPECT_EQ(mean.final_value, locked_at);
   EXPECT_EQ(Component(CSynchWizard::kG0G1Id).range_id, kNoRange);
   EXPECT_EQ(doc().sync_wizard().settings().mode, G0G1Mode::kLock);
+
+  // Two files are a batch, which the wizard leaves to the batch bar.
+  file_dialogs.Choose(host.folder.path(), {"shifted.fcs", "sync.fcs"});
+  host.prompts.TakeTexts();
+  view->OpenDataForWizard();
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              testing::Contains("Since you have selected more than one file, use the File Batch "
+                                "toolbar to process them."));
+  EXPECT_EQ(doc().GetAnalysisState(), AnalysisState::kNotAnalyzed);
 }
 
 TEST_F(Wizards, OneWizardAtATimeAndNoAssessmentOfTheirModels) {

@@ -39,14 +39,15 @@ void CDravexView::FitWizardModel(CProlifWizard::Outcome outcome) {
 
 void CDravexView::OpenDataForWizard() {
   document_.SetCurrentCommand(CommandId::kGetNextFile);
-  const OpenResult result = document_.ChooseDataFiles();
+  // A cancelled dialog keeps its last choice, which may have been a batch.
+  if (document_.ChooseDataFiles() != OpenResult::kOk) return;
   if (document_.data_dialog().GetFileCount() > 1) {
     Host().prompts.Tell(
         {"Since you have selected more than one file, use the File Batch toolbar "
          "to process them."});
     return;
   }
-  if (result == OpenResult::kOk) FitData();
+  FitData();
 }
 
 void CDravexView::QuitSyncWizard() {
