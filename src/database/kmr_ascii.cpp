@@ -20,23 +20,6 @@ constexpr int kVersion = 0;
 constexpr int kAsciiImage = 3;
 constexpr int kAsciiFormat = 0;
 
-// The lines of a data file, as its bytes hold them.
-struct FileLines {
-  explicit FileLines(const Path& path) : bytes(ReadFile(path)) {
-    std::string_view text = AsChars(bytes);
-    ends_with_line_end = !text.empty() && (text.back() == '\r' || text.back() == '\n');
-    if (const std::optional<std::string_view> first = ReadTextLine(text)) header = *first;
-    while (const std::optional<std::string_view> line = ReadTextLine(text)) {
-      records.push_back(*line);
-    }
-  }
-
-  Bytes bytes;
-  std::string_view header;
-  std::vector<std::string_view> records;
-  bool ends_with_line_end = false;
-};
-
 bool IsAscii(std::string_view text) {
   return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -59,8 +42,19 @@ void AppendField(std::string& line, std::string_view value, std::string_view sep
 
 }  // namespace
 
-struct CKmrAscii::Contents : FileLines {
-  using FileLines::FileLines;
+// The lines of a data file, as its bytes hold them.
+struct CKmrAscii::Contents {
+  explicit Contents(const Path& path) : bytes(ReadFile(path)) {
+    std::string_view text = AsChars(bytes);
+    if (const std::optional<std::string_view> first = ReadTextLine(text)) header = *first;
+    while (const std::optional<std::string_view> line = ReadTextLine(text)) {
+      records.push_back(*line);
+    }
+  }
+
+  Bytes bytes;
+  std::string_view header;
+  std::vector<std::string_view> records;
 };
 
 CKmrAscii::CKmrAscii() { SetDefaults(); }
@@ -134,7 +128,7 @@ bool CKmrAscii::Open() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   try {
-    const FileLines file(database_file_);
+    const Contents file(database_file_);
     ParseHeader(file.header, definition);
     SetRecordDefinition(&definition);
     SetRecordCount(SizeOf(file.records));
@@ -156,7 +150,6 @@ bool CKmrAscii::Create() {
     return false;
   }
   NoteSize(header.size());
-  NoteFileWritten();
   return true;
 }
 
@@ -190,7 +183,7 @@ bool CKmrAscii::WriteHeader() {
 bool CKmrAscii::RecountRecords() {
   if (database_file_.empty()) return false;
   try {
-    const FileLines file(database_file_);
+    const Contents file(database_file_);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
     return true;
@@ -207,7 +200,7 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
     const FileLock lock(database_file_);
     const InputFile file(database_file_);
     if (file.Size() != known_size_) {
-      const FileLines lines(database_file_);
+      const Contents lines(database_file_);
       SetRecordCount(SizeOf(lines.records));
     }
     std::string line = Encoded(FormatRecordLine(RowOf(record)) + record_separator_);
@@ -273,7 +266,7 @@ bool CKmrAscii::ReadRecord(int index) {
   if (!IsReady() || database_file_.empty()) return false;
   current_index_ = -1;
   try {
-    const FileLines file(database_file_);
+    const Contents file(database_file_);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
     if (!IsIndexOf(file.records, index)) return false;
@@ -289,7 +282,7 @@ bool CKmrAscii::ReadRecord(int index) {
 std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords() {
   if (database_file_.empty()) return std::nullopt;
   try {
-    const FileLines file(database_file_);
+    const Contents file(database_file_);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
     const int fields = FieldCount();
@@ -352,7 +345,6 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
   });
   if (!changed) return false;
   if (definition.FieldCount() == 0) SetRecordCount(0);
-  NoteFileWritten();
   return backed_up;
 }
 

@@ -363,7 +363,6 @@ bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
     ReportUnwritableFile(path);
     return false;
   }
-  NoteFileWritten();
   return true;
 }
 
@@ -415,8 +414,6 @@ void CSmartDatabase::ReportUnwritableDatabase() const {
                                       GetName()),
                        .icon = MessageIcon::kInformation});
 }
-
-void CSmartDatabase::NoteFileWritten() {}
 
 RecordRow CSmartDatabase::RowOf(const CDatabaseRecord& record) const {
   RecordRow row;

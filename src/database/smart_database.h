@@ -159,7 +159,6 @@ class CSmartDatabase : public CSmartObject {
   RecordRow RowOf(const CDatabaseRecord& record) const;
   void LoadCurrentRecord(int index, const RecordRow& values);
   void SetRecordCount(int count) { record_count_ = count; }
-  void NoteFileWritten();
   DatabaseWindows* windows() const;
   // Shown for any failure to open or write the data file.
   void ReportUnwritableDatabase() const;

@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -74,6 +75,10 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   groups_->setAccessibleName("Keyword Groups");
   keywords_->setMinimumWidth(kKeywordsWidth);
   fields_->setMinimumWidth(kFieldsWidth);
+  keywords_->setDragEnabled(true);
+  keywords_->setDragDropMode(QAbstractItemView::DragOnly);
+  fields_->setAcceptDrops(true);
+  fields_->viewport()->installEventFilter(this);
   fields_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
 
   auto* lists = new QHBoxLayout;
@@ -232,6 +237,37 @@ void KeywordMapWindow::OnFieldRenamed(QTreeWidgetItem* item, int column) {
         Update();
       },
       Qt::QueuedConnection);
+}
+
+void KeywordMapWindow::AddSelectedKeywords() {
+  const int before = dialog_.map().FieldCount();
+  dialog_.Add(SelectedKeywords());
+  keywords_->clearSelection();
+  FillFields();
+  if (before < dialog_.map().FieldCount()) {
+    fields_->scrollToItem(fields_->topLevelItem(fields_->topLevelItemCount() - 1));
+  }
+}
+
+bool KeywordMapWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != fields_->viewport()) return QDialog::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (drag->source() != keywords_) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop:
+      if (static_cast<QDropEvent*>(event)->source() != keywords_) return false;
+      static_cast<QDropEvent*>(event)->acceptProposedAction();
+      AddSelectedKeywords();
+      Update();
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::vector<int> KeywordMapWindow::SelectedKeywords() const { return SelectedRowsOf(*keywords_); }

@@ -19,6 +19,8 @@ class KeywordMapWindow final : public QDialog {
   explicit KeywordMapWindow(CKeywordMapDlg& dialog);
 
   void accept() override;
+  // Keywords dragged from their list onto the fields are added.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QTreeWidget& groups() const { return *groups_; }
   QTreeWidget& keywords() const { return *keywords_; }
@@ -30,6 +32,7 @@ class KeywordMapWindow final : public QDialog {
   void FillKeywords();
   void FillFields(const std::vector<int>& selected = {});
   void OnFieldRenamed(QTreeWidgetItem* item, int column);
+  void AddSelectedKeywords();
   std::vector<int> SelectedKeywords() const;
   std::vector<int> SelectedFields() const;
   void Update();
