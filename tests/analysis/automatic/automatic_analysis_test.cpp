@@ -8,6 +8,7 @@
 
 #include "support/analysis_rig.h"
 #include "support/scripted_editor.h"
+#include "support/stored_form.h"
 
 namespace dravex {
 namespace {
@@ -130,6 +131,19 @@ TEST_F(AutomaticAnalysisTest, ASettingsFileReplacesTheCyclesAndStandardsSafely) 
     ASSERT_TRUE(AnalyzeAutomatically());
     EXPECT_EQ(model.GetName(), "2DA0n_DSn_TSD");
   }
+}
+
+TEST_F(AutomaticAnalysisTest, AStoredPeakFinderHoldsNoPeaksAndAllocatesNothingForThem) {
+  SetPeaks({{50, 2, 10000}, {100, 4, 1000}});
+  Bytes stored = Store(finder);
+  // After the version, the number of records the finder had room for.
+  for (int k = 4; k < 8; ++k) stored[k] = k == 7 ? 0x7F : 0xFF;
+  CFindPeaks read;
+  EXPECT_EQ(Load(read, stored), 0U);
+  EXPECT_EQ(read.valid_count(), 0);
+  read.SetData(&file.histogram());
+  read.FindPeaks();
+  EXPECT_EQ(read.valid_count(), 2);
 }
 
 TEST_F(AutomaticAnalysisTest, ImpossibleStoredSwitchesAreClamped) {

@@ -8,6 +8,8 @@
 #include "report/graph/drag_graph.h"
 #include "report/graph/scale_settings.h"
 #include "support/recording_surface.h"
+#include "support/stored_form.h"
+#include "support/test_host.h"
 #include "support/test_report_window.h"
 
 namespace dravex {
@@ -31,6 +33,7 @@ class HistogramGraph : public testing::Test {
   }
   CGraph& graph() { return graph_object.graph(); }
 
+  TestHost host;
   CData data;
   CDragGraph graph_object{1};
 };
@@ -82,6 +85,33 @@ TEST_F(HistogramGraph, UnchangedFontDialogsKeepTheFontSizes) {
   }
   EXPECT_EQ(graph().GetPlotRect(), plot);
   EXPECT_EQ(graph().y_title(), "Number");
+}
+
+// Every 32-bit field of a stored graph set to an extreme: reading refuses it or leaves a graph that
+// scales and draws one- and two-parameter data within bounds.
+TEST_F(HistogramGraph, DamagedStoredFormsAreRefusedOrDrawSafely) {
+  const Bytes stored = Store(graph_object);
+  CData two_parameters(32, 32);
+  for (std::size_t offset = 0; offset + 4 <= stored.size(); offset += 2) {
+    for (const std::uint32_t value : {0x00000000U, 0xFFFFFFFFU, 0x7FFFFFFFU, 0x80000000U}) {
+      Bytes damaged = stored;
+      for (int k = 0; k < 4; ++k) damaged[offset + k] = static_cast<std::uint8_t>(value >> 8 * k);
+      CDragGraph read(1);
+      try {
+        Load(read, damaged);
+      } catch (const ArchiveError&) {
+        continue;
+      }
+      for (const CData* sample : {&data, &two_parameters}) {
+        read.graph().SetData(*sample);
+        read.graph().UpdateScales();
+        const AxisScale& x = read.graph().x_scale();
+        EXPECT_LE(x.shown_minimum, x.shown_maximum) << offset;
+        RecordingSurface surface;
+        read.graph().Draw(surface);
+      }
+    }
+  }
 }
 
 TEST(ScaleSettings, DescribesTheResolutionAndRefusesAnEmptyWindow) {
