@@ -61,6 +61,27 @@ TEST_F(Command, AFileOfTwoDatasetsAsksWhichOne) {
   EXPECT_EQ(Evaluate("[$P1N]"), "DNA");
 }
 
+TEST_F(Command, ASmallerHistogramIsDrawnWithoutTheOldFitWindow) {
+  const auto resolution = [this](int channels) {
+    ProgramOptions options = doc().config().GetOptions();
+    options.desired_resolution = channels;
+    doc().config().SetOptions(options);
+  };
+  resolution(1024);
+  const Path large = host.folder.Write(
+      "large.asc", CountListText(RoundedGaussians({{400, 8, 10000}, {800, 16, 1000}}, 1024)));
+  ASSERT_EQ(command().OpenData(large, ReadErrors::kShown), OpenResult::kOk);
+  ASSERT_TRUE(command().AutoAnalysis());
+  ASSERT_GT(doc().fitter().FittedChannels().last, 800);
+
+  resolution(256);
+  ASSERT_EQ(Open("small.asc", {{50, 2, 10000}}), OpenResult::kOk);
+  ASSERT_EQ(doc().data_file().histogram().channels(), 256);
+  EXPECT_THAT(PageTexts(), Contains("Channels"));
+  doc().SetCurrentCommand(CommandId::kFitData);
+  EXPECT_THAT(PageTexts(), Contains("Channels"));
+}
+
 TEST_F(Command, NothingChangesTheDocumentDuringAFit) {
   int refusals = 0;
   fit_observer.during_fit = [&] {
