@@ -109,10 +109,12 @@ std::string DdeAdaptor::Caller() const { return FromQt(message().service()); }
 
 uint DdeAdaptor::Connect(const QString& topic) {
   const std::string caller = Caller();
-  const bool is_new = !server_.HasConversations(caller);
   const CDdeServer::Conversation conversation = server_.Connect(caller, FromQt(topic));
-  if (conversation != 0 && is_new) {
-    bus_.WatchPeer(ToQt(caller), [this, caller] { server_.OnPeerLeft(caller); });
+  if (conversation != 0 && watched_.insert(caller).second) {
+    bus_.WatchPeer(ToQt(caller), [this, caller] {
+      watched_.erase(caller);
+      server_.OnPeerLeft(caller);
+    });
   }
   return conversation;
 }

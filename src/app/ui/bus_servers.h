@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <QByteArray>
@@ -86,6 +87,8 @@ class DdeAdaptor final : public QObject, protected QDBusContext {
 
   CDdeServer& server_;
   SessionBus& bus_;
+  // Each client is watched once, however often it connects.
+  std::set<std::string> watched_;
 };
 
 // What other programs reach of this one on the session bus.
