@@ -200,6 +200,7 @@ std::string CFM::DescribeDataset(int number) const {
   // There cannot be more names than keywords.
   const int count = std::min(StrToInt(GetKeyword("$PAR").value_or("")), SizeOf(text_));
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int parameter = 0; parameter < count; ++parameter) {
     names.push_back(WithoutTrailingBlanks(GetParameterKeyword(parameter, 'N').value_or("")));
   }
