@@ -1,9 +1,13 @@
 #include "app/ui/embedding_adaptor.h"
 
 #include <chrono>
+#include <utility>
+
+#include <QDBusMessage>
 
 #include "app/ui/main_frame.h"
 #include "platform/drawing/display.h"
+#include "platform/qt/session_bus.h"
 
 namespace dravex {
 namespace {
@@ -16,8 +20,11 @@ QByteArray ToQt(const Bytes& bytes) {
 
 }  // namespace
 
-EmbeddingAdaptor::EmbeddingAdaptor(QObject& object, CMainFrame& frame, const Display& display)
+EmbeddingAdaptor::EmbeddingAdaptor(QObject& object, SessionBus& bus, CMainFrame& frame,
+                                   const Display& display, std::function<void()> end_program)
     : QDBusAbstractAdaptor(&object),
+      bus_(bus),
+      end_program_(std::move(end_program)),
       frame_(frame),
       display_(display),
       item_(frame.report_view().view().document(), [this] { Q_EMIT Changed(); }) {
@@ -27,7 +34,13 @@ EmbeddingAdaptor::EmbeddingAdaptor(QObject& object, CMainFrame& frame, const Dis
 
 EmbeddingAdaptor::~EmbeddingAdaptor() = default;
 
-bool EmbeddingAdaptor::Load(const QByteArray& report) {
+void EmbeddingAdaptor::WatchContainer(const QDBusMessage& call) {
+  if (std::exchange(watching_, true)) return;
+  bus_.WatchPeer(call.service(), [this] { end_program_(); });
+}
+
+bool EmbeddingAdaptor::Load(const QByteArray& report, const QDBusMessage& call) {
+  WatchContainer(call);
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(report.constData());
   return item_.Load(ByteView(bytes, static_cast<std::size_t>(report.size())));
 }
@@ -43,7 +56,8 @@ int EmbeddingAdaptor::GetExtent(int& height) {
 
 QByteArray EmbeddingAdaptor::GetPicture() { return ToQt(item_.DrawPage(display_)); }
 
-bool EmbeddingAdaptor::Activate(qulonglong window) {
+bool EmbeddingAdaptor::Activate(qulonglong window, const QDBusMessage& call) {
+  WatchContainer(call);
   if (!in_place_) in_place_ = std::make_unique<CInPlaceFrame>(frame_);
   if (in_place_->Activate(static_cast<WId>(window))) return true;
   in_place_.reset();

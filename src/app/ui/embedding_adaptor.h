@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QByteArray>
 #include <QDBusAbstractAdaptor>
+#include <QDBusMessage>
 #include <QTimer>
 
 #include "app/embedding/dravex_srvr_item.h"
@@ -13,28 +15,34 @@ namespace dravex {
 
 class CMainFrame;
 class Display;
+class SessionBus;
 
 // A report inside another program's document, as the interface "Dravex.Embedding" of the
 // document's object: the container loads and saves the report's bytes, asks for its extent and a
 // picture of the page, hears of changes, and has the report edited in place in its own window.
+//
+// The report lives as long as the container holds it: once the first program that called leaves
+// the bus, `end_program` runs.
 class EmbeddingAdaptor final : public QDBusAbstractAdaptor {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "Dravex.Embedding")
 
  public:
-  // `object` is the document's object on the bus, and must outlive this.
-  EmbeddingAdaptor(QObject& object, CMainFrame& frame, const Display& display);
+  // `object` is the document's object on the bus; it and `bus` must outlive this.
+  EmbeddingAdaptor(QObject& object, SessionBus& bus, CMainFrame& frame, const Display& display,
+                   std::function<void()> end_program);
   ~EmbeddingAdaptor() override;
 
  public Q_SLOTS:
-  bool Load(const QByteArray& report);
+  // The last argument is the call itself, which the bus hands in.
+  bool Load(const QByteArray& report, const QDBusMessage& call);
   QByteArray Save();
   // In hundredths of a millimetre: the width, and the height through the second argument.
   int GetExtent(int& height);
   // A placeable metafile of the whole page.
   QByteArray GetPicture();
   // In the X11 window `window`, or for 0 in a window of our own.
-  bool Activate(qulonglong window);
+  bool Activate(qulonglong window, const QDBusMessage& call);
   // The report's place in the container's window, in its pixels.
   void SetItemRect(int x, int y, int width, int height);
   void Deactivate();
@@ -43,6 +51,11 @@ class EmbeddingAdaptor final : public QDBusAbstractAdaptor {
   void Changed();
 
  private:
+  void WatchContainer(const QDBusMessage& call);
+
+  SessionBus& bus_;
+  std::function<void()> end_program_;
+  bool watching_ = false;
   CMainFrame& frame_;
   const Display& display_;
   CDravexSrvrItem item_;

@@ -58,7 +58,12 @@ int Run(const CommandLine& command_line) {
   BusServers servers(bus, app.document(), [&frame] { frame.close(); });
   std::optional<EmbeddingAdaptor> embedding;
   if (command_line.launch_mode == LaunchMode::kEmbedded) {
-    embedding.emplace(servers.document_object(), frame, app.document().services().display);
+    // What was not saved belongs to the container, which has gone.
+    embedding.emplace(servers.document_object(), bus, frame, app.document().services().display,
+                      [&] {
+                        app.document().SetModified(false);
+                        frame.close();
+                      });
   }
   if (bus.IsConnected() && !servers.Start()) {
     std::fprintf(stderr, "%s: cannot serve other programs on the session bus: %s\n", kProgramName,

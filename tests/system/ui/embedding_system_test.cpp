@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QDBusConnectionInterface>
 #include <QTest>
 
 #include "support/test_document.h"
@@ -75,8 +76,20 @@ TEST_F(EmbeddingSystem, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain)
   EXPECT_EQ(NextLine(container), "saved 1 changed 1");
   EXPECT_EQ(NextLine(container), "reloaded 1");
   EXPECT_EQ(NextLine(container), "edit kept 1");
+  const QStringList servers = QString::fromStdString(NextLine(container)).split(' ');
+  ASSERT_EQ(servers.size(), 3);
   ASSERT_TRUE(QTest::qWaitFor([&] { return container.state() == QProcess::NotRunning; }, 30'000));
   EXPECT_EQ(container.exitCode(), 0);
+
+  // The servers go with their container.
+  QDBusConnection bus = world_.bus.Connect();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return !bus.interface()->isServiceRegistered(servers[1]).value() &&
+               !bus.interface()->isServiceRegistered(servers[2]).value();
+      },
+      30'000));
+  PrivateBus::Disconnect(bus);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class Container final : public QObject {
   }
 
   int changes() const { return changes_; }
+  const QString& service() const { return service_; }
 
  public Q_SLOTS:
   void OnChanged() { ++changes_; }
@@ -75,24 +76,21 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
   }
 }
 
-QString WaitForServer(const QProcess& server) {
-  const QString name = QString("Dravex.Document.p%1").arg(server.processId());
+// Starts a server that lives on after us, unless it sees us leave, and returns its bus name.
+QString StartServer(const QString& program) {
+  qint64 pid = 0;
+  if (!QProcess::startDetached(program, {"-Embedding"}, QString(), &pid)) {
+    Fail("cannot start the server");
+  }
+  const QString name = QString("Dravex.Document.p%1").arg(pid);
   QElapsedTimer waited;
   waited.start();
   while (!QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value()) {
-    if (waited.elapsed() > kAnswerTime || server.state() == QProcess::NotRunning) {
-      Fail("the server did not come up");
-    }
+    if (waited.elapsed() > kAnswerTime) Fail("the server did not come up");
     QCoreApplication::processEvents();
     QThread::msleep(50);
   }
   return name;
-}
-
-void StartServer(QProcess& server, const QString& program) {
-  server.setProcessChannelMode(QProcess::ForwardedChannels);
-  server.start(program, {"-Embedding"});
-  if (!server.waitForStarted()) Fail("cannot start the server");
 }
 
 }  // namespace
@@ -118,9 +116,7 @@ int main(int argc, char** argv) {
   window.show();
   site->winId();
 
-  QProcess server;
-  StartServer(server, option("--dravex"));
-  Container container(WaitForServer(server));
+  Container container(StartServer(option("--dravex")));
 
   const QByteArray report = ReadAll(option("--report"));
   Say(QString("loaded %1").arg(container.Call("Load", {report}).value(0).toBool()));
@@ -151,17 +147,12 @@ int main(int argc, char** argv) {
     const QByteArray saved = container.Call("Save").value(0).toByteArray();
     WriteAll(option("--out"), saved);
     Say(QString("saved %1 changed %2").arg(saved != report).arg(container.changes() > 0));
-    server.terminate();
-    server.waitForFinished();
 
-    // A new server reads what was saved, and shows the edit.
-    QProcess second;
-    StartServer(second, option("--dravex"));
-    Container reader(WaitForServer(second));
+    // A new server reads what was saved, and shows the edit. Both end once we have gone.
+    Container reader(StartServer(option("--dravex")));
     Say(QString("reloaded %1").arg(reader.Call("Load", {saved}).value(0).toBool()));
     Say(QString("edit kept %1").arg(reader.Call("GetPicture").value(0).toByteArray() != picture));
-    second.terminate();
-    second.waitForFinished();
+    Say("servers " + container.service() + " " + reader.service());
     QCoreApplication::quit();
   });
   return QApplication::exec();
