@@ -1,6 +1,7 @@
 // The real program with its wizards: their menus, their sheets and their floating bars.
 #include <gmock/gmock.h>
 
+#include <string>
 #include <thread>
 
 #include "support/curves.h"
@@ -34,7 +35,10 @@ TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
   session.Keys("alt+p");
   session.Keys("c");
   ASSERT_TRUE(session.WaitForWindow("Proliferation Wizard")) << session.WindowTitles();
-  session.Screenshot("system_prolif_wizard");
+  for (const char* tab : {"start", "parent", "generations", "other"}) {
+    session.Screenshot(std::string("system_prolif_") + tab);
+    session.Keys("ctrl+Tab");
+  }
   session.Keys("Return");
   // The wizard's bar floats while the wizard is active.
   ASSERT_TRUE(session.WaitForWindow("Wizard")) << session.WindowTitles();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +38,22 @@ WizardSheetDlg::WizardSheetDlg(const QString& title, QWidget* parent)
   layout->addWidget(tabs_, 1);
   layout->addWidget(buttons);
   connect(tabs_, &QTabWidget::currentChanged, this, &WizardSheetDlg::OnTabChanged);
+
+  // The keys of a tab widget work wherever the focus is, even before a field has it.
+  const auto step = [this](int by) {
+    return [this, by] {
+      if (tabs_->count() > 0)
+        tabs_->setCurrentIndex((current_ + by + tabs_->count()) % tabs_->count());
+    };
+  };
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, step(1));
+  }
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                   QKeySequence(Qt::CTRL | Qt::Key_PageUp)}) {
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, step(-1));
+  }
 }
 
 void WizardSheetDlg::AddPage(WizardPage* page, const QString& title) {
