@@ -22,6 +22,16 @@ constexpr std::string_view kRecordDescription = "Defines the database structure"
 constexpr std::string_view kMapDescription = "Defines mapping of keyword";
 constexpr std::string_view kResultsName = "Results";
 
+// The fields of `source`, or none.
+void TakeFields(CKmrRecordDefinition& target, const CKmrRecordDefinition* source) {
+  if (source) {
+    target.CopyDefinitionFrom(source);
+  } else {
+    target.RemoveAllFields();
+  }
+  target.SetInt(property::kSearchMode, 0);
+}
+
 CSmartObject& TopOf(CSmartObject& object) {
   CSmartObject* top = &object;
   while (CSmartObject* owner = top->GetOwner()) top = owner;
@@ -239,24 +249,12 @@ bool CSmartDatabase::CheckMapStructure() {
 }
 
 void CSmartDatabase::SetRecordDefinition(const CKmrRecordDefinition* definition) {
-  CKmrRecordDefinition& record = record_definition();
-  if (definition) {
-    record.CopyDefinitionFrom(definition);
-  } else {
-    record.RemoveAllFields();
-  }
-  record.SetInt(property::kSearchMode, 0);
-  record_.Bind(&record);
+  TakeFields(record_definition(), definition);
+  record_.Bind(&record_definition());
 }
 
 void CSmartDatabase::SetMapDefinition(const CKmrRecordDefinition* definition) {
-  CKmrRecordDefinition& map = map_definition();
-  if (definition) {
-    map.CopyDefinitionFrom(definition);
-  } else {
-    map.RemoveAllFields();
-  }
-  map.SetInt(property::kSearchMode, 0);
+  TakeFields(map_definition(), definition);
 }
 
 bool CSmartDatabase::WriteKeyFile() {
@@ -331,8 +329,8 @@ CSmartDatabase::MapEdit CSmartDatabase::EditMapping() {
   if (!SameStructure()) map_definition().CopyDefinitionFrom(&record_definition());
   if (database_file_.empty() || map_file_.empty()) SetDefaultPaths();
 
-  CKeywordMapDlg dialog(*this, map_definition(),
-                        TopOf(*this).FindChildByName(kResultsName)->AsContainer());
+  CDumbObject* results = TopOf(*this).FindChildByName(kResultsName);
+  CKeywordMapDlg dialog(*this, map_definition(), results ? results->AsContainer() : nullptr);
   const bool confirmed = shown_in->EditKeywordMap(dialog);
   if (confirmed && viewer_) {
     viewer_->SetColumns(&map_definition());
