@@ -53,7 +53,8 @@ std::optional<std::string> CFM::GetKeyword(std::string_view key) const {
 }
 
 void CFM::SetKeyword(std::string key, std::string value) {
-  text_.Set(std::move(key), std::move(value));
+  // Keys are looked up upper-cased, as a file's are read.
+  text_.Set(ToUpper(key), std::move(value));
 }
 
 std::optional<std::string> CFM::GetAnalysisKeyword(std::string_view key) const {

@@ -108,6 +108,16 @@ TEST_F(Command, DataFromAnotherProgramReplaceAllOfTheFile) {
   EXPECT_THAT(PageTexts(), Not(Contains(StartsWith("File analyzed"))));
 }
 
+// Keyword names ignore case, as those of data files do, whoever sends them.
+TEST_F(Command, KeywordsFromAnotherProgramAreFoundWhateverTheirCase) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  KeywordMap keywords;
+  keywords.Set("$sample", "Biopsy 12");
+  keywords.Set("Operator", "JS");
+  ASSERT_TRUE(command().SetKeywords(keywords));
+  EXPECT_EQ(Evaluate("[$SAMPLE];\" \";[$sample];\" \";[OPERATOR]"), "Biopsy 12 Biopsy 12 JS");
+}
+
 TEST_F(Command, AutomaticNamesStayInTheReportFolder) {
   EXPECT_EQ(command().MakeReportFileName(), "UNKNOWN.dvx");
   ASSERT_TRUE(OpenAndAnalyze("s1.fcs"));
