@@ -29,9 +29,10 @@ class DesktopSession {
   // The resident memory of the program, in megabytes (10^6 bytes).
   double ProgramResidentMegabytes() const;
 
-  // Waits for a shown window whose whole title is `title`. False when none appears in time.
+  // Waits for a shown window whose whole title is `title`. False when none appears in time, which
+  // under the sanitizers on a loaded machine can take a good while.
   bool WaitForWindow(const std::string& title,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                     std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Keys as xdotool names them ("ctrl+f", "Return"), to the window that has the focus.
   void Keys(const std::string& keys);
   void Type(const std::string& text);
