@@ -160,6 +160,20 @@ TEST_F(Wizards, TheSyncWizardFollowsItsPeakOrStops) {
               testing::Contains("Since you have selected more than one file, use the File Batch "
                                 "toolbar to process them."));
   EXPECT_EQ(doc().GetAnalysisState(), AnalysisState::kNotAnalyzed);
+
+  // A report of the wizard's model computes the wizard's keywords again.
+  ASSERT_TRUE(command().ExecuteModel());
+  const double shifted_s = Number("Z_DIPS");
+  ASSERT_TRUE(command().SaveReport("sync.dvx"));
+  RestartWithView();
+  ASSERT_TRUE(command().OpenReport(host.folder / "sync.dvx"));
+  EXPECT_TRUE(doc().sync_wizard().active());
+  EXPECT_EQ(Number("Z_DIPS"), shifted_s);
+  ASSERT_EQ(Open("later.asc", SyncedCells(75)), OpenResult::kOk);
+  ASSERT_TRUE(command().ExecuteModel());
+  EXPECT_NE(Number("Z_DIPS"), shifted_s);
+  EXPECT_NEAR(Number("Z_DIPS_C1") + Number("Z_DIPS_C2") + Number("Z_DIPS_C3"), Number("Z_DIPS"),
+              1e-6);
 }
 
 TEST_F(Wizards, OneWizardAtATimeAndNoAssessmentOfTheirModels) {
