@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include <QDBusObjectPath>
 #include <QTest>
 
 #include "support/curves.h"
@@ -51,11 +52,18 @@ TEST_F(CompanionSystem, RegistersIsToldAndIsStartedAgainWithTheReport) {
     companion.start(StandInCompanionPath(),
                     {"--register", program.name(), "--log", QString::fromStdString(log_.native())});
     ASSERT_TRUE(Logged("filled 1 1")) << ::testing::PrintToString(LogLines());
-    // 48 by 24 pixels at 96 an inch.
-    EXPECT_EQ(program.Document<int>("GetXSizeTrivane", qint16{1}), 500);
-    EXPECT_EQ(program.Document<int>("GetYSizeTrivane", qint16{1}), 250);
+    // 192 by 48 pixels at 96 an inch.
+    EXPECT_EQ(program.Document<int>("GetXSizeTrivane", qint16{1}), 2000);
+    EXPECT_EQ(program.Document<int>("GetYSizeTrivane", qint16{1}), 500);
     EXPECT_FALSE(program.Document<bool>("UpdateBitmapTrivane", qint16{1}, qint16{0}, qint16{1},
                                         QByteArray(4, 0)));
+    // A second object, which the companion names by its object itself.
+    EXPECT_EQ(program.Document<qint16>("RegisterTrivane2", QString("Trivane.Document"),
+                                       QDBusObjectPath("/Trivane/Document")),
+              2);
+    EXPECT_TRUE(Logged("Notify 8 2 0"));
+    EXPECT_TRUE(program.Document<bool>("UnregisterTrivane", qint16{2}));
+    EXPECT_TRUE(Logged("Notify 9 0 0"));
 
     ASSERT_TRUE(program.Document<bool>("SetDataPath", ToQt(data_)));
     ASSERT_EQ(program.Document<qint16>("OpenData", QString("s1.asc")), 0);
@@ -66,14 +74,14 @@ TEST_F(CompanionSystem, RegistersIsToldAndIsStartedAgainWithTheReport) {
       return std::ranges::find(heard, line) - heard.begin();
     };
     EXPECT_LT(place("Notify 3 0 0"), place("Notify 7 0 0"));
-    EXPECT_LT(place("Notify 7 0 0"), place("called back 500 yes"));
-    EXPECT_LT(place("called back 500 yes"), place("Notify 10 0 0"));
+    EXPECT_LT(place("Notify 7 0 0"), place("called back 2000 yes"));
+    EXPECT_LT(place("called back 2000 yes"), place("Notify 10 0 0"));
 
     ASSERT_TRUE(program.Document<bool>("SetReportPath", ToQt(reports_)));
     ASSERT_TRUE(program.Document<bool>("SaveReport", QString("companion.dvx")));
     program.Document("Quit");
     EXPECT_EQ(program.WaitForExit(), 0);
-    EXPECT_TRUE(Logged("Disconnect"));
+    EXPECT_TRUE(Logged("Disconnect", 2));
     ASSERT_TRUE(companion.waitForFinished(10'000));
   }
 
@@ -83,7 +91,7 @@ TEST_F(CompanionSystem, RegistersIsToldAndIsStartedAgainWithTheReport) {
   EXPECT_TRUE(Logged("Notify 4 0 0"));
   EXPECT_THAT(LogLines(), IsSupersetOf({"Prepare 1", "Register 1", "filled 1 1", "Notify 8 1 0"}));
   // The picture came again while the program waited for the registration.
-  EXPECT_EQ(program.Document<int>("GetXSizeTrivane", qint16{1}), 500);
+  EXPECT_EQ(program.Document<int>("GetXSizeTrivane", qint16{1}), 2000);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kAnswerTime = 10'000;
 constexpr qint16 kVersion = 100;
-constexpr int kPictureWidth = 48;
-constexpr int kPictureHeight = 24;
+constexpr int kPictureWidth = 192;
+constexpr int kPictureHeight = 48;
 
 class Log {
  public:
@@ -68,8 +68,8 @@ class Companion final : public QObject {
   qint16 GetVersion() { return kVersion; }
   void Disconnect() {
     log_.Write("Disconnect");
-    // Nothing is left to do once our object is gone.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // Nothing is left to do once our objects are gone.
+    if (--objects_ <= 0) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   }
   bool IsBusy() { return false; }
   bool Prepare(qint16 mode) {
@@ -87,6 +87,7 @@ class Companion final : public QObject {
   }
   bool Notify(qint16 code, int a, int b) {
     log_.Write(QString("Notify %1 %2 %3").arg(code).arg(a).arg(b));
+    if (code == 8) ++objects_;
     if (code == 7) {
       // Asked while we are being told: the program must go on serving.
       const int width = CallDravex("GetXSizeTrivane", {QVariant::fromValue(number_)}).toInt();
@@ -128,12 +129,15 @@ class Companion final : public QObject {
   QString dravex_;
   QString document_;
   qint16 number_ = 0;
+  int objects_ = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
+  // Qt makes the type known by its name only once it is asked for, and would leave out Register.
+  qRegisterMetaType<QDBusObjectPath>();
   const QStringList arguments = application.arguments();
   const auto option = [&](const QString& name, const QString& fallback = {}) {
     const qsizetype at = arguments.indexOf(name);
