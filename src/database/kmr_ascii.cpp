@@ -42,7 +42,8 @@ void AppendField(std::string& line, std::string_view value, std::string_view sep
 
 }  // namespace
 
-// The lines of a data file, as its bytes hold them.
+// The lines of a data file, as its bytes hold them. Whoever reads them holds the file's lock, so
+// that no append is seen by halves.
 struct CKmrAscii::Contents {
   explicit Contents(const Path& path) : bytes(ReadFile(path)) {
     std::string_view text = AsChars(bytes);
@@ -128,6 +129,7 @@ bool CKmrAscii::Open() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   try {
+    const FileLock lock(database_file_);
     const Contents file(database_file_);
     ParseHeader(file.header, definition);
     SetRecordDefinition(&definition);
@@ -183,6 +185,7 @@ bool CKmrAscii::WriteHeader() {
 bool CKmrAscii::RecountRecords() {
   if (database_file_.empty()) return false;
   try {
+    const FileLock lock(database_file_);
     const Contents file(database_file_);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
@@ -266,6 +269,7 @@ bool CKmrAscii::ReadRecord(int index) {
   if (!IsReady() || database_file_.empty()) return false;
   current_index_ = -1;
   try {
+    const FileLock lock(database_file_);
     const Contents file(database_file_);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
@@ -282,6 +286,7 @@ bool CKmrAscii::ReadRecord(int index) {
 std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords() {
   if (database_file_.empty()) return std::nullopt;
   try {
+    const FileLock lock(database_file_);
     const Contents file(database_file_);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
