@@ -156,6 +156,12 @@ bool DesktopSession::WaitForWindow(const std::string& title, std::chrono::millis
   return false;
 }
 
+bool DesktopSession::Activate(const std::string& title) {
+  focus_pending_ = true;
+  return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$",
+              "windowactivate", "--sync"});
+}
+
 void DesktopSession::Keys(const std::string& keys) {
   if (std::exchange(focus_pending_, false)) std::this_thread::sleep_for(300ms);
   Run({"xdotool", "key", "--delay", "60", keys});

@@ -33,6 +33,9 @@ class DesktopSession {
   // under the sanitizers on a loaded machine can take a good while.
   bool WaitForWindow(const std::string& title,
                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  // Gives the window whose whole title is `title` the keyboard, as a click on it would: a floating
+  // bar that the program shows takes the focus from the main window on some window managers.
+  bool Activate(const std::string& title);
   // Keys as xdotool names them ("ctrl+f", "Return"), to the window that has the focus.
   void Keys(const std::string& keys);
   void Type(const std::string& text);

@@ -44,6 +44,7 @@ TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
   ASSERT_TRUE(session.WaitForWindow("Wizard")) << session.WindowTitles();
   session.Screenshot("system_prolif_analyzed");
 
+  ASSERT_TRUE(session.Activate("Untitled* - Dravex")) << session.WindowTitles();
   session.Keys("alt+p");
   session.Keys("q");
   ASSERT_TRUE(session.WaitForWindow("Quitting Wizard")) << session.WindowTitles();
@@ -53,6 +54,7 @@ TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
   }
   EXPECT_FALSE(session.WaitForWindow("Wizard", 100ms)) << session.WindowTitles();
 
+  ASSERT_TRUE(session.Activate("Untitled* - Dravex")) << session.WindowTitles();
   session.Keys("alt+s");
   session.Keys("c");
   ASSERT_TRUE(session.WaitForWindow("Synchronization Wizard")) << session.WindowTitles();
