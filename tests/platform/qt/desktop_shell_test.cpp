@@ -9,9 +9,9 @@
 namespace dravex {
 namespace {
 
-// Without a mail program the report cannot be sent, and the caller must hear of it: the mail
-// tool itself runs on its own and its failure would go unseen.
-TEST(DesktopShell, SendingMailWithoutAMailProgramFails) {
+// Without a program for it a page cannot be shown nor a report sent, and the caller must hear of
+// it: the desktop's tools run on their own and their failure would go unseen.
+TEST(DesktopShell, WhatNoProgramCanTakeFails) {
   const TemporaryFolder desktop;
   for (const char* variable :
        {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
@@ -19,6 +19,8 @@ TEST(DesktopShell, SendingMailWithoutAMailProgramFails) {
   unsetenv("XDG_CURRENT_DESKTOP");
   DesktopShell shell;
   EXPECT_FALSE(shell.SendMail(desktop.Write("report.dvx", "report")));
+  EXPECT_FALSE(shell.Open(desktop.Write("page.htm", "<html><body>Help</body></html>")));
+  EXPECT_FALSE(shell.Open("https://example.org/"));
 }
 
 }  // namespace
