@@ -35,7 +35,10 @@ struct MemoryClipboard final : Clipboard {
 // Keeps the texts of each page that it prints.
 struct RecordingPrinter final : Printer {
   std::optional<PrinterPage> Page() override { return sheet; }
-  bool SetUp() override { return true; }
+  bool SetUp() override {
+    ++setups;
+    return true;
+  }
   bool Print(const std::string& /*title*/, const DrawPage& draw) override {
     RecordingSurface surface(Surface::Medium::kPrinter);
     draw(surface);
@@ -45,27 +48,33 @@ struct RecordingPrinter final : Printer {
   bool PrintWithDialog(const std::string& title, const DrawPage& draw) override {
     return Print(title, draw);
   }
-  void Preview(const std::string& /*title*/, const DrawPage& /*draw*/) override {}
+  void Preview(const std::string& /*title*/, const DrawPage& /*draw*/) override { ++previews; }
 
   std::optional<PrinterPage> sheet;
+  int setups = 0;
+  int previews = 0;
   std::vector<std::vector<std::string>> pages;
 };
 
 struct QuietAssessmentDialogs final : AssessmentDialogs {
-  std::optional<CutOffTable> EditCutOffs(const CutOffTable& /*table*/) override { return edited; }
+  std::optional<CutOffTable> EditCutOffs(const CutOffTable& /*table*/) override {
+    ++times_opened;
+    return edited;
+  }
   ReminderChoice RemindToSetCutOffs(const std::string& tissue) override {
     reminders.push_back(tissue);
     return ReminderChoice::kRemindLater;
   }
-  void ShowFitDiagnostics(const CFitDX& /*diagnostics*/) override {}
+  void ShowFitDiagnostics(const CFitDX& /*diagnostics*/) override { ++times_opened; }
 
   std::optional<CutOffTable> edited;
+  int times_opened = 0;
   std::vector<std::string> reminders;
 };
 
 // Calls `during_fit` whenever a fit lets events through.
 struct ScriptedFitObserver final : FitObserver {
-  void Open() override {}
+  void Open() override { ++times_opened; }
   void Close() override {}
   void Show(const FitProgress& /*progress*/) override {}
   bool PumpMessages() override {
@@ -75,6 +84,7 @@ struct ScriptedFitObserver final : FitObserver {
 
   std::function<void()> during_fit;
   bool cancel = false;
+  int times_opened = 0;
 };
 
 // The real document with scripted dialogs and devices. Its reports go to the host's folder.

@@ -50,7 +50,8 @@ class ScriptedReportDialogs : public ReportDialogs {
 
  private:
   template <class T>
-  static std::optional<T> Changed(T shown, const std::function<void(T&)>& change) {
+  std::optional<T> Changed(T shown, const std::function<void(T&)>& change) {
+    ++times_opened;
     if (!change) return std::nullopt;
     change(shown);
     return shown;
