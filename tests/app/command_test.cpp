@@ -2,6 +2,7 @@
 
 #include "report/graph/scale.h"
 #include "report/objects/blocks/drag_text.h"
+#include "report/objects/page_geometry.h"
 #include "support/fcs_builder.h"
 #include "support/stored_form.h"
 #include "support/test_document.h"
@@ -168,6 +169,29 @@ TEST_F(Command, PastedTextGoesIntoTheSelectedTextOrANewOne) {
 
   command().Copy("results");
   EXPECT_THAT(clipboard.contents.text.value(), testing::HasSubstr("File analyzed: s1.asc"));
+}
+
+// Added one after another at the same scroll position, no new object hides one added before.
+TEST_F(Command, NewObjectsAreNotPlacedOverEachOther) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  window.dialogs.text = {"My note", DefaultTextStyle()};
+  window.dialogs.keywords = "P=[$par]";
+  for (const DragObjectType type : {DragObjectType::kText, DragObjectType::kKeywords,
+                                    DragObjectType::kSolidRect, DragObjectType::kText}) {
+    ASSERT_TRUE(page().Insert(type, {}));
+  }
+  clipboard.contents.text = "pasted";
+  command().Paste();
+  std::vector<Rect> added;
+  for (const CDrag* object : page().objects().Objects()) {
+    if (object->user_deletable()) added.push_back(object->GetRect());
+  }
+  ASSERT_EQ(added.size(), 5U);
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    for (std::size_t j = i + 1; j < added.size(); ++j) {
+      EXPECT_FALSE(RectsIntersect(added[i], added[j])) << i << " and " << j;
+    }
+  }
 }
 
 TEST_F(Command, ADroppedRangeIsEstimatedAgain) {
