@@ -146,5 +146,29 @@ TEST_F(RecordFlow, TheListsButtonsActOnEveryDatabaseAndAskBeforeDeleting) {
   EXPECT_EQ(host.folder.Read(copy.database_file()), "\r\n");
 }
 
+// In the list a database is added by copying one, and renamed by editing its label.
+TEST_F(RecordFlow, TheListDialogCopiesAndRenamesDatabases) {
+  MapFields(first(), {"Z_RCS"});
+  ASSERT_TRUE(first().ActivateDatabase(true));
+  windows.object_editor.OnList([](CSmartListDlg& dialog) {
+    dialog.list().SelectItem(0);
+    EXPECT_TRUE(dialog.IsShown(CSmartListDlg::Command::kCopy));
+    dialog.Execute(CSmartListDlg::Command::kCopy);
+    dialog.list().EditLabel(1, "Trial A");
+    return true;
+  });
+  ASSERT_TRUE(list->Edit(windows.editor()));
+  ASSERT_EQ(list->GetChildCount(), 2);
+  CSmartDatabase& copy = *list->databases()[1];
+  EXPECT_EQ(copy.GetName(), "Trial A");
+  EXPECT_EQ(copy.database_file(), (host.folder / "data/Trial A.txt").native());
+  EXPECT_EQ(copy.map_definition().FieldNames(), (std::vector<std::string>{"Z_RCS"}));
+  copy.SetFlag(db_property::kPrompt, false);
+  ASSERT_TRUE(copy.ActivateDatabase(true));
+  EXPECT_EQ(copy.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
+  EXPECT_EQ(host.folder.Read("data/Trial A.txt"), "Z_RCS\t\r\n1.25\t\r\n");
+  EXPECT_TRUE(list->MayReplaceFile(host.folder / "data/Database.dbs"));
+}
+
 }  // namespace
 }  // namespace dravex
