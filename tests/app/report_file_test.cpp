@@ -163,6 +163,10 @@ TEST_F(ReportFile, TheFixedObjectsAreFoundAgainWhateverTheirOrder) {
   EXPECT_THAT(PageTexts(), testing::IsSupersetOf({"My note", "P=3"}));
   EXPECT_EQ(page().objects().FindAll<CDragGraph>().size(), 4U);
   EXPECT_EQ(page().graph_object().GetRect(), graph);
+  // The report graph, though a gate graph now lies before it: extents are in 1/100 mm.
+  command().Copy("Histogram");
+  ASSERT_TRUE(clipboard.contents.metafile);
+  EXPECT_EQ(clipboard.contents.metafile->x_extent, RoundHalfAway(graph.Width() * 2.54));
   ASSERT_TRUE(OpenAndAnalyze());
   EXPECT_EQ(page().graph().x_title(), "Channels");
   EXPECT_THAT(PageTexts(), testing::Not(Contains("P=3")));
