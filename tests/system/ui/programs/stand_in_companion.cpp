@@ -160,6 +160,13 @@ int main(int argc, char** argv) {
   if (const QString dravex = option("--register"); !dravex.isEmpty()) {
     QTimer::singleShot(0, &companion, [&] { companion.RegisterWith(dravex, name); });
   }
+  // A bus that goes away takes no message to us, so its end is looked for: a test's private bus
+  // ends with the test, and the companion must not outlive it.
+  QTimer bus_watch;
+  QObject::connect(&bus_watch, &QTimer::timeout, [&bus] {
+    if (!bus.isConnected()) QCoreApplication::quit();
+  });
+  bus_watch.start(250);
   return QCoreApplication::exec();
 }
 
