@@ -95,7 +95,7 @@ class DdeAdaptor final : public QObject, protected QDBusContext {
 class BusServers {
  public:
   static constexpr const char* kDocumentName = "Dravex.Document";
-  static constexpr const char* kDocumentPath = "/Dravex/Document";
+  static constexpr const char* kDocumentPath = kDocumentObject;
   static constexpr const char* kDdeName = "Dravex.Dde";
   static constexpr const char* kDdePath = "/DRAVEX";
 

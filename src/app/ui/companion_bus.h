@@ -9,6 +9,7 @@ namespace dravex {
 
 inline constexpr const char* kCompanionInterface = "Trivane.Document";
 inline constexpr const char* kCompanionObject = "/Trivane/Document";
+// Where this program serves its document, to companions and to scripts alike.
 inline constexpr const char* kDocumentObject = "/Dravex/Document";
 
 // Companion programs on the session bus. A ProgID is a bus name, and starting a program is the
