@@ -23,6 +23,8 @@ namespace {
 constexpr int kLinkIconPixels = 32;
 constexpr int kGroupSpacing = 12;
 constexpr int kWidestText = 520;
+// In lines of text, so that it grows with the font and the screen's scale.
+constexpr QSize kSourceWindowLines{64, 32};
 
 // An edit box for `text`, which is as wide as that needs.
 class TextBox final : public QLineEdit {
@@ -82,6 +84,12 @@ ChildListWindow::ChildListWindow(CSmartListDlg& dialog)
   list_->setFocus();
   Update();
   FitToContents(*this);
+  // A source pane holds a tree of folders and two lists of several columns, whose paths and names
+  // only the user's first choices will fill: room for them from the start.
+  if (dialog.source_list()) {
+    const QSize roomy = kSourceWindowLines * fontMetrics().height();
+    resize(size().expandedTo(roomy).boundedTo(LargestFirstSize(*this)));
+  }
 }
 
 void ChildListWindow::BuildSourcePane(QBoxLayout& layout) {

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -120,11 +121,20 @@ COptionDlg::COptionDlg(const Choice& choice)
   if (!choice.prompt.empty()) layout->addWidget(MakePlainLabel(choice.prompt));
   layout->addWidget(group, 1);
   layout->addWidget(MakeButtonBox(*this));
-  const int line = fontMetrics().height();
-  Enlarge(*this, std::clamp(buttons->sizeHint().width() / line + 4, 26, 50), 0);
+  // As large as the options, as far as the screen allows, so that a few need no scrolling.
+  const QSize room = LargestFirstSize(*this);
+  const QSize wanted = buttons->sizeHint();
+  QSize shown = wanted.boundedTo({room.width() * 9 / 10, room.height() / 2});
+  if (shown.width() < wanted.width()) {
+    shown.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
+  }
+  scroller->setMinimumSize(shown);
+  Enlarge(*this, 26, 0);
 
-  connect(options_, &QButtonGroup::buttonToggled, scroller,
-          [scroller](QAbstractButton* button) { scroller->ensureWidgetVisible(button, 0); });
+  // Options wider than the window are read from their start.
+  connect(options_, &QButtonGroup::buttonToggled, scroller, [scroller](QAbstractButton* button) {
+    scroller->ensureVisible(0, button->y() + button->height() / 2, 0, button->height());
+  });
   if (QAbstractButton* preselected = options_->button(LimitedSelection(choice))) {
     preselected->setChecked(true);
     preselected->setFocus();
