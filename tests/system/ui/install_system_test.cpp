@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -104,12 +103,17 @@ TEST_F(InstalledProgram, IsStartedByTheBusForAScript) {
 }
 
 TEST_F(InstalledProgram, HelpOpensTheInstalledPages) {
-  // The desktop's browser is started through xdg-open; this one notes what it was given.
+  // The desktop's browser is started through xdg-open, once xdg-mime has named one; this one notes
+  // what it was given.
   const TemporaryFolder tools;
   const Path opened = tools.path() / "opened.txt";
-  const Path browser = tools.path() / "xdg-open";
-  std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> '" << opened.native() << "'\n";
-  std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+  tools.Write(
+      "xdg-mime",
+      "#!/bin/sh\ncase \"$2\" in filetype) echo text/html ;; *) echo browser.desktop ;; esac\n");
+  tools.Write("xdg-open", "#!/bin/sh\necho \"$1\" >> '" + opened.native() + "'\n");
+  for (const char* tool : {"xdg-mime", "xdg-open"}) {
+    std::filesystem::permissions(tools.path() / tool, std::filesystem::perms::owner_all);
+  }
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   setenv("PATH", (tools.path().native() + ":" + path).c_str(), 1);
 
@@ -117,12 +121,16 @@ TEST_F(InstalledProgram, HelpOpensTheInstalledPages) {
   DesktopSession session(home.path());
   session.StartProgram(Program(), home.path());
   ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
-  session.Keys("alt+h");
-  for (int tries = 0; tries < 100 && !IsRegularFile(opened); ++tries)
-    std::this_thread::sleep_for(100ms);
-  const std::string page = std::string(AsChars(TryReadFile(opened).value_or(Bytes())));
-  EXPECT_THAT(page, MatchesRegex("(file://)?" + Installed("share/dravex/help/").native() +
-                                 "p_[A-Za-z]+\\.htm\n"))
+  // On a busy machine the dialog may not have the keyboard yet when the first press comes.
+  for (int presses = 0; presses < 5 && !IsRegularFile(opened); ++presses) {
+    session.Keys("alt+h");
+    for (int tries = 0; tries < 40 && !IsRegularFile(opened); ++tries) {
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+  EXPECT_THAT(
+      tools.Read("opened.txt"),
+      MatchesRegex("(file://)?" + Installed("share/dravex/help/").native() + "p_[A-Za-z]+\\.htm\n"))
       << session.ProgramOutput();
 }
 
