@@ -84,8 +84,6 @@ class CData final : public CNotifyTarget, public Serializable {
   // GetAt for each of them, and their sum.
   std::vector<Count> Counts() const;
   std::uint64_t Total() const;
-  bool holds_counts() const { return holds_counts_; }
-  void set_holds_counts(bool holds) { holds_counts_ = holds; }
 
   // Becomes a one-parameter histogram of these counts, with no shifts. Nobody is notified.
   void SetCounts(std::span<const Count> counts);

@@ -52,7 +52,6 @@ class CFM1P final : public CFM {
   void SetSuppressPrompts(bool suppress) { list_mode_.set_suppress_prompts(suppress); }
 
   // The dataset that is read without asking, from 0; or kAskForDataset.
-  int dataset_index() const { return dataset_index_; }
   void set_dataset_index(int index) { dataset_index_ = index; }
 
   // Where other programs' file names are looked up. It is not stored.

@@ -73,7 +73,6 @@ class CNotifyTarget {
   // Adopts `child`, unless it has an owner already.
   void AddChild(CNotifyTarget& child);
   void LeaveNotifyOwner();
-  CNotifyTarget* GetNotifyOwner() const { return owner_; }
 
   // From now on, whenever `source` sends `sent`, this target receives it as `received`.
   // Lower priorities hear first. Returns false when that link existed.

@@ -248,11 +248,6 @@ const CKmrVariant* CSmartObject::FindPropertyRecursive(
   return found;
 }
 
-int CSmartObject::GetIntPropertyDeep(std::string_view name, int fallback) const {
-  const CKmrVariant* value = FindPropertyRecursive(name);
-  return value ? value->GetInt(fallback) : fallback;
-}
-
 void CSmartObject::CopyFrom(const CDumbObject& source) {
   if (&source == this) return;
   const bool replace_children = GetFlagProperty(property::kReplaceChildren, true);

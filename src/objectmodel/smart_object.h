@@ -105,7 +105,6 @@ class CSmartObject : public TreeClass<CSmartObject, CDumbObject> {
   // The property of this object or else of the first descendant that has it.
   const CKmrVariant* FindPropertyRecursive(std::string_view name,
                                            const std::optional<PropertyTest>& test = {}) const;
-  int GetIntPropertyDeep(std::string_view name, int fallback) const;
 
   // An empty title stands for the property's name.
   void AddColumn(std::string_view property, std::string_view title = {},

@@ -94,7 +94,6 @@ class Archive {
   const Bytes& Written() const { return output_; }
 
   void UInt8(std::uint8_t& value) { Scalar(value); }
-  void Int16(std::int16_t& value) { Scalar(value); }
   void UInt16(std::uint16_t& value) { Scalar(value); }
   void Int32(int& value) { Scalar(value); }
   void UInt32(std::uint32_t& value) { Scalar(value); }

@@ -84,10 +84,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }

@@ -21,7 +21,6 @@ std::string ToLower(std::string_view text);
 // Negative, zero or positive, comparing the lower-case forms.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
-bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 bool Contains(std::string_view text, std::string_view part);
 
 std::string_view Trim(std::string_view text);

@@ -39,8 +39,6 @@ std::vector<double> ReadOldDoubleArray(Archive& archive) {
 
 }  // namespace
 
-int CComponent::GetCoefficientCount() const { return SizeOf(coefficients_); }
-
 double CComponent::GetCoefficient(int index) const {
   return IsIndexOf(coefficients_, index) ? coefficients_[index] : 0.0;
 }

@@ -72,7 +72,6 @@ class CComponent : public ComponentFields, public Serializable {
   // cannot be set.
   std::vector<double>& coefficients() { return coefficients_; }
   const std::vector<double>& coefficients() const { return coefficients_; }
-  int GetCoefficientCount() const;
   double GetCoefficient(int index) const;
   void SetCoefficient(int index, double value);
 

@@ -106,7 +106,6 @@ class CModel {
 
   int fit_first_channel() const { return fit_channels_.first; }
   int fit_last_channel() const { return fit_channels_.last; }
-  bool aggregates_present() const { return aggregates_present_; }
   int aggregates_component_id() const { return aggregates_component_id_; }
 
   void Serialize(Archive& archive);

@@ -228,12 +228,6 @@ int CModelDefinition::AddEquation(std::string text) {
   return SizeOf(equations_) - 1;
 }
 
-int CModelDefinition::GetEquationCount() const { return SizeOf(equations_); }
-
-std::string CModelDefinition::GetEquation(int index) const {
-  return IsIndexOf(equations_, index) ? equations_[index] : std::string();
-}
-
 void CModelDefinition::Copy(const CModelDefinition& source) {
   if (&source == this) return;
   drawing_ = source.drawing_;

@@ -115,8 +115,6 @@ class CModelDefinition {
   int AddEquation(std::string text);
   void RemoveAllEquations() { equations_.clear(); }
   const std::vector<std::string>& equations() const { return equations_; }
-  int GetEquationCount() const;
-  std::string GetEquation(int index) const;
 
   // Takes over everything but the fit settings and the ploidy classes; range ids become positions.
   void Copy(const CModelDefinition& source);

@@ -51,8 +51,4 @@ std::optional<int> CNumberFormatter::ParseLeadingNumber(std::string_view text) {
   return StrToInt(text);
 }
 
-std::string CNumberFormatter::RemoveSpaces(std::string_view text) {
-  return ReplaceAll(Trim(text), " ", "");
-}
-
 }  // namespace dravex

@@ -26,9 +26,6 @@ struct CNumberFormatter {
   static NumberedName SplitTrailingNumber(std::string_view text);
   // The value of the digits that the text starts with.
   static std::optional<int> ParseLeadingNumber(std::string_view text);
-
-  // Without the white space at its ends and without any blank.
-  static std::string RemoveSpaces(std::string_view text);
 };
 
 }  // namespace dravex

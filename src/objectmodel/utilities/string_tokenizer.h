@@ -11,7 +11,6 @@ class CStringTokenizer {
   CStringTokenizer(std::string_view text, std::string_view delimiters)
       : text_(text), delimiters_(delimiters) {}
 
-  void SetDelimiters(std::string_view delimiters) { delimiters_ = delimiters; }
   bool HasMoreTokens() const { return !exhausted_ && position_ < text_.size(); }
 
   // The next word: a run of delimiters is one separator, and leading ones are skipped.
@@ -19,10 +18,9 @@ class CStringTokenizer {
   // The next field: every delimiter separates, so fields may be empty.
   std::string NextField();
 
-  // The text from, and before, the delimiter that ended the last token. At the end of the text
-  // that place is its last character.
+  // The text from the delimiter that ended the last token. At the end of the text that place is
+  // its last character.
   std::string GetRemainder() const { return text_.substr(ClampedPosition()); }
-  std::string GetConsumed() const { return text_.substr(0, ClampedPosition()); }
 
  private:
   bool CanRead();

@@ -56,16 +56,6 @@ std::optional<std::string_view> ReadTextLine(std::string_view& text) {
   return line;
 }
 
-std::string GetPathFolder(std::string_view path) {
-  return std::string(path.substr(0, path.rfind('/')));
-}
-
-std::string GetPathFileName(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  const bool has_name = slash != std::string_view::npos && slash + 1 < path.size();
-  return std::string(has_name ? path.substr(slash + 1) : path);
-}
-
 bool IsValidFileName(std::string_view name) {
   constexpr std::size_t kLongestName = 255;
   return !name.empty() && name.size() <= kLongestName && std::ranges::all_of(name, [](char c) {

@@ -23,11 +23,6 @@ void SortStringArray(std::vector<std::string>& texts);
 // end, so a file with empty lines must use CR LF.
 std::optional<std::string_view> ReadTextLine(std::string_view& text);
 
-// The path before its last "/"; a path without one unchanged.
-std::string GetPathFolder(std::string_view path);
-// The path after its last "/"; unchanged when nothing follows that.
-std::string GetPathFileName(std::string_view path);
-
 // 1 to 255 letters, digits, blanks, "-", "." and "_".
 bool IsValidFileName(std::string_view name);
 

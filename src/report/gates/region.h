@@ -38,9 +38,7 @@ class CRegion final : public CDrag {
   void SetShape(RegionShape shape);
   void SetVertex(int index, Point point);
   const std::vector<Point>& vertices() const { return vertices_; }
-  const std::vector<Point>& data_vertices() const { return data_vertices_; }
   const Rect& bounds() const { return bounds_; }
-  const Rect& label_rect() const { return label_rect_; }
 
   const DataLimits& data_limits() const { return data_limits_; }
   // The polygon stays where it is on the page, so it now encloses other channels.

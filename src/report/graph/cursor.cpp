@@ -24,11 +24,6 @@ void CCursor::SetPosition(int x, bool clamp) {
   UpdatePosition();
 }
 
-void CCursor::ShowLabel(bool shown) {
-  label_shown_ = shown;
-  UpdatePosition();
-}
-
 void CCursor::RecalcHandles() {
   label_.size = {};
   if (label_shown_) label_.Measure(Measurer());

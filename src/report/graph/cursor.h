@@ -16,8 +16,6 @@ class CCursor final : public CDrag {
   int GetPosition() const { return handle_.left + handle_size_.width / 2; }
   // With `clamp` it is also brought inside the page.
   void SetPosition(int x, bool clamp);
-  void ShowLabel(bool shown);
-  void set_handle_color(Color color) { handle_color_ = color; }
 
   void Remap(const Rect& old_frame, const Rect& new_frame) override;
   void Draw(Surface& surface) override;

@@ -42,7 +42,6 @@ class CGraph final : public Serializable {
   const CData* data() const;
   bool HasValidData() const { return data_ && data_->IsValid(); }
   void SetSmoothingPasses(int passes);
-  int smoothing_passes() const { return smoothing_.passes; }
 
   void SetSize(int width, int height);
   void SetOrigin(int left, int top);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/numbers.h"
-
 namespace dravex {
 namespace {
 
@@ -25,16 +23,6 @@ void CZoom::Serialize(Archive& archive) {
 void CZoom::SetFactor(double percent) {
   const bool usable = std::isfinite(percent) && percent > 0.0;
   factor_ = usable ? std::clamp(percent, kSmallest, kLargest) : kActualSize;
-}
-
-Size CZoom::ZoomExtent(const Rect& rect) const {
-  const double scale = factor_ / kActualSize;
-  return {TruncateToInt(rect.Width() * scale), TruncateToInt(rect.Height() * scale)};
-}
-
-Size CZoom::DisplayExtent(const Rect& rect) const {
-  const double scale = factor_ / kActualSize;
-  return {TruncateToInt(rect.Width() / scale), TruncateToInt(rect.Height() / scale)};
 }
 
 }  // namespace dravex

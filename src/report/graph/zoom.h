@@ -19,11 +19,6 @@ class CZoom final : public Serializable {
   double factor() const { return factor_; }
   void SetFactor(double percent);
 
-  // The size of `rect` as it is shown.
-  Size ZoomExtent(const Rect& rect) const;
-  // How much of the page shows in a part of the screen that is as large as `rect`.
-  Size DisplayExtent(const Rect& rect) const;
-
  private:
   double factor_ = kActualSize;
 };

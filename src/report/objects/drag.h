@@ -76,7 +76,6 @@ class CDrag : public Serializable, public CNotifyTarget, public CDrawable {
   void set_editable(bool editable) { editable_ = editable; }
   bool user_deletable() const { return user_deletable_; }
   void set_user_deletable(bool deletable) { user_deletable_ = deletable; }
-  void set_selection_frame(bool shown) { selection_frame_ = shown; }
   void set_update_views_after_drop(bool update) { update_views_after_drop_ = update; }
 
   // The child gets this object's owner, if it has one.
@@ -149,7 +148,6 @@ class CDrag : public Serializable, public CNotifyTarget, public CDrawable {
   virtual Rect ReportedRect() const { return rect_; }
   virtual PointerShape GetTrackCursor() const { return PointerShape::kCross; }
 
-  const Rect& start_rect() const { return start_rect_; }
   Point grab_offset() const { return grab_offset_; }
   // In the latest pointer event, which during HitTest is the press.
   bool shift_held() const { return shift_held_; }

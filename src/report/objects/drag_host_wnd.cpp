@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "platform/host.h"
-#include "report/objects/blocks/drag_fit_dx.h"
 #include "report/objects/blocks/drag_keywords.h"
-#include "report/objects/blocks/drag_legend.h"
 
 namespace dravex {
 
@@ -18,14 +16,6 @@ void CDragHostWnd::AttachObjects(CNotifyTarget* target) {
 
 void CDragHostWnd::SetKeywordSource(const CFM* source) {
   for (auto* block : list_.FindAll<CDragKeywords>()) block->set_keyword_source(source);
-}
-
-void CDragHostWnd::SetModelSource(const CModelDefinition* model) {
-  for (auto* legend : list_.FindAll<CDragLegend>()) legend->set_model(model);
-}
-
-void CDragHostWnd::SetDiagnosticSource(const DiagnosticRows* rows) {
-  for (auto* box : list_.FindAll<CDragFitDX>()) box->set_row_source(rows);
 }
 
 std::vector<CDrag*> CDragHostWnd::DisplayedFromFront() const {

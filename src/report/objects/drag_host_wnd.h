@@ -5,8 +5,6 @@
 namespace dravex {
 
 class CFM;
-class CModelDefinition;
-class DiagnosticRows;
 
 // Turns the clicks, the Delete key and the ordering commands of a window into operations on the
 // report list that it shows. The window and the list must outlive it.
@@ -16,10 +14,8 @@ class CDragHostWnd {
 
   // Makes the window the owner of every object, and `target` the one that answers their queries.
   void AttachObjects(CNotifyTarget* target = nullptr);
-  // What the blocks that are now on the page show. A report that was read needs all three again.
+  // What the keyword blocks that are now on the page show. A report that was read needs it again.
   void SetKeywordSource(const CFM* source);
-  void SetModelSource(const CModelDefinition* model);
-  void SetDiagnosticSource(const DiagnosticRows* rows);
 
   // Starts a drag of the front-most object under the pointer, or else clears the selection.
   bool HitTestObjects(const PointerEvent& press);

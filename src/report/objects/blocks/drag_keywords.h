@@ -17,7 +17,6 @@ class CDragKeywords final : public CDragText, public KeywordBlock {
 
   // It must outlive the block, and is not stored.
   void set_keyword_source(const CFM* source) { source_ = source; }
-  const std::string& text_template() const { return template_; }
   void set_text_template(std::string text) { template_ = std::move(text); }
 
   // Makes the text anew from the template, and has the owner repainted.
