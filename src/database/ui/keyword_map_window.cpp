@@ -26,11 +26,11 @@ namespace dravex {
 namespace {
 
 constexpr int kPointerRole = Qt::UserRole;
-constexpr int kInitialWidth = 980;
+constexpr int kInitialWidth = 1100;
 constexpr int kInitialHeight = 540;
 constexpr int kMargin = 24;
-constexpr int kKeywordsWidth = 260;
-constexpr int kFieldsWidth = 380;
+constexpr int kKeywordsWidth = 300;
+constexpr int kFieldsWidth = 260;
 
 QTreeWidget* MakeList(const QStringList& titles, const QString& name) {
   auto* list = new QTreeWidget;
@@ -82,8 +82,10 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   fields_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
 
   auto* lists = new QHBoxLayout;
-  lists->addLayout(Captioned("Keyword &Groups", groups_), 2);
-  lists->addLayout(Captioned("&Keywords", keywords_), 3);
+  // The groups' names are short and known: the room goes to the keywords with their values, and
+  // to the map.
+  lists->addLayout(Captioned("Keyword &Groups", groups_), 0);
+  lists->addLayout(Captioned("&Keywords", keywords_), 5);
   auto* buttons = new QVBoxLayout;
   buttons->addSpacing(MakeCaption("", nullptr)->sizeHint().height());
   const auto act = [this](auto action) {
@@ -117,7 +119,7 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   AddButton(*buttons, "Help...",
             [this] { CShellOpener::ShowHelpPage(dialog_.database().GetTypeName()); });
   lists->addLayout(buttons);
-  lists->addLayout(Captioned("Keyword-Database &Map", fields_), 5);
+  lists->addLayout(Captioned("Keyword-Database &Map", fields_), 4);
 
   auto* info = new QGroupBox("Database Info");
   auto* info_rows = new QFormLayout(info);
