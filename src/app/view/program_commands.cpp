@@ -203,8 +203,7 @@ void TableBuilder::AddTools() {
   using Type = DragObjectType;
   const auto insert = [this](Type type) { return View(&CDravexView::Insert, type); };
   Add(kInsertText, "&Text", "Add a text.", insert(Type::kText)).Button("tool_text", "Text");
-  Add(kEditEquations, "&Equations", "Edit the equations that the report lists.",
-      View(&CDravexView::EditEquations))
+  Add(kEditEquations, "&Equations", "Edit model equations.", View(&CDravexView::EditEquations))
       .Button("tool_equations", "Equations");
   Add(kInsertKeywords, "&Keywords", "Add a text that shows keywords.", insert(Type::kKeywords))
       .Button("tool_keywords", "Keywords");
