@@ -8,6 +8,7 @@
 
 #include "objectmodel/notify_target.h"
 #include "platform/archive.h"
+#include "platform/numbers.h"
 
 namespace dravex {
 
@@ -80,7 +81,7 @@ class CData final : public CNotifyTarget, public Serializable {
   // A cell outside the histogram is ignored.
   void SetAt(int cell, Count count);
   // The number of counts that there are: all cells when valid, else fewer.
-  int size() const { return static_cast<int>(counts_.size()); }
+  int size() const { return SizeOf(counts_); }
   // GetAt for each of them, and their sum.
   std::vector<Count> Counts() const;
   std::uint64_t Total() const;

@@ -10,6 +10,7 @@
 #include "datafiles/data.h"
 #include "datafiles/event_layout.h"
 #include "datafiles/gate_info.h"
+#include "platform/numbers.h"
 
 namespace dravex {
 
@@ -56,7 +57,7 @@ class CFMListMode {
   void SetGateGraphsDisplayed(bool displayed);
   void SetGateHistogramsBuilt(bool built);
 
-  int parameter_count() const { return static_cast<int>(layout_.parameters.size()); }
+  int parameter_count() const { return SizeOf(layout_.parameters); }
   // Empty for a parameter that does not exist.
   std::string GetParameterName(int index) const;
   int analysis_parameter() const { return analysis_parameter_; }

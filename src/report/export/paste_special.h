@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/drawing/clipboard.h"
+#include "platform/numbers.h"
 
 namespace dravex {
 
@@ -12,7 +13,7 @@ class CPasteSpecialDlg {
  public:
   explicit CPasteSpecialDlg(const Clipboard& clipboard);
 
-  int CountFormats() const { return static_cast<int>(formats_.size()); }
+  int CountFormats() const { return SizeOf(formats_); }
   // Asks only when there are several. Nothing when there is none, or the user cancels.
   std::optional<ClipboardFormat> ChooseFormat() const;
 

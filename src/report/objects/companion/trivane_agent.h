@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/numbers.h"
 #include "report/objects/companion/trivane_drag_object.h"
 
 namespace dravex {
@@ -32,7 +33,7 @@ class CTrivaneAgent {
   void SetAt(int number, CTrivaneDragObject& object);
   // Null when there is no object under that number.
   CTrivaneDragObject* GetItem(int number) const;
-  int count() const { return static_cast<int>(slots_.size()); }
+  int count() const { return SizeOf(slots_); }
 
   // These return false when there is no object under that number, and else redraw it.
   bool UpdateText(int number, std::string text);
