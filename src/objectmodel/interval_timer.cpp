@@ -43,14 +43,12 @@ void CIntervalTimer::Start() {
   if (IsRunning()) return;
   tick_limit_ = TruncateToInt(duration_ms_ / interval_ms_);
   ticks_ = 0;
-  OnStart();
   const std::chrono::milliseconds interval(static_cast<std::int64_t>(interval_ms_));
   timer_ = Host().events.StartTimer(interval, [this] { Tick(); });
 }
 
 void CIntervalTimer::Stop() {
   if (!IsRunning()) return;
-  OnStop();
   timer_.reset();
 }
 

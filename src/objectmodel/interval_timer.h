@@ -25,8 +25,6 @@ class CIntervalTimer {
   virtual bool IsDone() { return false; }
   // A tick that arrives while the previous one is still pumping events is dropped.
   virtual void OnTick(bool /*last*/) {}
-  virtual void OnStart() {}
-  virtual void OnStop() {}
 
  private:
   void Tick();
