@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "datafiles/ui/file_dialog_window.h"
 #include "platform/numbers.h"
@@ -100,6 +102,20 @@ TEST_F(DialogPromptsTest, ChoicesStartAtThePreselectedItemAndFitTheScreen) {
 
   WhenDialogOpens([](QDialog& dialog) { dialog.accept(); });
   EXPECT_EQ(prompts_.ChooseOption({}), std::nullopt);
+}
+
+// Two datasets, one of many parameters: both are in view, and each is read from its start.
+TEST_F(DialogPromptsTest, AFewOptionsNeedNoScrollingDown) {
+  const Choice choice{.items = {"FCS2.0: " + std::string(200, 'P'), "FCS3.0: FS-H, FL3-A"}};
+  WhenDialogIsActive([](QDialog& dialog) {
+    auto* scroller = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0);
+    SaveScreenshot(dialog, "option_long");
+    PressKeys(dialog, {Qt::Key_Return});
+  });
+  EXPECT_EQ(prompts_.ChooseOption(choice), 0);
 }
 
 TEST_F(DialogPromptsTest, TextsAreReplacedOnOneLineAndContinuedOnSeveral) {
