@@ -14,6 +14,8 @@ CommandLine CommandLine::Parse(std::span<const std::string> arguments) {
       parsed.launch_mode = LaunchMode::kAutomation;
     } else if (is_switch("Embedding")) {
       parsed.launch_mode = LaunchMode::kEmbedded;
+    } else if (is_switch("ShowAll")) {
+      parsed.show_all = true;
     } else {
       parsed.report = argument;
     }

@@ -16,6 +16,7 @@
 #include "app/ui/qt_document_services.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/session_bus.h"
+#include "propertyui/lists/object_display.h"
 
 namespace dravex {
 namespace {
@@ -32,6 +33,7 @@ void FallBackToNoDisplay() {
 constexpr int kExitWithoutBus = 2;
 
 int Run(const CommandLine& command_line) {
+  SetShowAll(command_line.show_all);
   const bool is_normal = command_line.launch_mode == LaunchMode::kNormal;
   SessionBus bus;
   if (!bus.IsConnected()) {
