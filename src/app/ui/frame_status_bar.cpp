@@ -15,8 +15,10 @@ FrameStatusBar::FrameStatusBar() {
     pane->setContentsMargins(kPadding, 0, kPadding, 0);
     return pane;
   };
-  // A long message is cut off rather than widening the window.
-  add_pane()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // A long message is cut off rather than widening the window; "Ready" at least is always read.
+  QLabel* message = add_pane();
+  message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  message->setMinimumWidth(fontMetrics().horizontalAdvance("Ready") + 3 * kPadding);
   addPermanentWidget(panes_.back(), 1);
 
   for (const char* typical : {"a data file of some length.fcs", "Report 100 of 100", "AutoDebris",
