@@ -51,8 +51,12 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   session.Screenshot("system_opened");
   ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
   session.Keys("ctrl+a");
+  // The report's tool palette floats beside the page once the fit is there; the window manager
+  // may hand it the keyboard, as a user's click on the page would take it back.
+  ASSERT_TRUE(session.WaitForWindow("Tools")) << session.WindowTitles();
   session.Screenshot("system_analysed");
 
+  ASSERT_TRUE(session.Activate("Untitled* - Dravex")) << session.WindowTitles();
   session.Keys("ctrl+s");
   ASSERT_TRUE(session.WaitForWindow("Save Report")) << session.WindowTitles();
   session.Type("sample report");
@@ -62,6 +66,7 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   ASSERT_GE(report.size(), 4U);
   EXPECT_EQ(report.substr(0, 4), std::string("\x03\0\0\0", 4));
 
+  ASSERT_TRUE(session.Activate("sample report.dvx - Dravex")) << session.WindowTitles();
   session.Keys("ctrl+p");
   ASSERT_TRUE(session.WaitForWindow("Print")) << session.WindowTitles();
   session.Screenshot("system_print");
@@ -83,6 +88,7 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   EXPECT_THAT(printed, testing::HasSubstr("File analyzed: sample.fcs"));
   EXPECT_THAT(printed, testing::HasSubstr("Dip G1"));
 
+  ASSERT_TRUE(session.Activate("sample report.dvx - Dravex")) << session.WindowTitles();
   session.Keys("alt+f");
   // The menu opens a moment later on a busy machine.
   std::this_thread::sleep_for(1s);
