@@ -148,9 +148,6 @@ BusServers::BusServers(SessionBus& bus, CDravexDoc& document, std::function<void
       dde_(document.command()),
       companion_launcher_(bus.connection()),
       automation_adaptor_(automation_, document.companion()) {
-  // Qt knows a type by its name only once it has been asked for; until then it would serve
-  // RegisterTrivane2 to no one.
-  qRegisterMetaType<QDBusObjectPath>();
   if (bus_.IsConnected()) document_.companion().SetLauncher(&companion_launcher_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
@@ -11,8 +12,19 @@ namespace dravex {
 
 SessionBus::SessionBus() : SessionBus(QDBusConnection::sessionBus()) {}
 
+namespace {
+
+// Qt knows a type by its name only once it has been asked for; until then it serves no method that
+// takes an object path (RegisterTrivane2, among others) and says so on standard error.
+QDBusConnection KnowingObjectPaths(QDBusConnection connection) {
+  qRegisterMetaType<QDBusObjectPath>();
+  return connection;
+}
+
+}  // namespace
+
 SessionBus::SessionBus(QDBusConnection connection)
-    : connection_(std::move(connection)),
+    : connection_(KnowingObjectPaths(std::move(connection))),
       watcher_(std::make_unique<QDBusServiceWatcher>(QString(), connection_,
                                                      QDBusServiceWatcher::WatchForUnregistration)) {
   QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceUnregistered, watcher_.get(),
