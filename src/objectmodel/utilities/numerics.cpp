@@ -20,6 +20,31 @@ constexpr double kTwoPi = 6.283185307;
 constexpr int kWidestFilterSide = 1 << 16;
 constexpr int kHighestFilterDegree = 24;
 
+// The normal equations of the filter's polynomial fit hold the power sums of the offsets: entry
+// `power` is the sum of offset^power over -left to right.
+std::vector<double> OffsetPowerSums(int left, int right, int degree) {
+  std::vector<double> power_sums(2 * degree + 1, 0.0);
+  power_sums[0] = 1.0;
+  for (int power = 0; power < SizeOf(power_sums); ++power) {
+    for (int k = 1; k <= right; ++k) power_sums[power] += std::pow(k, power);
+    for (int k = 1; k <= left; ++k) power_sums[power] += std::pow(-k, power);
+  }
+  return power_sums;
+}
+
+// The polynomial's value at each offset from -left to right.
+std::vector<double> ValuesAtOffsets(const std::vector<double>& polynomial, int left, int right) {
+  std::vector<double> values;
+  for (int offset = -left; offset <= right; ++offset) {
+    double value = polynomial[0];
+    double power = 1.0;
+    for (int term = 1; term < SizeOf(polynomial); ++term)
+      value += polynomial[term] * (power *= offset);
+    values.push_back(value);
+  }
+  return values;
+}
+
 }  // namespace
 
 CNumerics::CNumerics() : CNumerics(Host().clock.RandomSeed()) {}
@@ -80,14 +105,8 @@ std::optional<std::vector<double>> CNumerics::SavitzkyGolay(int left, int right,
     return refuse("Bad args in savgo1");
   }
 
-  // The normal equations of the polynomial fit hold the power sums of the offsets.
   const int size = degree + 1;
-  std::vector<double> power_sums(2 * degree + 1, 0.0);
-  power_sums[0] = 1.0;
-  for (int power = 0; power < SizeOf(power_sums); ++power) {
-    for (int k = 1; k <= right; ++k) power_sums[power] += std::pow(k, power);
-    for (int k = 1; k <= left; ++k) power_sums[power] += std::pow(-k, power);
-  }
+  const std::vector<double> power_sums = OffsetPowerSums(left, right, degree);
   LuDecomposition normal_equations;
   if (!normal_equations.Decompose(size,
                                   [&](int row, int column) { return power_sums[row + column]; })) {
@@ -96,15 +115,7 @@ std::optional<std::vector<double>> CNumerics::SavitzkyGolay(int left, int right,
   std::vector<double> polynomial(size, 0.0);
   polynomial[derivative] = 1.0;
   normal_equations.BackSubstitute(polynomial);
-
-  std::vector<double> weights;
-  for (int offset = -left; offset <= right; ++offset) {
-    double weight = polynomial[0];
-    double power = 1.0;
-    for (int term = 1; term < size; ++term) weight += polynomial[term] * (power *= offset);
-    weights.push_back(weight);
-  }
-  return weights;
+  return ValuesAtOffsets(polynomial, left, right);
 }
 
 }  // namespace dravex
