@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <memory>
+#include <vector>
 
+#include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QTest>
 
@@ -177,33 +180,62 @@ TEST_F(DdeSystem, RunsEveryExecuteCommand) {
   EXPECT_THAT(program.ErrorOutput(), HasSubstr("no printer"));
 }
 
+// What reaches the program while a fit runs is answered before the fit is, and must be refused as
+// busy. Whether a call gets in depends on how soon the bus hands it over after the fit's own, so
+// the fit is started again until one has.
 TEST_F(DdeSystem, AnswersBusyWhileItFits) {
-  ASSERT_EQ(Execute("[OPENDATA(" + (data / "s1.a.fcs").native() + ")]"), "ok");
+  const std::string open = "[OPENDATA(" + (data / "s1.a.fcs").native() + ")]";
+  ASSERT_EQ(Execute(open), "ok");
   const std::string total = Request("S[0,9999]");
   ASSERT_NE(total, "0.00");
   const uint second = client.Connect();
+  const QByteArray other_histogram = Words({0, 4, 1, 0, 10, 20, 30, 40});
 
-  // One after the other on one connection, so the poke and the request arrive while the fit runs.
-  QDBusPendingReply<uint> fit = client.CallLater("Execute", {conversation, "[AUTOANALYSIS]"});
-  QDBusPendingReply<uint> poke =
-      client.CallLater("Poke", {second, "DATA", "KMRDATA", Words({0, 4, 1, 0, 10, 20, 30, 40})});
-  QDBusPendingReply<bool, QString> request =
-      client.CallLater("Request", {second, "S[0,9999]", "CF_TEXT"});
-  QDBusPendingReply<uint> execute = client.CallLater("Execute", {second, "[PRINT]"});
-  for (QDBusPendingCall* call :
-       {static_cast<QDBusPendingCall*>(&fit), static_cast<QDBusPendingCall*>(&poke),
-        static_cast<QDBusPendingCall*>(&request), static_cast<QDBusPendingCall*>(&execute)}) {
-    call->waitForFinished();
-    ASSERT_FALSE(call->isError()) << call->error().message().toStdString();
+  int answered_during_a_fit = 0;
+  for (int attempt = 0; attempt < 50 && answered_during_a_fit == 0; ++attempt) {
+    ASSERT_EQ(Execute(open), "ok");
+    struct Sent {
+      const char* name;
+      QDBusPendingCall call;
+    };
+    std::vector<Sent> sent{
+        {"fit", client.CallLater("Execute", {conversation, "[AUTOANALYSIS]"})},
+        {"poke", client.CallLater("Poke", {second, "DATA", "KMRDATA", other_histogram})},
+        {"request", client.CallLater("Request", {second, "S[0,9999]", "CF_TEXT"})},
+        {"print", client.CallLater("Execute", {second, "[PRINT]"})}};
+    std::vector<std::string> answered;
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
+    for (const Sent& call : sent) {
+      watchers.push_back(std::make_unique<QDBusPendingCallWatcher>(call.call));
+      QObject::connect(watchers.back().get(), &QDBusPendingCallWatcher::finished,
+                       [&answered, name = call.name] { answered.emplace_back(name); });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == sent.size(); }, 120'000));
+    for (const Sent& call : sent) {
+      ASSERT_FALSE(call.call.isError()) << call.call.error().message().toStdString();
+    }
+    ASSERT_EQ(QDBusPendingReply<uint>(sent[0].call).value(), kAcknowledged);
+
+    bool poke_refused = false;
+    for (const std::string& name : answered) {
+      if (name == "fit") break;
+      ++answered_during_a_fit;
+      if (name == "poke") {
+        EXPECT_EQ(QDBusPendingReply<uint>(sent[1].call).value(), kBusy);
+        poke_refused = true;
+      } else if (name == "request") {
+        EXPECT_FALSE((QDBusPendingReply<bool, QString>(sent[2].call).argumentAt<0>()));
+      } else {
+        EXPECT_EQ(QDBusPendingReply<uint>(sent[3].call).value(), kBusy);
+      }
+    }
+    if (poke_refused) {
+      EXPECT_EQ(Request("[ANALYSIS]"), "Automatic analysis");
+      EXPECT_EQ(Request("S[0,9999]"), total) << "the histogram was replaced during the fit";
+    }
   }
-  EXPECT_EQ(fit.value(), kAcknowledged);
-  EXPECT_EQ(poke.value(), kBusy);
-  EXPECT_FALSE(request.argumentAt<0>());
-  EXPECT_EQ(execute.value(), kBusy);
-
-  EXPECT_EQ(Request("[ANALYSIS]"), "Automatic analysis");
-  EXPECT_EQ(Request("S[0,9999]"), total) << "the histogram was not replaced";
-  EXPECT_EQ(client.Poke(second, "DATA", Words({0, 4, 1, 0, 10, 20, 30, 40})), kAcknowledged);
+  EXPECT_GT(answered_during_a_fit, 0) << "no call reached the program while it fitted";
+  EXPECT_EQ(client.Poke(second, "DATA", other_histogram), kAcknowledged);
 }
 
 TEST_F(DdeSystem, AClientThatLeavesWithEchoOffSwitchesRedrawingBackOn) {
