@@ -57,14 +57,14 @@ void CDebrisCutTable::Configure(const AutoDebrisSettings& settings) {
 }
 
 void CDebrisCutTable::BuildKernel() {
-  kernel_.Allocate(SizeOf(cuts_), resolution_);
-  cumulative_.Allocate(SizeOf(cuts_), resolution_);
+  kernel_.Allocate(SizeOf(cuts_), resolution_ + 1);
+  mass_below_.Allocate(SizeOf(cuts_), resolution_ + 1);
 
   std::vector<double> sizes(resolution_);
   for (int bin = 0; bin < resolution_; ++bin) sizes[bin] = PieceShare(bin, resolution_);
   SetLevel(0, sizes);
 
-  std::ranges::copy(kernel_[0], sizes.begin());
+  std::ranges::copy(kernel_[0].first(resolution_), sizes.begin());
   for (int level = 1; level < levels(); ++level) {
     for (int cut = cuts_[level - 1]; cut < cuts_[level]; ++cut) sizes = CutAgain(sizes);
     SetLevel(level, sizes);
@@ -72,38 +72,52 @@ void CDebrisCutTable::BuildKernel() {
 }
 
 void CDebrisCutTable::SetLevel(int level, std::span<const double> sizes) {
-  const std::span<double> kernel = kernel_[level];
+  const std::span<double> kernel = kernel_[level].first(resolution_);
   std::ranges::copy(sizes, kernel.begin());
   Normalize(kernel);
-  std::partial_sum(kernel.begin(), kernel.end(), cumulative_[level].begin());
+  std::partial_sum(kernel.begin(), kernel.end(), mass_below_[level].begin() + 1);
 }
 
-double CDebrisCutTable::FragmentMass(int level, double from, double to) const {
-  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
-  from = std::max(from, 0.0);
-  to = std::min<double>(to, resolution_);
-  const int above_from = TruncateToInt(std::ceil(from));
-  const int below_to = TruncateToInt(to);
-
-  const std::span<const double> kernel = kernel_[level];
-  const double left =
-      above_from - from > kEpsilon ? kernel[TruncateToInt(from)] * (above_from - from) : 0.0;
-  const double right = to - below_to > kEpsilon ? kernel[below_to] * (to - below_to) : 0.0;
-  const auto mass_below = [&](int bin) { return bin > 0 ? cumulative_[level][bin - 1] : 0.0; };
-  return mass_below(below_to) - mass_below(above_from) + left + right;
-}
-
+// The first fit after the kernel changes makes the shares of every channel, which is most of its
+// work. So the bin arithmetic, the same for every level, is done once for each channel below, and
+// the sum for a level has no branch.
 const CDoubleMatrix& CDebrisCutTable::SharesOf(int channel) {
   const bool cached = IsIndexOf(shares_, channel);
   CDoubleMatrix& shares = cached ? shares_[channel] : uncached_shares_;
   if (cached && shares.rows() > 0) return shares;
 
+  constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
   shares.Allocate(levels(), channel);
+  const int kernel_stride = kernel_.columns();
+  const int shares_stride = shares.columns();
+  const double* const kernel_elements = kernel_[0].data();
+  const double* const mass_below_elements = mass_below_[0].data();
+  double* const share_elements = shares[0].data();
+  // Channel j spans the bins from bins * j / channel to bins * (j + 1) / channel: within 0 .. bins,
+  // since the division rounds the exact product. Each end is the start of the next span.
   const double bins = resolution_;
-  for (int level = 0; level < levels(); ++level) {
-    for (int j = 0; j < channel; ++j) {
-      shares[level][j] = FragmentMass(level, bins * j / channel, bins * (j + 1) / channel);
+  double from = 0.0;
+  int below_from = 0;
+  for (int j = 0; j < channel; ++j) {
+    const double to = bins * (j + 1) / channel;
+    const int below_to = static_cast<int>(to);
+    const int above_from = below_from + static_cast<int>(below_from < from);
+    const double left_part = above_from - from;
+    const double right_part = to - below_to;
+    // A part too small to count reads the empty bin past the last: 0 times the part adds 0.
+    const int left_bin = left_part > kEpsilon ? below_from : resolution_;
+    const int right_bin = right_part > kEpsilon ? below_to : resolution_;
+
+    for (int level = 0; level < levels(); ++level) {
+      const double* const kernel = kernel_elements + level * kernel_stride;
+      const double* const mass_below = mass_below_elements + level * kernel_stride;
+      const double left = kernel[left_bin] * left_part;
+      const double right = kernel[right_bin] * right_part;
+      share_elements[level * shares_stride + j] =
+          mass_below[below_to] - mass_below[above_from] + left + right;
     }
+    from = to;
+    below_from = below_to;
   }
   return shares;
 }

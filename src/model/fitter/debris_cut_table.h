@@ -26,9 +26,6 @@ class CDebrisCutTable {
   int levels() const { return kernel_.rows(); }
   std::span<const double> Curve(int level) const { return curves_[level]; }
 
-  // The share of a level's fragments between two fractional bin positions.
-  double FragmentMass(int level, double from, double to) const;
-
  private:
   void BuildKernel();
   void SetLevel(int level, std::span<const double> sizes);
@@ -36,8 +33,8 @@ class CDebrisCutTable {
 
   int resolution_ = 0;
   std::vector<int> cuts_;     // The total number of cuts of each level.
-  CDoubleMatrix kernel_;      // Level by bin.
-  CDoubleMatrix cumulative_;  // Running sums along each level of the kernel.
+  CDoubleMatrix kernel_;      // Level by bin, with an empty bin past the last.
+  CDoubleMatrix mass_below_;  // Level by bin: the sum of the kernel's bins below, in their order.
   CDoubleMatrix curves_;      // Level by channel.
 
   // For each source channel, the share of its fragments in each channel below it, by level. These
