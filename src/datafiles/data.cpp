@@ -258,29 +258,46 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns,
     if (!IsIndexOf(columns, axes_[i].event_parameter)) return;
     values[i] = columns[static_cast<std::size_t>(axes_[i].event_parameter)];
   }
-  // Kept apart from the record while the block is counted, so that it can stay in a register.
+  // Kept apart from the record while the block is counted, so that it can stay in a register. So
+  // are the axes: a count is an int too, and every store to one would make them be read again.
   TieToggle toggle = ties;
+  struct AxisReader {
+    const std::uint32_t* values = nullptr;
+    int shift = 0;
+    std::size_t last = 0;
+    std::size_t stride = 0;
+  };
+  std::array<AxisReader, std::tuple_size_v<decltype(axes_)>> readers{};
+  std::size_t stride = 1;
+  for (std::size_t i = 0; i < AxisCount(); ++i) {
+    const auto channels = static_cast<std::size_t>(axes_[i].channels);
+    readers[i] = {values[i], axes_[i].shift, channels - 1, stride};
+    stride *= channels;
+  }
   Count* const counts = counts_.data();
   const std::size_t cells = counts_.size();
-  const auto cell_of = [&](std::size_t axis, std::size_t event) {
-    const AxisLayout& layout = axes_[axis];
-    const auto last = static_cast<std::size_t>(layout.channels) - 1;
-    return std::min<std::size_t>(NearestChannel(values[axis][event], layout.shift, toggle), last);
+  const auto cell_of = [&toggle](const AxisReader& axis, std::size_t event) {
+    return std::min<std::size_t>(NearestChannel(axis.values[event], axis.shift, toggle), axis.last);
   };
+  const auto count = [&](std::size_t cell) {
+    if (cell < cells) ++counts[cell];
+  };
+  // The axes of an event are rounded in their order, for the tie toggle.
   if (AxisCount() == 1) {
+    for (const std::size_t event : events) count(cell_of(readers[0], event));
+  } else if (AxisCount() == 2) {
     for (const std::size_t event : events) {
-      const std::size_t cell = cell_of(0, event);
-      if (cell < cells) ++counts[cell];
+      const std::size_t x = cell_of(readers[0], event);
+      const std::size_t y = cell_of(readers[1], event);
+      count(x + readers[1].stride * y);
     }
   } else {
     for (const std::size_t event : events) {
       std::size_t cell = 0;
-      std::size_t stride = 1;
       for (std::size_t axis = 0; axis < AxisCount(); ++axis) {
-        cell += stride * cell_of(axis, event);
-        stride *= static_cast<std::size_t>(axes_[axis].channels);
+        cell += readers[axis].stride * cell_of(readers[axis], event);
       }
-      if (cell < cells) ++counts[cell];
+      count(cell);
     }
   }
   ties = toggle;
