@@ -1,7 +1,10 @@
 // Ten million events of eight real parameters, from the page cache. Making the histogram should
-// take at most 5 times as long as ReadTheFile, and 25 times with three gates.
+// take at most 5 times as long as ReadTheFile, and 25 times with three gates. Each gate adds a
+// pass over the file, so one and two gates show what a pass costs. The file is 320 MB; the peak
+// memory of the process stays far below, for the events are never kept.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <random>
 
@@ -59,8 +62,11 @@ void MakeHistogramWithGates(benchmark::State& state) {
     if (data.file.OpenDataFile(path, 256) != OpenResult::kOk) state.SkipWithError("Not read");
   }
   state.counters["events"] = static_cast<double>(data.file.histogram().Total());
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
-BENCHMARK(MakeHistogramWithGates)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(MakeHistogramWithGates)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dravex
