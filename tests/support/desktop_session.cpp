@@ -156,6 +156,22 @@ bool DesktopSession::WaitForWindow(const std::string& title, std::chrono::millis
   return false;
 }
 
+testing::AssertionResult DesktopSession::LogInAndOpenTheFirstDataFile() {
+  const auto missing = [this](const char* title) {
+    return testing::AssertionFailure() << "no window \"" << title << "\" among " << WindowTitles();
+  };
+  if (!WaitForWindow("User Login")) return missing("User Login");
+  Type("Tester");
+  Keys("Return");
+  if (!WaitForWindow("Untitled - Dravex")) return missing("Untitled - Dravex");
+  Keys("ctrl+f");
+  if (!WaitForWindow("Open Data")) return missing("Open Data");
+  // The list marks its first file without selecting it.
+  Keys("space");
+  Keys("Return");
+  return testing::AssertionSuccess();
+}
+
 bool DesktopSession::Activate(const std::string& title) {
   focus_pending_ = true;
   return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$",

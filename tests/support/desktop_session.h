@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -36,6 +37,9 @@ class DesktopSession {
   // Gives the window whose whole title is `title` the keyboard, as a click on it would: a floating
   // bar that the program shows takes the focus from the main window on some window managers.
   bool Activate(const std::string& title);
+  // Logs in as "Tester" and opens the first file that the Open Data dialog lists, in the folder the
+  // program was started in.
+  testing::AssertionResult LogInAndOpenTheFirstDataFile();
   // Keys as xdotool names them ("ctrl+f", "Return"), to the window that has the focus.
   void Keys(const std::string& keys);
   void Type(const std::string& text);

@@ -32,15 +32,7 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
 
   DesktopSession session(home.path());
   session.StartProgram(DRAVEX_PROGRAM, data.path());
-  ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
-  session.Type("Tester");
-  session.Keys("Return");
-  ASSERT_TRUE(session.WaitForWindow("Untitled - Dravex")) << session.WindowTitles();
-
-  session.Keys("ctrl+f");
-  ASSERT_TRUE(session.WaitForWindow("Open Data")) << session.WindowTitles();
-  session.Keys("space");
-  session.Keys("Return");
+  ASSERT_TRUE(session.LogInAndOpenTheFirstDataFile());
   // A list-mode file asks which parameter is the DNA content; the file's own choice is preselected.
   ASSERT_TRUE(session.WaitForWindow("Choose Parameter For Analysis")) << session.WindowTitles();
   session.Screenshot("system_parameter");

@@ -22,14 +22,7 @@ TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
 
   DesktopSession session(home.path());
   session.StartProgram(DRAVEX_PROGRAM, data.path());
-  ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
-  session.Type("Tester");
-  session.Keys("Return");
-  ASSERT_TRUE(session.WaitForWindow("Untitled - Dravex")) << session.WindowTitles();
-  session.Keys("ctrl+f");
-  ASSERT_TRUE(session.WaitForWindow("Open Data")) << session.WindowTitles();
-  session.Keys("space");
-  session.Keys("Return");
+  ASSERT_TRUE(session.LogInAndOpenTheFirstDataFile());
   ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
 
   session.Keys("alt+p");
