@@ -69,16 +69,9 @@ class EveryCommand : public testing::TestWithParam<Situation>, public TestDocume
                                 : group == UserGroup::kAdvanced ? "Advanced user"
                                                                 : "Administrator");
     });
-    app.emplace(DocumentServices{.editor = editor,
-                                 .file_dialogs = file_dialogs,
-                                 .list_mode_dialogs = list_mode_dialogs,
-                                 .assessment_dialogs = assessment_dialogs,
-                                 .clipboard = clipboard,
-                                 .printer = printer,
-                                 .display = window.GetDisplay(),
-                                 .fit_observer = &fit_observer,
-                                 .database_windows = &database_windows,
-                                 .wizard_dialogs = &wizard_dialogs});
+    DocumentServices services = Services(LaunchMode::kNormal);
+    services.database_windows = &database_windows;
+    app.emplace(services);
     app->Start({});
     ASSERT_EQ(app->document().user_group(), GetParam().group);
     view.emplace(app->document(), window);

@@ -20,14 +20,7 @@ class ProgramStart : public testing::Test, public TestDocument {
 
   CDravexApp& Start() {
     app.reset();
-    app.emplace(DocumentServices{.editor = editor,
-                                 .file_dialogs = file_dialogs,
-                                 .list_mode_dialogs = list_mode_dialogs,
-                                 .assessment_dialogs = assessment_dialogs,
-                                 .clipboard = clipboard,
-                                 .printer = printer,
-                                 .display = window.GetDisplay(),
-                                 .fit_observer = &fit_observer});
+    app.emplace(Services(LaunchMode::kNormal));
     app->Start({});
     return *app;
   }

@@ -96,18 +96,23 @@ struct TestDocument {
     document.reset();
     // Before the document, whose batches take their report folder at once.
     host.profile.WriteString(kPathwaysSection, kReportFolderKey, host.folder.path().native());
-    document.emplace(DocumentServices{.editor = editor,
-                                      .file_dialogs = file_dialogs,
-                                      .list_mode_dialogs = list_mode_dialogs,
-                                      .assessment_dialogs = assessment_dialogs,
-                                      .clipboard = clipboard,
-                                      .printer = printer,
-                                      .display = window.GetDisplay(),
-                                      .fit_observer = &fit_observer,
-                                      .wizard_dialogs = &wizard_dialogs,
-                                      .launch_mode = LaunchMode::kAutomation});
+    document.emplace(Services(LaunchMode::kAutomation));
     document->page().SetWindow(&window);
     document->SetReportFolder(host.folder.path().native());
+  }
+
+  // The scripted dialogs and devices, for the document or for a whole program.
+  DocumentServices Services(LaunchMode mode) {
+    return {.editor = editor,
+            .file_dialogs = file_dialogs,
+            .list_mode_dialogs = list_mode_dialogs,
+            .assessment_dialogs = assessment_dialogs,
+            .clipboard = clipboard,
+            .printer = printer,
+            .display = window.GetDisplay(),
+            .fit_observer = &fit_observer,
+            .wizard_dialogs = &wizard_dialogs,
+            .launch_mode = mode};
   }
 
   CDravexDoc& doc() { return *document; }

@@ -20,15 +20,7 @@ class BatchBars : public testing::Test, public TestDocument {
  protected:
   BatchBars() {
     document.reset();
-    app.emplace(DocumentServices{.editor = editor,
-                                 .file_dialogs = file_dialogs,
-                                 .list_mode_dialogs = list_mode_dialogs,
-                                 .assessment_dialogs = assessment_dialogs,
-                                 .clipboard = clipboard,
-                                 .printer = printer,
-                                 .display = window.GetDisplay(),
-                                 .fit_observer = &fit_observer,
-                                 .launch_mode = LaunchMode::kAutomation});
+    app.emplace(Services(LaunchMode::kAutomation));
     frame.emplace(*app);
     frame->show();
     static_cast<void>(QTest::qWaitForWindowExposed(&*frame));

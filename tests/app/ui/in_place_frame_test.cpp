@@ -23,15 +23,7 @@ class InPlaceFrame : public testing::Test, public TestDocument {
  protected:
   InPlaceFrame() {
     document.reset();
-    app.emplace(DocumentServices{.editor = editor,
-                                 .file_dialogs = file_dialogs,
-                                 .list_mode_dialogs = list_mode_dialogs,
-                                 .assessment_dialogs = assessment_dialogs,
-                                 .clipboard = clipboard,
-                                 .printer = printer,
-                                 .display = window.GetDisplay(),
-                                 .fit_observer = &fit_observer,
-                                 .launch_mode = LaunchMode::kEmbedded});
+    app.emplace(Services(LaunchMode::kEmbedded));
     frame.emplace(*app);
   }
 
