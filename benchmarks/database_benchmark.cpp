@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "database/database_rig.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

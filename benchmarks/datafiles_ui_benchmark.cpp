@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "datafiles/ui/file_dialog_window.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/test_host.h"
 
 namespace dravex {

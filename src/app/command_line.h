@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

@@ -3,7 +3,7 @@
 #include "app/settings/password.h"
 #include "app/settings/recent_files.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace dravex {
 

@@ -5,9 +5,9 @@
 #include "database/database_properties.h"
 #include "database/smart_database.h"
 #include "equations/keywords/keyword_tree.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

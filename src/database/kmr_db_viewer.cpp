@@ -5,8 +5,8 @@
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/database_windows.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

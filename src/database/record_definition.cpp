@@ -2,8 +2,8 @@
 
 #include "database/database_properties.h"
 #include "objectmodel/object_editor.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

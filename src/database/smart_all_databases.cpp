@@ -6,8 +6,8 @@
 #include "database/database_properties.h"
 #include "database/kmr_ascii.h"
 #include "objectmodel/object_editor.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 

@@ -7,10 +7,10 @@
 #include "database/kmr_db_viewer.h"
 #include "objectmodel/tree_paths.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -6,8 +6,8 @@
 #include "database/kmr_db_viewer.h"
 #include "database/smart_database.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

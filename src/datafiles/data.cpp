@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "datafiles/rebin.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "objectmodel/notify_target.h"
-#include "platform/archive.h"
-#include "platform/numbers.h"
+#include "platform/storage/archive.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

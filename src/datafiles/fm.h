@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "datafiles/keyword_map.h"
-#include "platform/archive.h"
-#include "platform/files.h"
+#include "platform/storage/archive.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

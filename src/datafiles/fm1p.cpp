@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "datafiles/binary_value.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "datafiles/list_mode/binary_value.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

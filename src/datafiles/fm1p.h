@@ -8,7 +8,7 @@
 
 #include "datafiles/data.h"
 #include "datafiles/fm.h"
-#include "datafiles/fm_list_mode.h"
+#include "datafiles/list_mode/fm_list_mode.h"
 #include "datafiles/open_result.h"
 
 namespace dravex {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

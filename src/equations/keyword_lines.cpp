@@ -7,8 +7,8 @@
 #include "equations/user_equations.h"
 #include "model/definition/model.h"
 #include "objectmodel/utilities/string_tokenizer.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -6,11 +6,11 @@
 #include "equations/equation_blocks.h"
 #include "equations/equations.h"
 #include "model/definition/model.h"
-#include "platform/archive.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/storage/archive.h"
+#include "platform/storage/files.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

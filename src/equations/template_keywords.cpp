@@ -6,8 +6,8 @@
 
 #include "equations/equations.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "objectmodel/object_editor.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

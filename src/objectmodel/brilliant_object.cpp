@@ -5,8 +5,8 @@
 #include <string>
 
 #include "objectmodel/smart_all_links.h"
-#include "platform/numbers.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

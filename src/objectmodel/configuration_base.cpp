@@ -2,8 +2,8 @@
 
 #include "objectmodel/utilities/number_formatter.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "objectmodel/smart_object.h"
-#include "platform/profile.h"
+#include "platform/storage/profile.h"
 
 namespace dravex {
 

@@ -7,8 +7,8 @@
 #include "objectmodel/smart_all_links.h"
 #include "objectmodel/smart_object.h"
 #include "objectmodel/tree_paths.h"
-#include "platform/numbers.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

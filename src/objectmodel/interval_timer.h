@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/event_loop.h"
+#include "platform/host/event_loop.h"
 
 namespace dravex {
 

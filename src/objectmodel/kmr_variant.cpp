@@ -1,6 +1,6 @@
 #include "objectmodel/kmr_variant.h"
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

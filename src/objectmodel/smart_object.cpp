@@ -5,9 +5,9 @@
 
 #include "objectmodel/object_editor.h"
 #include "objectmodel/utilities/number_formatter.h"
-#include "platform/numbers.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "objectmodel/dumb_object.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

@@ -4,9 +4,9 @@
 #include "objectmodel/smart_all_links.h"
 #include "objectmodel/smart_object.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "objectmodel/utilities/crc16.h"
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

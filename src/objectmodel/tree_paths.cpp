@@ -6,8 +6,8 @@
 #include "objectmodel/brilliant_object.h"
 #include "objectmodel/utilities/number_formatter.h"
 #include "objectmodel/utilities/string_tokenizer.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

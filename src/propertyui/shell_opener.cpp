@@ -1,7 +1,7 @@
 #include "propertyui/shell_opener.h"
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

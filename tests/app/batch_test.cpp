@@ -9,7 +9,7 @@
 #include "app/view/status_panes.h"
 #include "database/database_properties.h"
 #include "database/record_definition.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/fcs_builder.h"
 #include "support/test_document.h"
 

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "report/graph/scale.h"
+#include "report/graph/markers/scale.h"
 #include "report/objects/blocks/drag_text.h"
 #include "report/objects/page_geometry.h"
 #include "support/fcs_builder.h"

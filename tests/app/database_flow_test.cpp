@@ -3,7 +3,7 @@
 #include "app/view/status_panes.h"
 #include "database/database_properties.h"
 #include "database/kmr_db_viewer.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
 #include "support/test_document.h"

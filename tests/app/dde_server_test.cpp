@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/curves.h"
 #include "support/test_document.h"
 

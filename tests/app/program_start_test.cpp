@@ -4,7 +4,7 @@
 #include "app/settings/group_passwords.h"
 #include "app/view/dravex_view.h"
 #include "app/view/program_commands.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/objects/blocks/drag_legend.h"
 #include "support/test_document.h"
 

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/gates/region.h"
 #include "report/gates/report_gate_plot.h"
 #include "report/objects/blocks/drag_equations.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "app/view/dravex_view.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/objects/blocks/drag_text.h"
 #include "support/test_document.h"
 

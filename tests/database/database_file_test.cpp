@@ -6,8 +6,8 @@
 #include <csignal>
 
 #include "database_rig.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "support/faults.h"
 
 namespace dravex {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "database_rig.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -6,8 +6,8 @@
 #include <map>
 #include <numeric>
 
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "support/equations_rig.h"
 
 namespace dravex {

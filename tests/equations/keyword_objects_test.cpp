@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "equations/keywords/results_tree.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/equations_rig.h"
 #include "support/scripted_editor.h"
 #include "support/stored_form.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/equations_rig.h"
 #include "support/stored_form.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/dde/dde_server.h"
 #include "fuzz/fuzz_rig.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/bytes.h"
+#include "platform/storage/bytes.h"
 #include "support/test_document.h"
 
 namespace dravex {

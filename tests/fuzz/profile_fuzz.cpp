@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_rig.h"
-#include "platform/profile.h"
+#include "platform/storage/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace dravex;

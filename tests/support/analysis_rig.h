@@ -15,7 +15,7 @@
 #include "equations/equations.h"
 #include "model/definition/model.h"
 #include "model/fitter/non_lin.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/graph.h"
 #include "support/curves.h"
 #include "support/test_data_file.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

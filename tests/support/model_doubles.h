@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/definition/model.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 // Stand-ins for what a model needs of its surroundings, and models built with them.
 namespace dravex {

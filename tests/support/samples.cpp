@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

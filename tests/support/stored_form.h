@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

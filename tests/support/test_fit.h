@@ -11,7 +11,7 @@
 #include "datafiles/data.h"
 #include "model/definition/model.h"
 #include "model/fitter/non_lin.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/model_doubles.h"
 
 namespace dravex {

@@ -5,8 +5,8 @@
 #include "analysis/assessment/dlg_s_cut_offs.h"
 #include "equations/equations.h"
 #include "model/definition/model.h"
-#include "platform/archive.h"
-#include "platform/numbers.h"
+#include "platform/storage/archive.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -10,9 +10,9 @@
 #include "model/definition/model.h"
 #include "model/fitter/non_lin.h"
 #include "objectmodel/utilities/numerics.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

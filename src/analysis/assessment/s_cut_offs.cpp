@@ -1,6 +1,6 @@
 #include "analysis/assessment/s_cut_offs.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

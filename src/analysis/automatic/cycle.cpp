@@ -3,7 +3,7 @@
 #include "analysis/property_fields.h"
 #include "analysis/settings_pages.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "analysis/peaks/find_peaks.h"
-#include "model/fitter/aggregate_model.h"
-#include "model/fitter/composition.h"
-#include "platform/numbers.h"
+#include "model/fitter/curves/aggregate_model.h"
+#include "model/fitter/curves/composition.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "analysis/property_fields.h"
 #include "analysis/settings_pages.h"
-#include "model/definition/component.h"
-#include "platform/numbers.h"
+#include "model/definition/parts/component.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

@@ -7,7 +7,7 @@
 #include "analysis/manual/manual_analysis.h"
 #include "analysis/peaks/find_peaks.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "analysis/manual/manual_analysis.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -7,7 +7,7 @@
 #include "analysis/peaks/simple_analysis.h"
 #include "datafiles/data.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -7,7 +7,7 @@
 #include "analysis/peaks/peak_settings.h"
 #include "equations/program_values.h"
 #include "model/definition/model_services.h"
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

@@ -7,7 +7,7 @@
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/peaks/simple_analysis.h"
 #include "analysis/peaks/simple_shapes.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/graph.h"
 
 namespace dravex {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "datafiles/data.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/definition/model_services.h"
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 #include "report/graph/drag_zoom_graph.h"
 
 namespace dravex {

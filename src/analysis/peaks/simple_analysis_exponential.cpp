@@ -6,7 +6,7 @@
 #include "analysis/peaks/simple_analysis.h"
 #include "analysis/peaks/simple_shapes.h"
 #include "datafiles/data.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,8 +6,8 @@
 #include "analysis/peaks/simple_analysis.h"
 #include "analysis/peaks/simple_shapes.h"
 #include "datafiles/data.h"
-#include "model/fitter/matrix_solver.h"
-#include "platform/numbers.h"
+#include "model/fitter/solver/matrix_solver.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

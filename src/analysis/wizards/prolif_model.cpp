@@ -6,7 +6,7 @@
 #include "analysis/wizards/prolif_wizard.h"
 #include "analysis/wizards/wizard_model.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -8,9 +8,9 @@
 #include "analysis/wizards/wizard_model.h"
 #include "model/definition/model.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/word_array.h"
+#include "platform/host/host.h"
+#include "platform/storage/word_array.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "analysis/wizards/wizard_dialogs.h"
-#include "platform/archive.h"
-#include "platform/files.h"
 #include "platform/geometry.h"
+#include "platform/storage/archive.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

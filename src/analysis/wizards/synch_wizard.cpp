@@ -7,8 +7,8 @@
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/wizards/wizard_model.h"
 #include "model/definition/model.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

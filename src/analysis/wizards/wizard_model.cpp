@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

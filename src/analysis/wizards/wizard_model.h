@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/definition/component.h"
+#include "model/definition/parts/component.h"
 
 namespace dravex {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/document/dravex_doc.h"
-#include "platform/files.h"
-#include "platform/host.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/storage/files.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

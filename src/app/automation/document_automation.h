@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/event_loop.h"
+#include "platform/host/event_loop.h"
 
 namespace dravex {
 

@@ -4,9 +4,9 @@
 
 #include "app/document/dravex_doc.h"
 #include "objectmodel/brilliant_object.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

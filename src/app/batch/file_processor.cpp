@@ -1,7 +1,7 @@
 #include "app/batch/file_processor.h"
 
 #include "app/document/dravex_doc.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

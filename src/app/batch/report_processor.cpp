@@ -1,9 +1,9 @@
 #include "app/batch/report_processor.h"
 
 #include "app/document/dravex_doc.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

@@ -7,10 +7,10 @@
 #include "app/document/dravex_doc.h"
 #include "equations/keywords/setting_names.h"
 #include "objectmodel/utilities/string_tokenizer.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

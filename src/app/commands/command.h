@@ -9,7 +9,7 @@
 #include "datafiles/data.h"
 #include "datafiles/open_result.h"
 #include "equations/program_values.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

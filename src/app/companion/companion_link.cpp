@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "app/document/dravex_doc.h"
-#include "platform/host.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -7,7 +7,7 @@
 #include "app/commands/command.h"
 #include "datafiles/keyword_map.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "app/document/dravex_doc.h"
 #include "equations/keywords/results_tree.h"
-#include "platform/log.h"
-#include "platform/numbers.h"
+#include "platform/host/log.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -1,8 +1,8 @@
 // The document's list of result databases from start to end, and the records after a fit.
 
 #include "app/document/dravex_doc.h"
-#include "platform/host.h"
-#include "platform/log.h"
+#include "platform/host/host.h"
+#include "platform/host/log.h"
 
 namespace dravex {
 

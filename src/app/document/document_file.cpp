@@ -3,10 +3,10 @@
 #include "app/batch/file_processor.h"
 #include "app/batch/report_processor.h"
 #include "app/document/dravex_doc.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/host/log.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "report/objects/blocks/drag_text.h"
 
 namespace dravex {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/definition/channel_span.h"
-#include "platform/files.h"
+#include "model/definition/parts/channel_span.h"
 #include "platform/geometry.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

@@ -5,8 +5,8 @@
 #include "database/database_messages.h"
 #include "equations/keywords/results_tree.h"
 #include "platform/drawing/printer.h"
-#include "platform/host.h"
-#include "platform/log.h"
+#include "platform/host/host.h"
+#include "platform/host/log.h"
 #include "report/gates/report_gate_plot.h"
 
 namespace dravex {

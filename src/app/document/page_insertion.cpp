@@ -6,7 +6,7 @@
 #include "analysis/assessment/fit_dx.h"
 #include "app/document/report_page.h"
 #include "datafiles/fm1p.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/drag_zoom_graph.h"
 #include "report/objects/blocks/drag_fit_dx.h"
 #include "report/objects/blocks/drag_keywords.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

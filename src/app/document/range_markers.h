@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "model/definition/mod_range.h"
+#include "model/definition/parts/mod_range.h"
 #include "report/graph/graph.h"
-#include "report/graph/range.h"
+#include "report/graph/markers/range.h"
 
 namespace dravex {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/document/range_markers.h"
-#include "model/definition/channel_span.h"
+#include "model/definition/parts/channel_span.h"
 #include "platform/drawing/clipboard.h"
 #include "report/graph/drag_graph.h"
 #include "report/objects/drag_doc_master.h"

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "app/document/document_observer.h"
-#include "platform/bytes.h"
 #include "platform/geometry.h"
+#include "platform/storage/bytes.h"
 
 namespace dravex {
 

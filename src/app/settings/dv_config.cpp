@@ -8,7 +8,7 @@
 #include "app/settings/smart_log.h"
 #include "equations/user_equations.h"
 #include "objectmodel/utilities/number_formatter.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/settings/dv_config.h"
 #include "app/settings/group_passwords.h"
 #include "equations/user_equations.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

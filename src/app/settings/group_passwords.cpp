@@ -3,9 +3,9 @@
 #include <sodium.h>
 
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/pages/edit_property_dlg.h"
 
 namespace dravex {

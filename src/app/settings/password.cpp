@@ -1,8 +1,8 @@
 #include "app/settings/password.h"
 
 #include "equations/program_values.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 // The reports last opened or saved, the latest first. The profile holds them.
 namespace dravex::recent_files {

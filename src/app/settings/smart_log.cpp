@@ -11,9 +11,9 @@
 #include "objectmodel/object_editor.h"
 #include "objectmodel/utilities/string_tokenizer.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

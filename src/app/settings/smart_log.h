@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "objectmodel/configuration_base.h"
-#include "platform/log.h"
+#include "platform/host/log.h"
 
 namespace dravex {
 

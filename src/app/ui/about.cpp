@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/program.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/qt/dialogs.h"
 
 namespace dravex {

@@ -5,8 +5,8 @@
 #include <QDBusMessage>
 
 #include "app/document/dravex_doc.h"
-#include "platform/bytes.h"
 #include "platform/qt/convert.h"
+#include "platform/storage/bytes.h"
 
 namespace dravex {
 namespace {

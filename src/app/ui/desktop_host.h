@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "datafiles/ui/dialog_prompts.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/qt/desktop_shell.h"
 #include "platform/qt/qt_event_loop.h"
 

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
+#include "platform/host/status.h"
 #include "platform/qt/convert.h"
-#include "platform/status.h"
 
 namespace dravex {
 

@@ -15,10 +15,10 @@
 #include "app/ui/about.h"
 #include "app/view/program_commands.h"
 #include "app/view/status_panes.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "app/settings/recent_files.h"
 #include "app/ui/main_frame.h"
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
+#include "platform/text/numbers.h"
 #include "propertyui/ui/controls.h"
 
 namespace dravex {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "report/graph/scale.h"
+#include "report/graph/markers/scale.h"
 
 namespace dravex {
 namespace {

@@ -5,8 +5,8 @@
 #include "app/batch/file_processor.h"
 #include "app/batch/report_processor.h"
 #include "app/document/dravex_doc.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/batch/file_processor.h"
 #include "app/view/dravex_view.h"
 #include "model/editing/model_editors.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace dravex {
 namespace {

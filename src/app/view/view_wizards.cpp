@@ -1,7 +1,7 @@
 // The menu commands of the two wizards.
 
 #include "app/view/dravex_view.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace dravex {
 

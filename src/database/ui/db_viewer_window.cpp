@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <QToolBar>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

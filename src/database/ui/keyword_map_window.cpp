@@ -14,10 +14,10 @@
 #include <QTreeWidgetItemIterator>
 
 #include "database/smart_database.h"
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 #include "propertyui/shell_opener.h"
 #include "propertyui/ui/controls.h"
 #include "propertyui/ui/window_size.h"

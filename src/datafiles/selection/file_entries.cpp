@@ -6,7 +6,7 @@
 #include "datafiles/selection/file_tree_ctrl.h"
 #include "objectmodel/brilliant_object.h"
 #include "objectmodel/tree_paths.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/lists/smart_list_dlg.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/clock.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/host/clock.h"
+#include "platform/storage/files.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -1,6 +1,6 @@
 #include "datafiles/selection/file_filter.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

@@ -5,8 +5,8 @@
 
 #include "datafiles/selection/file_entries.h"
 #include "datafiles/selection/folder_listing.h"
-#include "platform/host.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

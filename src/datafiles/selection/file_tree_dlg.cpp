@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "datafiles/selection/file_browser.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "datafiles/selection/file_filter.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

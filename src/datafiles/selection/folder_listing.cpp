@@ -4,8 +4,8 @@
 
 #include "datafiles/selection/file_entries.h"
 #include "objectmodel/utilities/utilities.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

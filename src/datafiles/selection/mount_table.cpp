@@ -7,8 +7,8 @@
 #include <iterator>
 #include <memory>
 
-#include "platform/folders.h"
-#include "platform/text.h"
+#include "platform/storage/folders.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -6,7 +6,7 @@
 #include "datafiles/selection/file_entries.h"
 #include "datafiles/selection/file_filter.h"
 #include "datafiles/selection/file_tree_ctrl.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/lists/smart_list_dlg.h"
 #include "propertyui/pages/edit_property_dlg_base.h"

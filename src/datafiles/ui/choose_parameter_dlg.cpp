@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "datafiles/log_convert_options.h"
+#include "datafiles/list_mode/log_convert_options.h"
 #include "datafiles/ui/parameter_list.h"
 #include "platform/qt/dialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "datafiles/fm_list_mode.h"
+#include "datafiles/list_mode/fm_list_mode.h"
 
 namespace dravex {
 

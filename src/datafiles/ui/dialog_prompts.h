@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompts.h"
+#include "platform/host/prompts.h"
 
 namespace dravex {
 

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QSplitter>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "propertyui/ui/controls.h"

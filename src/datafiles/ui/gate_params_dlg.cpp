@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "datafiles/ui/parameter_list.h"
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

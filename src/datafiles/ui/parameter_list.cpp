@@ -4,9 +4,9 @@
 
 #include <QHeaderView>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

@@ -10,9 +10,9 @@
 #include "model/fitter/non_lin.h"
 #include "objectmodel/smart_properties.h"
 #include "objectmodel/utilities/number_formatter.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/bytes.h"
+#include "platform/storage/bytes.h"
 
 namespace dravex {
 

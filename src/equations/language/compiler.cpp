@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "equations/language/lexer.h"
-#include "platform/numbers.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

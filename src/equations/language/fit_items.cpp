@@ -5,7 +5,7 @@
 
 #include "datafiles/data.h"
 #include "model/definition/model_definition.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

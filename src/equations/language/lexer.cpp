@@ -1,6 +1,6 @@
 #include "equations/language/lexer.h"
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "objectmodel/utilities/number_formatter.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/font_dialog.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

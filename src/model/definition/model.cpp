@@ -7,9 +7,9 @@
 
 #include "model/definition/default_model.h"
 #include "model/definition/template_layout.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -6,7 +6,7 @@
 #include "model/definition/model_definition.h"
 #include "model/definition/model_options.h"
 #include "model/definition/model_services.h"
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/definition/component.h"
-#include "model/definition/mod_range.h"
-#include "model/definition/system.h"
-#include "platform/archive.h"
+#include "model/definition/parts/component.h"
+#include "model/definition/parts/mod_range.h"
+#include "model/definition/parts/system.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/definition/channel_span.h"
-#include "model/definition/component.h"
 #include "model/definition/model_definition.h"
+#include "model/definition/parts/channel_span.h"
+#include "model/definition/parts/component.h"
 #include "platform/geometry.h"
 
 // What the model needs of the peak finder, the single-peak analysis, the equations and the

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

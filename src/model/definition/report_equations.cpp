@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/definition/model.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/definition/model.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/editing/smart_model_definition.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

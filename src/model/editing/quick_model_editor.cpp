@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/editing/model_editors.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg.h"
 
 namespace dravex {

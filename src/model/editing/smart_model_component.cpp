@@ -7,7 +7,7 @@
 
 #include "model/editing/smart_model_definition.h"
 #include "model/editing/smart_model_detail.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

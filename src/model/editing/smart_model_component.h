@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/definition/component.h"
+#include "model/definition/parts/component.h"
 #include "objectmodel/smart_object.h"
 
 namespace dravex {

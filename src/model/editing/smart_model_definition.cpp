@@ -8,7 +8,7 @@
 #include "model/editing/smart_model_equation.h"
 #include "model/editing/smart_model_range.h"
 #include "objectmodel/object_editor.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

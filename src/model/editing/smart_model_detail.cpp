@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/editing/smart_model_component.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
 namespace dravex {

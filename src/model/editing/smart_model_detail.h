@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/definition/detail.h"
+#include "model/definition/parts/detail.h"
 #include "objectmodel/smart_object.h"
 
 namespace dravex {

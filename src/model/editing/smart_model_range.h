@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/definition/mod_range.h"
+#include "model/definition/parts/mod_range.h"
 #include "objectmodel/smart_object.h"
 
 namespace dravex {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "model/definition/channel_span.h"
+#include "model/definition/parts/channel_span.h"
 
 namespace dravex {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

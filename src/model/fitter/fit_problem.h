@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "model/definition/model.h"
-#include "model/fitter/component_shapes.h"
-#include "model/fitter/double_matrix.h"
-#include "model/fitter/histogram_sources.h"
-#include "model/fitter/matrix_solver.h"
+#include "model/fitter/curves/component_shapes.h"
+#include "model/fitter/curves/histogram_sources.h"
 #include "model/fitter/modeler_status.h"
+#include "model/fitter/solver/double_matrix.h"
+#include "model/fitter/solver/matrix_solver.h"
 
 namespace dravex {
 

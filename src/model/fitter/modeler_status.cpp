@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 #include "platform/vector_state.h"
 
 namespace dravex {

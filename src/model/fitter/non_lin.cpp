@@ -7,12 +7,12 @@
 #include "datafiles/data.h"
 #include "model/definition/model.h"
 #include "model/fitter/fit_problem.h"
-#include "model/fitter/marquardt_iteration.h"
-#include "platform/archive.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/numbers.h"
+#include "model/fitter/solver/marquardt_iteration.h"
+#include "platform/host/host.h"
+#include "platform/host/log.h"
 #include "platform/scoped_value.h"
+#include "platform/storage/archive.h"
+#include "platform/text/numbers.h"
 #include "platform/vector_state.h"
 
 namespace dravex {

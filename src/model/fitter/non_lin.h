@@ -6,12 +6,12 @@
 #include <span>
 #include <vector>
 
-#include "model/definition/channel_span.h"
-#include "model/fitter/debris_cut_table.h"
+#include "model/definition/parts/channel_span.h"
+#include "model/fitter/curves/debris_cut_table.h"
 #include "model/fitter/fit_context.h"
 #include "model/fitter/fit_solution.h"
 #include "model/fitter/modeler_status.h"
-#include "platform/prompts.h"
+#include "platform/host/prompts.h"
 
 namespace dravex {
 

@@ -8,7 +8,7 @@
 #include "model/fitter/dip_g2m.h"
 #include "model/fitter/fit_problem.h"
 #include "model/fitter/non_lin.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

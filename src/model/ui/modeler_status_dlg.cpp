@@ -9,10 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

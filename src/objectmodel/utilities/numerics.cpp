@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "objectmodel/utilities/lu_decomposition.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

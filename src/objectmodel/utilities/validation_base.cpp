@@ -1,7 +1,7 @@
 #include "objectmodel/utilities/validation_base.h"
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

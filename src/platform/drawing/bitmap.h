@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/bytes.h"
 #include "platform/geometry.h"
+#include "platform/storage/bytes.h"
 
 namespace dravex {
 

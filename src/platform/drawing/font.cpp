@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/archive.h"
-#include "platform/text.h"
+#include "platform/storage/archive.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/bytes.h"
+#include "platform/storage/bytes.h"
 
 // Fields of picture formats, which lie at known offsets.
 namespace dravex {

@@ -5,7 +5,7 @@
 
 #include "platform/drawing/little_endian.h"
 #include "platform/drawing/metafile_format.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/bytes.h"
 #include "platform/geometry.h"
+#include "platform/storage/bytes.h"
 
 namespace dravex {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/bytes.h"
+#include "platform/storage/bytes.h"
 
 // The layout of WMF, for the recorder, the player and the file forms. A metafile is a header and a
 // chain of records, each of them its size in 16-bit words, a function and that function's

@@ -12,8 +12,8 @@
 #include "platform/drawing/metafile_format.h"
 #include "platform/drawing/shapes.h"
 #include "platform/drawing/surface.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

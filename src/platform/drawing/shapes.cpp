@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

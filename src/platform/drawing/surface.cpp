@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "platform/drawing/shapes.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 

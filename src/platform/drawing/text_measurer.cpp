@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/bytes.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/storage/bytes.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "platform/qt/convert.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

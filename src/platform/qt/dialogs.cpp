@@ -13,7 +13,7 @@
 #include <QStyleOption>
 #include <QSvgRenderer>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 
 // Resources in a static library must be asked for, and outside any namespace.

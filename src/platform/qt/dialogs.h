@@ -5,7 +5,7 @@
 #include <QDialogButtonBox>
 #include <QIcon>
 
-#include "platform/prompts.h"
+#include "platform/host/prompts.h"
 
 class QDialog;
 

@@ -9,7 +9,7 @@
 
 #include "platform/qt/convert.h"
 #include "platform/qt/qt_display.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

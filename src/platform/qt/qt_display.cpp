@@ -5,10 +5,10 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/painter_surface.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/event_loop.h"
+#include "platform/host/event_loop.h"
 
 namespace dravex {
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "objectmodel/utilities/number_formatter.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

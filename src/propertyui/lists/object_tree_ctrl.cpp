@@ -1,6 +1,6 @@
 #include "propertyui/lists/object_tree_ctrl.h"
 
-#include "platform/status.h"
+#include "platform/host/status.h"
 
 namespace dravex {
 namespace {

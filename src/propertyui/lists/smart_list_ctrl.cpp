@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
-#include "platform/text.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/lists/object_display.h"
 
 namespace dravex {

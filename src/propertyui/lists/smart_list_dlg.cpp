@@ -4,8 +4,8 @@
 
 #include "objectmodel/brilliant_object.h"
 #include "objectmodel/tree_paths.h"
-#include "platform/numbers.h"
-#include "platform/status.h"
+#include "platform/host/status.h"
+#include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/lists/smart_object_collector.h"
 #include "propertyui/shell_opener.h"

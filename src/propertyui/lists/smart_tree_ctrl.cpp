@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "objectmodel/utilities/string_tokenizer.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/lists/smart_object_collector.h"
 

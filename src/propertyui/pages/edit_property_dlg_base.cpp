@@ -1,6 +1,6 @@
 #include "propertyui/pages/edit_property_dlg_base.h"
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "propertyui/shell_opener.h"
 
 namespace dravex {

@@ -1,6 +1,6 @@
 #include "propertyui/pages/edit_property_tree_dlg.h"
 
-#include "platform/log.h"
+#include "platform/host/log.h"
 
 namespace dravex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace dravex {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

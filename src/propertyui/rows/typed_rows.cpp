@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "objectmodel/utilities/number_formatter.h"
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -8,9 +8,9 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 #include "propertyui/object_diagnostics.h"
 #include "propertyui/ui/controls.h"
 #include "propertyui/ui/stock_dialogs.h"

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 #include "propertyui/ui/controls.h"
 
 namespace dravex {

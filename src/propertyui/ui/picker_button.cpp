@@ -4,9 +4,9 @@
 #include <QFontDialog>
 #include <QPainter>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -11,8 +11,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
+#include "platform/text/numbers.h"
 #include "propertyui/ui/controls.h"
 #include "propertyui/ui/window_size.h"
 

@@ -7,10 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/scoped_value.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/ui/controls.h"
 
 namespace dravex {

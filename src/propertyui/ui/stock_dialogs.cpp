@@ -16,9 +16,9 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 #include "propertyui/ui/controls.h"
 #include "propertyui/ui/window_size.h"
 

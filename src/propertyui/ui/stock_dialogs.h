@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "platform/prompts.h"
+#include "platform/host/prompts.h"
 
 class QButtonGroup;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "report/export/drawable.h"
 
-#include "platform/log.h"
-#include "platform/status.h"
+#include "platform/host/log.h"
+#include "platform/host/status.h"
 
 namespace dravex {
 

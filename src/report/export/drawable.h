@@ -5,7 +5,7 @@
 #include "platform/drawing/clipboard.h"
 #include "platform/drawing/display.h"
 #include "platform/drawing/surface.h"
-#include "platform/files.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 

@@ -1,6 +1,6 @@
 #include "report/export/paste_special.h"
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace dravex {
 

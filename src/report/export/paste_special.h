@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/drawing/clipboard.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 

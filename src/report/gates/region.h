@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/analysis_region.h"
+#include "datafiles/gates/analysis_region.h"
 #include "report/gates/region_shapes.h"
 #include "report/objects/drag.h"
 

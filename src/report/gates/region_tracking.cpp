@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
 #include "report/gates/region.h"
 
 namespace dravex {

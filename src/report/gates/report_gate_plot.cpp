@@ -1,6 +1,6 @@
 #include "report/gates/report_gate_plot.h"
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

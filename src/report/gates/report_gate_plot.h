@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "datafiles/gate_info.h"
+#include "datafiles/gates/gate_info.h"
 #include "report/gates/region.h"
 #include "report/graph/drag_graph.h"
 

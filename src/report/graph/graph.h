@@ -5,8 +5,8 @@
 #include <string>
 
 #include "datafiles/data.h"
-#include "platform/archive.h"
 #include "platform/drawing/surface.h"
+#include "platform/storage/archive.h"
 #include "report/graph/axis_scale.h"
 #include "report/graph/color_levels.h"
 #include "report/graph/scale_settings.h"

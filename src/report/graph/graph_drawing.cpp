@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/graph.h"
 
 namespace dravex {

@@ -1,6 +1,6 @@
 // What a double-click on each part of a graph changes.
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/graph.h"
 #include "report/graph/scale_settings.h"
 #include "report/objects/report_dialogs.h"

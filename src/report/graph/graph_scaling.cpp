@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/graph.h"
 
 namespace dravex {

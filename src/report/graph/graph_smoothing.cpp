@@ -2,7 +2,7 @@
 #include <span>
 
 #include "objectmodel/utilities/numerics.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/graph/graph.h"
 
 namespace dravex {

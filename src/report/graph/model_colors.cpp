@@ -1,7 +1,7 @@
 #include "report/graph/model_colors.h"
 
 #include "model/definition/model_definition.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "report/objects/report_dialogs.h"
 
 namespace dravex {

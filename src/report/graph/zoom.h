@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/archive.h"
 #include "platform/geometry.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

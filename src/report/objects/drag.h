@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "objectmodel/notify_target.h"
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 #include "report/export/drawable.h"
 #include "report/objects/drag_object_type.h"
 #include "report/objects/page_geometry.h"

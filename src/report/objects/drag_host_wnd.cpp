@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "report/objects/blocks/drag_keywords.h"
 
 namespace dravex {

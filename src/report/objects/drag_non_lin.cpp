@@ -5,7 +5,7 @@
 #include "datafiles/data.h"
 #include "model/definition/model.h"
 #include "model/fitter/non_lin.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "report/graph/graph.h"
 
 namespace dravex {

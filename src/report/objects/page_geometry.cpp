@@ -1,6 +1,6 @@
 #include "report/objects/page_geometry.h"
 
-#include "platform/archive.h"
+#include "platform/storage/archive.h"
 
 namespace dravex {
 

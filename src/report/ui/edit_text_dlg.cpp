@@ -9,12 +9,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/font_dialog.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "report/ui/description_dlg.h"
 
 namespace dravex {

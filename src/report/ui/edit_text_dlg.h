@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "platform/prompts.h"
+#include "platform/host/prompts.h"
 #include "report/objects/blocks/comment_list.h"
 #include "report/objects/report_dialogs.h"
 

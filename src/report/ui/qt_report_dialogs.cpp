@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "equations/ui/keywords_dialog.h"
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/font_dialog.h"
+#include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg.h"
 #include "propertyui/ui/qt_object_editor.h"
 #include "report/graph/zoom.h"

@@ -3,9 +3,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/numbers.h"
 #include "platform/qt/painter_surface.h"
 #include "platform/scoped_value.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -8,9 +8,9 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 #include "propertyui/ui/controls.h"
 
 namespace dravex {

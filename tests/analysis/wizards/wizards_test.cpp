@@ -3,8 +3,8 @@
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/wizards/synch_wizard.h"
 #include "model/definition/model.h"
-#include "platform/numbers.h"
-#include "platform/word_array.h"
+#include "platform/storage/word_array.h"
+#include "platform/text/numbers.h"
 #include "support/stored_form.h"
 #include "support/test_host.h"
 

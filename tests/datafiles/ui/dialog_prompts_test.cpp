@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 #include "datafiles/ui/file_dialog_window.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/test_host.h"
 #include "support/ui/keyboard.h"
 

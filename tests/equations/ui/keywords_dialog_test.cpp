@@ -10,7 +10,7 @@
 #include "datafiles/fm.h"
 #include "equations/keywords/keyword_block.h"
 #include "platform/qt/convert.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "support/test_host.h"
 #include "support/ui/widgets.h"
 

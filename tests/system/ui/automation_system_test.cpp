@@ -8,7 +8,7 @@
 #include <QDBusReply>
 #include <QTest>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
 #include "system/ui/running_program.h"

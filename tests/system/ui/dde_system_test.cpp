@@ -11,7 +11,7 @@
 #include <QDBusPendingReply>
 #include <QTest>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
 #include "system/ui/running_program.h"

@@ -12,7 +12,7 @@
 #include <QDBusReply>
 #include <QTest>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "support/desktop_session.h"
 #include "support/test_host.h"
 #include "system/ui/running_program.h"

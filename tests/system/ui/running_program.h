@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "platform/files.h"
+#include "platform/storage/files.h"
 #include "support/ui/private_bus.h"
 
 namespace dravex {

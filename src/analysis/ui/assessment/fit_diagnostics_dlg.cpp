@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "analysis/ui/assessment/s_phase_error_dlg.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 

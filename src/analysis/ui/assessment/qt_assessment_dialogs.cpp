@@ -3,7 +3,7 @@
 #include "analysis/ui/assessment/fit_diagnostics_dlg.h"
 #include "analysis/ui/assessment/s_cut_offs_dlg.h"
 #include "analysis/ui/assessment/s_phase_assessment_dlg.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/qt/dialogs.h"
 
 namespace dravex {

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "platform/host.h"
-#include "platform/numbers.h"
+#include "platform/host/host.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
-#include "platform/text.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "analysis/assessment/assessment_dialogs.h"
-#include "platform/prompts.h"
+#include "platform/host/prompts.h"
 
 class QButtonGroup;
 

@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 #include "report/ui/graph_wnd.h"
 
 namespace dravex {

@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "datafiles/data.h"
-#include "report/graph/cursor.h"
 #include "report/graph/graph.h"
+#include "report/graph/markers/cursor.h"
 #include "report/ui/report_canvas.h"
 
 namespace dravex {

@@ -11,9 +11,9 @@
 
 #include "analysis/ui/wizards/histogram_preview.h"
 #include "analysis/ui/wizards/start_page.h"
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

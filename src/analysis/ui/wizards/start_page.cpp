@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 
 namespace dravex {
 

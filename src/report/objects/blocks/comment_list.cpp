@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/numbers.h"
-#include "platform/profile.h"
-#include "platform/text.h"
+#include "platform/storage/profile.h"
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
 
 namespace dravex {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/objects/blocks/drag_text.h"
 
 namespace dravex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/definition/model_definition.h"
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/numbers.h"
+#include "platform/text/numbers.h"
 #include "report/objects/companion/trivane_drag_object.h"
 
 namespace dravex {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "report/objects/companion/trivane_agent.h"
 
 namespace dravex {

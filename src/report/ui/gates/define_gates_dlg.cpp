@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "datafiles/ui/gate_params_dlg.h"
-#include "platform/numbers.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
+#include "platform/text/numbers.h"
 #include "report/ui/gates/gating_region_dlg.h"
 
 namespace dravex {

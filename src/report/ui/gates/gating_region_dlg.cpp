@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "platform/numbers.h"
+#include "platform/host/status.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/qt_clipboard.h"
-#include "platform/status.h"
+#include "platform/text/numbers.h"
 #include "report/ui/gates/plot_wnd.h"
 
 namespace dravex {

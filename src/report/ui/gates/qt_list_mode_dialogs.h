@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datafiles/fm_list_mode.h"
+#include "datafiles/list_mode/fm_list_mode.h"
 
 namespace dravex {
 

@@ -1,0 +1,129 @@
+#include "datafiles/list_mode/event_decoder.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "datafiles/list_mode/binary_value.h"
+#include "platform/text/numbers.h"
+
+namespace dravex {
+namespace {
+
+constexpr double kFourDecades = 4.0;
+constexpr double kTopOfFourDecades = 10'000.0;
+
+// Truncated into 0 .. top, which may be beyond an int. NaN gives 0.
+std::uint32_t LimitTo(std::uint32_t top, double value) {
+  return static_cast<std::uint32_t>(std::min<double>(top, std::max(0.0, value)));
+}
+
+template <std::size_t kWidth, bool kBigEndian>
+void DecodeIntegers(const std::uint8_t* at, std::size_t count, std::size_t stride,
+                    std::uint32_t mask, std::uint32_t top, std::uint32_t* out) {
+  for (std::size_t i = 0; i < count; ++i, at += stride) {
+    out[i] = std::min(ReadUnsigned(at, kWidth, kBigEndian) & mask, top);
+  }
+}
+
+template <bool kBigEndian>
+void DecodeFloats(const std::uint8_t* at, std::size_t count, std::size_t stride, std::uint32_t top,
+                  std::uint32_t* out) {
+  for (std::size_t i = 0; i < count; ++i, at += stride) {
+    const auto value = static_cast<double>(std::bit_cast<float>(ReadUnsigned(at, 4, kBigEndian)));
+    out[i] = LimitTo(top, value + 0.5);
+  }
+}
+
+template <bool kBigEndian>
+void DecodeIntegersOfWidth(std::size_t width, const std::uint8_t* at, std::size_t count,
+                           std::size_t stride, std::uint32_t mask, std::uint32_t top,
+                           std::uint32_t* out) {
+  switch (width) {
+    case 4:
+      return DecodeIntegers<4, kBigEndian>(at, count, stride, mask, top, out);
+    case 3:
+      return DecodeIntegers<3, kBigEndian>(at, count, stride, mask, top, out);
+    case 2:
+      return DecodeIntegers<2, kBigEndian>(at, count, stride, mask, top, out);
+    default:
+      return DecodeIntegers<1, kBigEndian>(at, count, stride, mask, top, out);
+  }
+}
+
+}  // namespace
+
+EventDecoder::EventDecoder(const EventLayout& layout, const LogConversion& conversion, int seed)
+    : layout_(layout),
+      conversion_(conversion),
+      random_(seed),
+      event_size_(layout.EventSize()),
+      column_of_parameter_(layout.parameters.size()) {}
+
+void EventDecoder::Include(int parameter) {
+  if (!IsIndexOf(layout_.parameters, parameter)) return;
+  const auto index = static_cast<std::size_t>(parameter);
+  if (std::ranges::find(fields_, index, &Field::parameter) != fields_.end()) return;
+
+  const EventParameter& source = layout_.parameters[index];
+  Field field{.parameter = index,
+              .width = source.width,
+              .top = source.range - 1,
+              .mask = static_cast<std::uint32_t>(std::bit_ceil(std::uint64_t{source.range}) - 1)};
+  for (std::size_t i = 0; i < index; ++i) field.offset += layout_.parameters[i].width;
+  if (conversion_.convert[index] && source.log_range > 0.0) {
+    const bool four = conversion_.decades == DecadeMode::kFourDecades;
+    field.decades = four ? kFourDecades : source.log_range;
+    field.scale = four ? kTopOfFourDecades / source.range : 1.0;
+  }
+  fields_.push_back(field);
+}
+
+void EventDecoder::DecodeBlock(const std::uint8_t* events, std::size_t count) {
+  columns_.resize(fields_.size() * count);
+  zeros_.assign(count, 0);
+  std::ranges::fill(column_of_parameter_, zeros_.data());
+  std::uint32_t* out = columns_.data();
+  for (const Field& field : fields_) {
+    column_of_parameter_[field.parameter] = out;
+    const std::uint8_t* at = events + field.offset;
+    if (field.decades > 0.0) {
+      for (std::size_t i = 0; i < count; ++i, at += event_size_) out[i] = Decode(field, at);
+    } else if (layout_.floating_point && field.width == 4) {
+      if (layout_.big_endian) {
+        DecodeFloats<true>(at, count, event_size_, field.top, out);
+      } else {
+        DecodeFloats<false>(at, count, event_size_, field.top, out);
+      }
+    } else if (!layout_.floating_point) {
+      if (layout_.big_endian) {
+        DecodeIntegersOfWidth<true>(field.width, at, count, event_size_, field.mask, field.top,
+                                    out);
+      } else {
+        DecodeIntegersOfWidth<false>(field.width, at, count, event_size_, field.mask, field.top,
+                                     out);
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i, at += event_size_) out[i] = Decode(field, at);
+    }
+    out += count;
+  }
+}
+
+std::uint32_t EventDecoder::Decode(const Field& field, const std::uint8_t* event) {
+  const std::uint32_t bits = ReadUnsigned(event, field.width, layout_.big_endian);
+  const double raw = layout_.floating_point ? static_cast<double>(std::bit_cast<float>(bits))
+                                            : static_cast<double>(bits);
+  if (field.decades > 0.0 && raw >= 0.0 && raw < field.top + 1.0) return ToLogScale(field, raw);
+  if (layout_.floating_point) return LimitTo(field.top, raw + 0.5);
+  return std::min(bits & field.mask, field.top);
+}
+
+// The dither spreads each linear value over its step; without it the low decades would be a comb.
+std::uint32_t EventDecoder::ToLogScale(const Field& field, double value) {
+  const double scaled = (value + random_.UniformRandom()) * field.scale;
+  if (scaled < 1.0) return 0;
+  return LimitTo(field.top, std::log10(scaled) * (field.top + 1.0) / field.decades);
+}
+
+}  // namespace dravex

@@ -1,0 +1,285 @@
+#include "datafiles/list_mode/fm_list_mode.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "datafiles/list_mode/event_decoder.h"
+#include "platform/host/host.h"
+#include "platform/text/numbers.h"
+#include "platform/vector_state.h"
+
+namespace dravex {
+namespace {
+
+// Small enough for a block to be still in the processor's cache when it is decoded.
+constexpr std::size_t kBlockBytes = std::size_t{128} * 1024;
+constexpr int kStoredEventsPerBlock = 1024;
+
+// A gate during one pass over the events.
+class GateTest {
+ public:
+  GateTest(CGateInfo& gate, std::int64_t& counter)
+      : region_(gate.plot().BuildGateTest()),
+        x_parameter_(static_cast<std::size_t>(gate.x_parameter())),
+        y_parameter_(static_cast<std::size_t>(gate.y_parameter())),
+        x_shift_(gate.histogram().shift(Axis::kX)),
+        y_shift_(gate.histogram().shift(Axis::kY)),
+        counter_(&counter) {}
+
+  // Takes the events of the decoded block that lie outside off `passing`, and counts the others.
+  // Values are cut down to the plot's channels here, although the plot itself rounds them.
+  void Test(const EventDecoder& decoder, std::span<std::uint16_t> passing) const {
+    *counter_ += region_.KeepInside(decoder.Columns()[x_parameter_],
+                                    decoder.Columns()[y_parameter_], x_shift_, y_shift_, passing);
+  }
+
+ private:
+  CAnalysisRegion region_;
+  std::size_t x_parameter_;
+  std::size_t y_parameter_;
+  int x_shift_;
+  int y_shift_;
+  std::int64_t* counter_;
+};
+
+// Calls `visit` with the bytes of each block of events and their number. False when the file
+// could not be read to the end.
+template <class Visit>
+bool ForEachBlockOfEvents(const CFM& file, const EventLayout& layout, Visit visit) {
+  const std::size_t event_size = layout.EventSize();
+  if (event_size == 0) return false;
+  const std::uint64_t length = static_cast<std::uint64_t>(layout.event_count) * event_size;
+  const std::uint64_t block_size = std::max<std::size_t>(kBlockBytes / event_size, 1) * event_size;
+  Bytes block;
+  for (std::uint64_t done = 0; done < length; done += block_size) {
+    block.resize(std::min(block_size, length - done));
+    if (!file.ReadAt(layout.data_begin + done, block)) return false;
+    visit(block.data(), block.size() / event_size);
+  }
+  return true;
+}
+
+// One member of every parameter, stored as an array of its own.
+template <class Value, class Transfer>
+void SerializeColumn(Archive& archive, std::vector<EventParameter>& parameters,
+                     Value EventParameter::*member, Transfer transfer) {
+  std::vector<Value> column(parameters.size());
+  std::ranges::transform(parameters, column.begin(), member);
+  archive.Collection(column, 1, [&](Value& value) { (archive.*transfer)(value); });
+  column.resize(parameters.size());
+  for (std::size_t i = 0; i < column.size(); ++i) parameters[i].*member = std::move(column[i]);
+}
+
+void SerializeLogConversion(Archive& archive, LogConversion& conversion) {
+  archive.Enum(conversion.decades);
+  if (conversion.decades != DecadeMode::kComputed) conversion.decades = DecadeMode::kFourDecades;
+  std::vector<int> flags(conversion.convert.begin(), conversion.convert.end());
+  archive.Collection(flags, sizeof(int), [&](int& flag) { archive.Int32(flag); });
+  conversion.convert.assign(flags.begin(), flags.end());
+}
+
+}  // namespace
+
+CFMListMode::CFMListMode(const CFM& file, CData& histogram, ListModeDialogs& dialogs,
+                         const GatePlotFactory& make_gate_plot, const std::function<void()>& regate)
+    : file_(file), histogram_(histogram), dialogs_(dialogs) {
+  int index = 0;
+  for (std::unique_ptr<CGateInfo>& gate : gates_) {
+    gate = std::make_unique<CGateInfo>(index, make_gate_plot(index));
+    gate->plot().SetRegateCallback(regate);
+    ++index;
+  }
+}
+
+OpenResult CFMListMode::PrepareEvents() {
+  EventDescription description = DescribeEvents(file_);
+  if (description.result != OpenResult::kOk) return description.result;
+
+  if (description.layout.Ranges() != layout_.Ranges()) {
+    choice_confirmed_ = false;
+    SetGateHistogramsBuilt(false);
+  }
+  if (description.layout.parameters.size() != layout_.parameters.size()) {
+    log_conversion_.convert.assign(description.layout.parameters.size(), false);
+  }
+  layout_ = std::move(description.layout);
+  reuse_choices_ = suppress_prompts_ && choice_confirmed_;
+  gate_counters_ = {};
+  ties_ = {};
+  return OpenResult::kOk;
+}
+
+bool CFMListMode::ChooseParameter() {
+  if (!reuse_choices_) {
+    const int preselected = std::max(std::min(analysis_parameter_, parameter_count() - 1), 0);
+    const std::optional<int> choice = dialogs_.ChooseParameter(*this, preselected);
+    if (!choice || !IsIndexOf(layout_.parameters, *choice)) return false;
+    analysis_parameter_ = *choice;
+    choice_confirmed_ = true;
+  }
+  histogram_.SetEventParameters(analysis_parameter_);
+  return true;
+}
+
+bool CFMListMode::SetUpGates() {
+  if (!reuse_choices_) {
+    for (const std::unique_ptr<CGateInfo>& gate : gates_) {
+      if (gate->enabled() && gate->LimitParameters(parameter_count())) gate->SetEnabled(false);
+    }
+    dialogs_.DefineGates(*this);
+  }
+  for (const std::unique_ptr<CGateInfo>& gate : gates_) {
+    gate->plot().SetDisplayed(gate->enabled());
+    if (!gate->enabled()) continue;
+    // Only the first plot does not depend on any region, and can be kept when one was moved.
+    const bool current = gate->index() == 0 && gate->built() && gate->histogram().IsValid();
+    if (!current && !BuildGateHistogram(gate->index())) return false;
+    gate->set_built(true);
+  }
+  return true;
+}
+
+bool CFMListMode::BuildGateHistogram(int index) {
+  CGateInfo& target = gate(index);
+  target.LimitParameters(parameter_count());
+  target.histogram().SetSize(CGateInfo::kHistogramSize, CGateInfo::kHistogramSize);
+  if (!AccumulateHistogram(target.histogram(), index)) return false;
+  target.plot().SetAxisTitles(GetParameterName(target.x_parameter()),
+                              GetParameterName(target.y_parameter()));
+  target.plot().SetHistogram(target.histogram());
+  return true;
+}
+
+bool CFMListMode::AccumulateHistogram(CData& histogram, int gate_count) {
+  if (layout_.parameters.empty()) return false;
+  const WaitCursor wait;
+  ReleaseUpperVectorState();
+  const std::vector<std::uint32_t> ranges = layout_.Ranges();
+  EventDecoder decoder(layout_, log_conversion_, Host().clock.RandomSeed());
+
+  gate_counters_ = {};
+  std::vector<GateTest> tests;
+  for (const std::unique_ptr<CGateInfo>& gate : gates_) {
+    if (gate->index() >= gate_count || !gate->enabled()) continue;
+    // A gate that was only just enabled may still be set up for another file.
+    gate->LimitParameters(parameter_count());
+    gate->histogram().ComputeEventShifts(ranges);
+    decoder.Include(gate->x_parameter());
+    decoder.Include(gate->y_parameter());
+    tests.emplace_back(*gate, gate_counters_[static_cast<std::size_t>(gate->index())]);
+  }
+
+  histogram.ZeroCounts();
+  histogram.ComputeEventShifts(ranges);
+  decoder.Include(histogram.event_parameter(Axis::kX));
+  if (histogram.channels(Axis::kY) > 0) decoder.Include(histogram.event_parameter(Axis::kY));
+  if (histogram.channels(Axis::kZ) > 0) decoder.Include(histogram.event_parameter(Axis::kZ));
+  // Not bytes: a store through one could change anything, and nothing would stay in a register.
+  std::vector<std::uint16_t> passing;
+  std::vector<std::size_t> chosen;
+  return ForEachBlockOfEvents(file_, layout_, [&](const std::uint8_t* events, std::size_t count) {
+    decoder.DecodeBlock(events, count);
+    passing.assign(count, 1);
+    for (const GateTest& test : tests) test.Test(decoder, passing);
+    // The events that pass, in their order, so that the tie toggle sees them as they come.
+    std::size_t kept = 0;
+    chosen.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      chosen[kept] = i;
+      kept += passing[i];
+    }
+    histogram.AddEvents(decoder.Columns(), std::span(chosen).first(kept), ties_);
+  });
+}
+
+void CFMListMode::ClearDisabledGateHistograms() {
+  for (const std::unique_ptr<CGateInfo>& gate : gates_) {
+    if (gate->enabled()) continue;
+    gate->histogram().RemoveCounts();
+    gate->plot().SetHistogram(gate->histogram());
+  }
+}
+
+void CFMListMode::SetGateGraphsDisplayed(bool displayed) {
+  for (const std::unique_ptr<CGateInfo>& gate : gates_) gate->plot().SetDisplayed(displayed);
+}
+
+void CFMListMode::SetGateHistogramsBuilt(bool built) {
+  for (const std::unique_ptr<CGateInfo>& gate : gates_) gate->set_built(built);
+}
+
+std::string CFMListMode::GetParameterName(int index) const {
+  if (!IsIndexOf(layout_.parameters, index)) return {};
+  return layout_.parameters[static_cast<std::size_t>(index)].name;
+}
+
+std::uint32_t CFMListMode::AnalysisRange() const {
+  if (!IsIndexOf(layout_.parameters, analysis_parameter_)) return 0;
+  return layout_.parameters[static_cast<std::size_t>(analysis_parameter_)].range;
+}
+
+void CFMListMode::SetLogConversion(LogConversion conversion) {
+  log_conversion_ = std::move(conversion);
+  log_conversion_.convert.resize(layout_.parameters.size());
+}
+
+void CFMListMode::Serialize(Archive& archive) {
+  SerializeLayout(archive, archive.Version(3, 1));
+  SerializeGates(archive);
+  if (!archive.IsReading()) return;
+  choice_confirmed_ = file_.is_open() && IsIndexOf(layout_.parameters, analysis_parameter_);
+  RecoverGateCounters();
+}
+
+// A stored layout names the parameters and recognises the next file; it never decodes events.
+void CFMListMode::SerializeLayout(Archive& archive, int version) {
+  EventLayout layout = layout_;
+  LogConversion conversion = log_conversion_;
+  int event_count = SaturateToInt(layout.event_count);
+  int analysis_parameter = analysis_parameter_;
+
+  archive.ReservedInt32(SaturateToInt(static_cast<std::int64_t>(layout.EventSize())));
+  archive.Int32(event_count);
+  layout.parameters.resize(archive.Count32(layout.parameters.size(), sizeof(std::uint32_t)));
+  archive.Int32(analysis_parameter);
+  archive.ReservedInt32(kStoredEventsPerBlock);
+  if (version >= 3) {
+    archive.Flag(layout.floating_point);
+    SerializeLogConversion(archive, conversion);
+    SerializeColumn(archive, layout.parameters, &EventParameter::log_range, &Archive::Double);
+  }
+  SerializeColumn(archive, layout.parameters, &EventParameter::range, &Archive::UInt32);
+  SerializeColumn(archive, layout.parameters, &EventParameter::width, &Archive::UInt16);
+  SerializeColumn(archive, layout.parameters, &EventParameter::name, &Archive::Text);
+  if (!archive.IsReading()) return;
+
+  layout_ = std::move(layout);
+  layout_.event_count = std::max(event_count, 0);
+  analysis_parameter_ = analysis_parameter;
+  choice_confirmed_ = false;
+  SetLogConversion(std::move(conversion));
+}
+
+void CFMListMode::SerializeGates(Archive& archive) {
+  const std::size_t stored = archive.Count(gates_.size(), sizeof(std::uint16_t));
+  archive.Require(stored <= gates_.size());
+  for (std::size_t i = 0; i < gates_.size(); ++i) {
+    if (i < stored) {
+      archive.ObjectInPlace(*gates_[i]);
+    } else {
+      gates_[i]->Reset();
+    }
+  }
+}
+
+// The counters are not stored, but what passed a gate is what the next histogram was made of.
+void CFMListMode::RecoverGateCounters() {
+  const CData* next = &histogram_;
+  for (std::size_t i = gates_.size(); i-- > 0;) {
+    const bool enabled = gates_[i]->enabled();
+    gate_counters_[i] = enabled ? static_cast<std::int64_t>(next->Total()) : 0;
+    if (enabled) next = &gates_[i]->histogram();
+  }
+}
+
+}  // namespace dravex

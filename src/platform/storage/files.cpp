@@ -1,0 +1,272 @@
+#include "platform/storage/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/text/numbers.h"
+#include "platform/text/text.h"
+
+namespace dravex {
+namespace {
+
+using Step = FileError::Step;
+using FileStatus = struct stat;
+
+constexpr mode_t kOwnerOnlyMode = 0600;
+constexpr mode_t kDefaultMode = 0666;
+constexpr mode_t kPermissionBits = 0777;
+
+// O_NONBLOCK keeps the opening of a pipe from waiting for its other end.
+FileDescriptor Open(const Path& path, int flags) {
+  FileDescriptor file(open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
+  if (!file) throw FileError(Step::kOpen, path, errno);
+  return file;
+}
+
+FileStatus StatusOfRegularFile(const FileDescriptor& file, const Path& path) {
+  FileStatus status{};
+  if (fstat(file.get(), &status) != 0) throw FileError(Step::kOpen, path, errno);
+  if (!S_ISREG(status.st_mode)) {
+    throw FileError(Step::kOpen, path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
+  }
+  return status;
+}
+
+void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path) {
+  while (!contents.empty()) {
+    const ssize_t written = write(file.get(), contents.data(), contents.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw FileError(Step::kWrite, path, errno);
+    contents = contents.subspan(written);
+  }
+  if (fsync(file.get()) != 0) throw FileError(Step::kWrite, path, errno);
+}
+
+// A rename survives a power cut only once its folder is on the disk. Not every file system can say.
+void FlushFolderOf(const Path& file) {
+  const Path folder = file.has_parent_path() ? file.parent_path() : ".";
+  const FileDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (descriptor) fsync(descriptor.get());
+}
+
+// The new contents of a file until they take its place. Removed unless they did.
+class Draft {
+ public:
+  Draft(const Path& target, mode_t mode) : target_(target) {
+    for (int attempt = 0; !file_; ++attempt) {
+      path_ = target.parent_path() / Format(".dravex-%d-%d.tmp", getpid(), attempt);
+      const int descriptor = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+      if (descriptor < 0 && errno != EEXIST) throw FileError(Step::kOpen, target, errno);
+      file_ = FileDescriptor(descriptor);
+    }
+  }
+  Draft(const Draft&) = delete;
+  Draft& operator=(const Draft&) = delete;
+  ~Draft() {
+    if (!committed_) unlink(path_.c_str());
+  }
+
+  // Colleagues who share a file must still be able to use it. Not every file system allows this.
+  void TakeAccessOf(const FileStatus& old_file) const {
+    std::ignore = fchown(file_.get(), static_cast<uid_t>(-1), old_file.st_gid);
+    fchmod(file_.get(), old_file.st_mode & kPermissionBits);
+  }
+
+  void Commit(ByteView contents) {
+    WriteAndFlush(file_, contents, target_);
+    if (rename(path_.c_str(), target_.c_str()) != 0) throw FileError(Step::kWrite, target_, errno);
+    committed_ = true;
+    FlushFolderOf(target_);
+  }
+
+ private:
+  Path target_;
+  Path path_;
+  FileDescriptor file_;
+  bool committed_ = false;
+};
+
+bool IsStillAt(const FileDescriptor& file, const Path& path) {
+  FileStatus held{};
+  FileStatus current{};
+  return fstat(file.get(), &held) == 0 && stat(path.c_str(), &current) == 0 &&
+         held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+}
+
+}  // namespace
+
+FileError::FileError(Step step, const Path& path, int error_number)
+    : std::runtime_error(Format("%s: %s.", path, std::generic_category().message(error_number))),
+      step_(step),
+      error_number_(error_number) {}
+
+FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  std::swap(descriptor_, other.descriptor_);
+  return *this;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+InputFile::InputFile(const Path& path)
+    : path_(path), file_(Open(path, O_RDONLY)), size_(StatusOfRegularFile(file_, path).st_size) {}
+
+std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+  std::size_t filled = 0;
+  while (filled < buffer.size() && offset < size_) {
+    const ssize_t count = pread(file_.get(), buffer.data() + filled, buffer.size() - filled,
+                                static_cast<off_t>(offset + filled));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw FileError(Step::kRead, path_, errno);
+    if (count == 0) break;
+    filled += count;
+  }
+  return filled;
+}
+
+Bytes ReadFile(const Path& path) {
+  const InputFile file(path);
+  Bytes contents(file.Size());
+  contents.resize(file.ReadAt(0, contents));
+  return contents;
+}
+
+std::optional<Bytes> TryReadFile(const Path& path) {
+  try {
+    return ReadFile(path);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<std::string> TryReadTextFile(const Path& path) {
+  const std::optional<Bytes> contents = TryReadFile(path);
+  if (!contents) return std::nullopt;
+  return DecodeStoredText(AsChars(*contents));
+}
+
+void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
+  if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
+
+  // Opening the old file refuses one that is read-only or no regular file, as a rename would not.
+  std::optional<FileStatus> old_file;
+  Path target = path;
+  if (FileExists(path)) {
+    old_file = StatusOfRegularFile(Open(path, O_WRONLY), path);
+    std::error_code error;
+    target = std::filesystem::canonical(path, error);
+    if (error) throw FileError(Step::kOpen, path, error.value());
+  }
+
+  const bool owner_only = access == FileAccess::kOwnerOnly;
+  Draft draft(target, owner_only ? kOwnerOnlyMode : kDefaultMode);
+  if (old_file && !owner_only) draft.TakeAccessOf(*old_file);
+  draft.Commit(contents);
+}
+
+void AppendToFile(const Path& path, ByteView contents) {
+  const FileDescriptor file = Open(path, O_WRONLY | O_APPEND);
+  const off_t old_size = StatusOfRegularFile(file, path).st_size;
+  try {
+    WriteAndFlush(file, contents, path);
+  } catch (const FileError&) {
+    std::ignore = ftruncate(file.get(), old_size);
+    throw;
+  }
+}
+
+Path CreateTemporaryFile(std::string_view prefix) {
+  std::error_code no_folder;
+  const Path folder = std::filesystem::temp_directory_path(no_folder);
+  std::string name = (no_folder ? "." : folder) / Format("%sXXXXXX", prefix);
+  const FileDescriptor file(mkostemp(name.data(), O_CLOEXEC));
+  if (!file) throw FileError(Step::kOpen, name, errno);
+  return name;
+}
+
+FileLock::FileLock(const Path& path) {
+  using std::chrono::steady_clock;
+  constexpr std::chrono::seconds kPatience(10);
+  constexpr std::chrono::milliseconds kRetryInterval(1);
+
+  for (const auto deadline = steady_clock::now() + kPatience; steady_clock::now() < deadline;) {
+    file_ = Open(path, O_RDONLY);
+    if (flock(file_.get(), LOCK_EX | LOCK_NB) == 0) {
+      if (IsStillAt(file_, path)) return;
+    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+      return;  // Some network file systems have no locks; working there is better than not.
+    }
+    std::this_thread::sleep_for(kRetryInterval);
+  }
+  throw FileError(Step::kOpen, path, EWOULDBLOCK);
+}
+
+bool IsFileInUse(const Path& path) {
+  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  return file && flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+bool FileExists(const Path& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+bool IsRegularFile(const Path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+bool IsFolder(const Path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
+bool IsSameFile(const Path& a, const Path& b) {
+  std::error_code ignored;
+  return std::filesystem::equivalent(a, b, ignored);
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (pattern == "*.*") return true;
+
+  // On a mismatch, the last "*" takes one character more and matching resumes behind it.
+  std::optional<std::size_t> after_star;
+  std::size_t star_end = 0;
+  std::size_t p = 0;
+  for (std::size_t n = 0; n < name.size();) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      after_star = ++p;
+      star_end = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || ToLower(pattern[p]) == ToLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (after_star) {
+      p = *after_star;
+      n = ++star_end;
+    } else {
+      return false;
+    }
+  }
+  return pattern.find_first_not_of('*', p) == std::string_view::npos;
+}
+
+std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace dravex

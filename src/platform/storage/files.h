@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/storage/bytes.h"
+
+namespace dravex {
+
+using Path = std::filesystem::path;
+
+// what() is a sentence for the user: the path and the system's reason.
+class FileError : public std::runtime_error {
+ public:
+  enum class Step { kOpen, kRead, kWrite };
+
+  FileError(Step step, const Path& path, int error_number);
+  Step step() const { return step_; }
+  int error_number() const { return error_number_; }
+
+ private:
+  Step step_;
+  int error_number_;
+};
+
+// Owns an open file descriptor.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
+  FileDescriptor(FileDescriptor&& other) noexcept;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  ~FileDescriptor();
+
+  int get() const { return descriptor_; }
+  explicit operator bool() const { return descriptor_ >= 0; }
+
+ private:
+  int descriptor_;
+};
+
+// A regular file open for reading. Pipes and devices are refused, since they could block for ever.
+class InputFile {
+ public:
+  explicit InputFile(const Path& path);  // Throws FileError.
+
+  std::uint64_t Size() const { return size_; }
+
+  // Fills `buffer` from `offset` and returns the bytes read: fewer only at the end of the file.
+  // Throws FileError.
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+
+ private:
+  Path path_;
+  FileDescriptor file_;
+  std::uint64_t size_ = 0;
+};
+
+// The whole of a regular file. ReadFile throws FileError; TryReadFile gives nothing instead.
+Bytes ReadFile(const Path& path);
+std::optional<Bytes> TryReadFile(const Path& path);
+// The same, decoded as stored text.
+std::optional<std::string> TryReadTextFile(const Path& path);
+
+enum class FileAccess { kDefault, kOwnerOnly };
+
+// The one way to create or replace a file. The contents are written beside the target, flushed to
+// the disk and renamed over it, so a failure or a crash leaves the old file whole. A symbolic link
+// is followed, and an existing file keeps its permissions. Throws FileError.
+void ReplaceFile(const Path& path, ByteView contents, FileAccess access = FileAccess::kDefault);
+
+// Appends to an existing file and flushes it; a failed append is cut off again. Throws FileError.
+void AppendToFile(const Path& path, ByteView contents);
+
+// Creates an empty file with a new name in the temporary folder, for this user only.
+// Throws FileError.
+Path CreateTemporaryFile(std::string_view prefix);
+
+// An exclusive advisory lock on an existing file or folder, held until destruction. It stays
+// meaningful when the previous holder replaced the file. Throws FileError, with EWOULDBLOCK when
+// another holder does not let go within a few seconds.
+class FileLock {
+ public:
+  explicit FileLock(const Path& path);
+
+ private:
+  FileDescriptor file_;
+};
+
+// Whether someone holds a FileLock on the file.
+bool IsFileInUse(const Path& path);
+
+bool FileExists(const Path& path);  // A file or a folder; false for the empty path.
+bool IsRegularFile(const Path& path);
+bool IsFolder(const Path& path);
+// Whether two paths lead to the same existing file or folder.
+bool IsSameFile(const Path& a, const Path& b);
+
+// Shell-style "*" and "?", ignoring case. "*.*" also matches names without a dot.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// The folder with one "/" at its end; the empty text stays empty.
+std::string WithTrailingSlash(std::string folder);
+
+}  // namespace dravex
