@@ -58,7 +58,11 @@ QByteArray EmbeddingAdaptor::GetPicture() { return ToQt(item_.DrawPage(display_)
 
 bool EmbeddingAdaptor::Activate(qulonglong window, const QDBusMessage& call) {
   WatchContainer(call);
-  if (!in_place_) in_place_ = std::make_unique<CInPlaceFrame>(frame_);
+  if (!in_place_) {
+    in_place_ = std::make_unique<CInPlaceFrame>(frame_, [this](const QRect& place) {
+      Q_EMIT ItemRectChanged(place.x(), place.y(), place.width(), place.height());
+    });
+  }
   if (in_place_->Activate(static_cast<WId>(window))) return true;
   in_place_.reset();
   return false;

@@ -19,7 +19,8 @@ class SessionBus;
 
 // A report inside another program's document, as the interface "Dravex.Embedding" of the
 // document's object: the container loads and saves the report's bytes, asks for its extent and a
-// picture of the page, hears of changes, and has the report edited in place in its own window.
+// picture of the page, hears of changes, and has the report edited in place in its own window,
+// where the user may give it another place.
 //
 // The report lives as long as the container holds it: once the first program that called leaves
 // the bus, `end_program` runs.
@@ -43,12 +44,15 @@ class EmbeddingAdaptor final : public QDBusAbstractAdaptor {
   QByteArray GetPicture();
   // In the X11 window `window`, or for 0 in a window of our own.
   bool Activate(qulonglong window, const QDBusMessage& call);
-  // The report's place in the container's window, in its pixels.
+  // The report's place in the container's window, in the pixels of that window.
   void SetItemRect(int x, int y, int width, int height);
   void Deactivate();
 
  Q_SIGNALS:
   void Changed();
+  // The user dragged the border of the report edited in place: the place it asks for, as
+  // SetItemRect gives it. The container answers with SetItemRect.
+  void ItemRectChanged(int x, int y, int width, int height);
 
  private:
   void WatchContainer(const QDBusMessage& call);

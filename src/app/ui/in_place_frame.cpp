@@ -1,6 +1,7 @@
 #include "app/ui/in_place_frame.h"
 
 #include <array>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,12 +28,18 @@ QWidget* Gap(int width) {
   return gap;
 }
 
+QRect Scaled(const QRect& rect, qreal factor) {
+  return QRectF(rect.x() * factor, rect.y() * factor, rect.width() * factor, rect.height() * factor)
+      .toRect();
+}
+
 }  // namespace
 
-// The hatched border. Its eight handles resize the frame inside the container's window.
+// The hatched border. Its eight handles resize the frame inside the container's window; the frame
+// follows the pointer, and the container hears of the new place when the handle is let go.
 class ResizeBar final : public QWidget {
  public:
-  explicit ResizeBar(QWidget& frame) : QWidget(&frame), frame_(frame) {
+  explicit ResizeBar(CInPlaceFrame& frame) : QWidget(&frame), frame_(frame) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setMouseTracking(true);
@@ -93,26 +100,32 @@ class ResizeBar final : public QWidget {
     if (place.x() == 1) geometry.setRight(geometry.right() + moved.x());
     if (place.y() == 0) geometry.setTop(geometry.top() + moved.y());
     if (place.y() == 1) geometry.setBottom(geometry.bottom() + moved.y());
-    if (geometry.width() >= minimumWidth() && geometry.height() >= minimumHeight()) {
+    if (geometry.width() >= frame_.minimumWidth() && geometry.height() >= frame_.minimumHeight()) {
       frame_.setGeometry(geometry);
     }
   }
 
-  void mouseReleaseEvent(QMouseEvent* /*event*/) override { grabbed_ = -1; }
+  void mouseReleaseEvent(QMouseEvent* /*event*/) override {
+    if (std::exchange(grabbed_, -1) >= 0 && frame_.geometry() != start_geometry_) {
+      frame_.OnResized();
+    }
+  }
 
-  QWidget& frame_;
+  CInPlaceFrame& frame_;
   int grabbed_ = -1;
   QPoint start_;
   QRect start_geometry_;
 };
 
-CInPlaceFrame::CInPlaceFrame(CMainFrame& frame) : frame_(frame), resize_bar_(new ResizeBar(*this)) {
+CInPlaceFrame::CInPlaceFrame(CMainFrame& frame, std::function<void(const QRect&)> on_resized)
+    : frame_(frame), on_resized_(std::move(on_resized)), resize_bar_(new ResizeBar(*this)) {
   setWindowTitle(frame.windowTitle());
   setMinimumSize(200, 150);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   CreateToolbar();
+  AddKeys();
   layout->addWidget(resize_bar_, 1);
   ReportView& view = frame_.LendReportView();
   resize_bar_->SetContent(&view);
@@ -139,6 +152,14 @@ void CInPlaceFrame::CreateToolbar() {
   layout()->addWidget(toolbar);
 }
 
+// The keys of the commands that the report brings into the container: those of its toolbar, of
+// editing the page and of the analysis, and the manual. The report's own file is the
+// container's, so opening, saving and printing it are not offered here.
+void CInPlaceFrame::AddKeys() {
+  frame_.command_actions().AddTo(*this, {kOpenData, kAutoAnalysis, kGetNextFile, kCopy, kPaste,
+                                         kSendToBack, kBringToFront, kHelpIndex});
+}
+
 bool CInPlaceFrame::Activate(WId container) {
   if (container != 0 && !container_) {
     std::unique_ptr<QWindow> window(QWindow::fromWinId(container));
@@ -157,8 +178,16 @@ bool CInPlaceFrame::Activate(WId container) {
   return true;
 }
 
+// Qt places windows in pixels that it scales for the screen; the container counts those of its
+// X11 window.
 void CInPlaceFrame::SetItemRect(const QRect& rect) {
-  if (rect.isValid()) setGeometry(rect);
+  if (rect.isValid()) setGeometry(Scaled(rect, 1 / devicePixelRatioF()));
+}
+
+QRect CInPlaceFrame::ItemRect() const { return Scaled(geometry(), devicePixelRatioF()); }
+
+void CInPlaceFrame::OnResized() {
+  if (on_resized_) on_resized_(ItemRect());
 }
 
 }  // namespace dravex

@@ -56,7 +56,10 @@ TEST_F(EmbeddingSystem, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain)
   const std::string active = NextLine(container);
   int x = 0;
   int y = 0;
-  ASSERT_EQ(std::sscanf(active.c_str(), "active %d %d", &x, &y), 2) << active;
+  int width = 0;
+  int height = 0;
+  ASSERT_EQ(std::sscanf(active.c_str(), "active %d %d %d %d", &x, &y, &width, &height), 4)
+      << active;
 
   // The user drags the histogram graph down and to the right, inside the container's window.
   QTest::qWait(1500);
@@ -67,6 +70,16 @@ TEST_F(EmbeddingSystem, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain)
   for (int step = 1; step <= 10; ++step)
     Xdotool(QStringList{"mousemove"} + at(250 + 12 * step, 250 + 8 * step));
   EXPECT_TRUE(Xdotool({"mouseup", "1"}));
+  QTest::qWait(800);
+
+  // Then makes the report smaller by the handle at its bottom right, and the container hears of
+  // it.
+  EXPECT_TRUE(Xdotool(QStringList{"mousemove"} + at(width - 4, height - 4) +
+                      QStringList{"mousedown", "1"}));
+  for (int step = 1; step <= 10; ++step)
+    Xdotool(QStringList{"mousemove"} + at(width - 4 - 6 * step, height - 4 - 4 * step));
+  EXPECT_TRUE(Xdotool({"mouseup", "1"}));
+  EXPECT_EQ(NextLine(container), Format("resized 0 0 %d %d", width - 60, height - 40));
   QTest::qWait(800);
   if (const QString shot = qEnvironmentVariable("DRAVEX_SCREENSHOT"); !shot.isEmpty()) {
     QProcess::execute("import", {"-window", "root", shot});

@@ -1,6 +1,7 @@
 // A small container for the tests: it embeds a report in a document of its own, has it edited in
 // place in its window, saves it, and has another server load it again. Each step is reported on
-// standard output; after "active" it waits for a line on standard input before it saves.
+// standard output; after "active" it waits for a line on standard input before it saves. Places
+// are in the pixels of the X11 windows, as the embedding speaks of them.
 //
 //   test_container --dravex PROGRAM --report IN.dvx --out OUT.dvx --picture OUT.wmf
 
@@ -40,6 +41,9 @@ class Container final : public QObject {
   explicit Container(QString service) : service_(std::move(service)) {
     QDBusConnection::sessionBus().connect(service_, "/Dravex/Document", "Dravex.Embedding",
                                           "Changed", this, SLOT(OnChanged()));
+    QDBusConnection::sessionBus().connect(service_, "/Dravex/Document", "Dravex.Embedding",
+                                          "ItemRectChanged", this,
+                                          SLOT(OnItemRectChanged(int, int, int, int)));
   }
 
   QVariantList Call(const char* method, const QVariantList& arguments = {}) {
@@ -57,6 +61,11 @@ class Container final : public QObject {
 
  public Q_SLOTS:
   void OnChanged() { ++changes_; }
+  // The report is given the place that the user dragged it to.
+  void OnItemRectChanged(int x, int y, int width, int height) {
+    Say(QString("resized %1 %2 %3 %4").arg(x).arg(y).arg(width).arg(height));
+    Call("SetItemRect", {x, y, width, height});
+  }
 
  private:
   QString service_;
@@ -131,8 +140,10 @@ int main(int argc, char** argv) {
            .toBool()) {
     Fail("not activated");
   }
-  container.Call("SetItemRect", {0, 0, site->width(), site->height()});
-  const QRect place(site->mapToGlobal(QPoint(0, 0)), site->size());
+  const qreal scale = site->devicePixelRatioF();
+  const QSize size = (QSizeF(site->size()) * scale).toSize();
+  container.Call("SetItemRect", {0, 0, size.width(), size.height()});
+  const QRect place((QPointF(site->mapToGlobal(QPoint(0, 0))) * scale).toPoint(), size);
   Say(QString("active %1 %2 %3 %4")
           .arg(place.x())
           .arg(place.y())
