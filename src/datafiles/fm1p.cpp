@@ -79,8 +79,10 @@ OpenResult CFM1P::ReadFile(const Path& path, int resolution) {
     histogram_.ApplyChannelMap();
     histogram_.NotifyDataReplaced();
   } else {
+    // The name goes with the counts, so that no report names a file whose data are gone.
     list_mode_.SetGateGraphsDisplayed(false);
     histogram_.RemoveCounts();
+    histogram_.set_source_path({});
   }
   return result;
 }

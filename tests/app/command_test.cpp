@@ -37,6 +37,7 @@ TEST_F(Command, AFailedOpenLeavesNothingOfThePreviousSample) {
   ASSERT_TRUE(OpenAndAnalyze());
   EXPECT_EQ(command().OpenData(host.folder / "missing", ReadErrors::kSilent),
             OpenResult::kCannotOpen);
+  EXPECT_EQ(Evaluate("[FILE]"), "");
   EXPECT_FALSE(command().ExecuteModel());
   EXPECT_FALSE(command().AutoAnalysis());
   EXPECT_EQ(doc().results().CountDescendants(), doc().results().GetChildCount());

@@ -166,8 +166,8 @@ testing::AssertionResult DesktopSession::LogInAndOpenTheFirstDataFile() {
   if (!WaitForWindow("Untitled - Dravex")) return missing("Untitled - Dravex");
   Keys("ctrl+f");
   if (!WaitForWindow("Open Data")) return missing("Open Data");
-  // The list marks its first file without selecting it.
-  Keys("space");
+  // Nothing is chosen when the list opens; the first key down chooses its first file.
+  Keys("Down");
   Keys("Return");
   return testing::AssertionSuccess();
 }

@@ -147,16 +147,14 @@ QDockWidget* CMainFrame::CreateWizardBar(const QString& name,
   return bar;
 }
 
-// It floats near the top left of the report the first time it is shown, and where the user left
-// it after that.
+// The first time it is shown it floats low at the window's right edge, below the "Tools" palette;
+// after that, where the user left it.
 void CMainFrame::ShowWizardBar(QDockWidget& bar, bool active) {
   if (bar.isVisible() == (active && isVisible())) return;
   if (!active || !isVisible()) return bar.hide();
   if (!bar.property("placed").toBool()) {
-    bar.setFloating(true);
-    const QRect client = centralWidget()->geometry();
-    bar.move(mapToGlobal(client.topLeft() + QPoint(client.width() / 8, client.height() / 9)));
-    bar.adjustSize();
+    constexpr double kAtTheBottom = 1;
+    FloatAtRightEdge(bar, kAtTheBottom);
     bar.setProperty("placed", true);
   }
   bar.show();

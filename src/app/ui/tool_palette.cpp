@@ -1,10 +1,13 @@
 #include "app/ui/tool_palette.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QToolButton>
+
+#include "platform/text/numbers.h"
 
 namespace dravex {
 
@@ -37,15 +40,21 @@ CToolPalette::CToolPalette(QMainWindow& frame, const CommandActions& actions)
 
 void CToolPalette::Follow(bool wanted) {
   if (std::exchange(wanted_, wanted) == wanted) return;
-  if (wanted && !std::exchange(placed_, true)) {
-    constexpr int kClearOfScrollBar = 30;
-    const QWidget& frame = *parentWidget();
-    setFloating(true);
-    adjustSize();
-    move(
-        frame.mapToGlobal(QPoint(frame.width() - width() - kClearOfScrollBar, frame.height() / 3)));
-  }
+  constexpr double kThirdDown = 1.0 / 3;
+  if (wanted && !std::exchange(placed_, true)) FloatAtRightEdge(*this, kThirdDown);
   setVisible(wanted);
+}
+
+void FloatAtRightEdge(QDockWidget& bar, double down) {
+  constexpr int kClearOfScrollBars = 30;
+  const auto& frame = static_cast<const QMainWindow&>(*bar.parentWidget());
+  const QRect report = frame.centralWidget()->geometry();
+  bar.setFloating(true);
+  bar.adjustSize();
+  const int room = std::max(report.height() - bar.height() - 2 * kClearOfScrollBars, 0);
+  const QPoint corner(report.right() - bar.width() - kClearOfScrollBars,
+                      report.top() + kClearOfScrollBars + TruncateToInt(room * down));
+  bar.move(frame.mapToGlobal(corner));
 }
 
 }  // namespace dravex

@@ -208,7 +208,7 @@ QSize PropertyTable::sizeHint() const {
   const int room = std::clamp(LargestFirstSize(*this).width() - beside - Ems(kRestOfDialog),
                               Ems(kNarrowestDescription), Ems(kWidestDescription));
   int description_width = Ems(kNarrowestDescription);
-  int height = horizontalHeader()->sizeHint().height() + 2 * frameWidth() + Ems(1);
+  int height = horizontalHeader()->sizeHint().height() + 2 * frameWidth();
   for (int line = 0; line < rowCount(); ++line) {
     const QString text = item(line, kDescriptionColumn)->text();
     const QSize size = WrappingDelegate::Measure(fontMetrics(), text, room);

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -51,6 +52,12 @@ TEST_F(PropertyWindowsTest, EveryKindOfRowWorksByKeyboard) {
   page.AddButtonRow("Defaults", "Start again.", "Reset", [&] { ++presses; });
 
   WhenDialogIsActive([&](QDialog& window) {
+    // A first opening is as tall as the rows: no scroll bar, and no empty strip below them.
+    const auto& table = *window.findChild<QTableWidget*>();
+    int rows_height = 0;
+    for (int line = 0; line < table.rowCount(); ++line) rows_height += table.rowHeight(line);
+    EXPECT_EQ(table.viewport()->height(), rows_height);
+
     TypeText(window, "new");
     PressKeys(window, {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Down, Qt::Key_Tab});
     TypeText(window, "1.5");
@@ -151,6 +158,10 @@ TEST_F(PropertyWindowsTest, ListCommandsActOnTheRowThatTheKeysSelected) {
   Branch branch("Branch", 3);
   branch.SetDescription("Three twigs to begin with");
   WhenDialogIsActive([](QDialog& window) {
+    // No row is chosen yet, so none looks chosen.
+    const auto& items = *window.findChild<QTreeView*>();
+    EXPECT_TRUE(items.hasFocus());
+    EXPECT_FALSE(items.currentIndex().isValid());
     PressKeys(window, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
     SaveScreenshot(window, "child_list");
     FindButton(window, "Up").click();
