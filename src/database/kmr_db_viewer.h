@@ -65,7 +65,6 @@ class CKmrDbViewer {
 
   const std::vector<Column>& columns() const { return columns_; }
   const std::vector<Row>& rows() const { return rows_; }
-  bool HasFields() const { return has_fields_; }
 
   // A map without fields gives the one column "No fields defined".
   void SetColumns(const CKmrRecordDefinition* map);

@@ -34,7 +34,6 @@ class CSmartAllDatabases final : public TreeClass<CSmartAllDatabases, CSmartObje
   bool Save(const Path& file);
   // Whether this run may write the list file: it was read, there was none, or the list was edited.
   bool MayReplaceFile(const Path& file) const;
-  void NoteEdited() { edited_ = true; }
 
   std::unique_ptr<CDumbObject> CreateChild(int index, bool for_user) override;
   void Activate() override;

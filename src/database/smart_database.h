@@ -44,7 +44,6 @@ class CSmartDatabase : public CSmartObject {
   // The definitions, made when missing.
   CKmrRecordDefinition& record_definition();
   CKmrRecordDefinition& map_definition();
-  const CDatabaseRecord& current_record() const { return record_; }
 
   // Files. The folder is "DatabasePath", or the program's data folder when it is empty.
   std::string GetDatabasePath() const;
@@ -103,7 +102,6 @@ class CSmartDatabase : public CSmartObject {
   void DestroyViewer();
   CKmrDbViewer* viewer() const { return viewer_.get(); }
 
-  int CurrentRecord() const { return current_index_; }
   int RecordCount() const { return record_count_; }
   int FieldCount();
   // A name that no field of `definition` has: `preferred`, or "Field <n>".

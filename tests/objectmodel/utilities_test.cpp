@@ -41,17 +41,6 @@ TEST(NumberFormatter, CutsTheExtraDecimal) {
   EXPECT_EQ(CNumberFormatter::DoubleToTextTrim(2.7, 0), "3");
 }
 
-TEST(Utilities, RoundToIntRoundsUp) {
-  const std::pair<double, int> cases[] = {{2.1, 3},
-                                          {-2.9, -2},
-                                          {5.0, 5},
-                                          {1e10, 2147483646},
-                                          {1e10 + 0.5, INT32_MAX},
-                                          {2147483647.5, INT32_MAX},
-                                          {NAN, 0}};
-  for (const auto& [value, rounded] : cases) EXPECT_EQ(RoundToInt(value), rounded) << value;
-}
-
 TEST(Utilities, AnyTwoLineEndBytesAreOneLineEnd) {
   std::vector<std::string_view> lines;
   for (std::string_view text = "ab\r\ncd\n\n\r\nx"; const auto line = ReadTextLine(text);)

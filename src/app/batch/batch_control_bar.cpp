@@ -41,13 +41,6 @@ constexpr std::array kOfferedInState = {
 
 }  // namespace
 
-std::optional<BatchCommand> BatchCommandOf(CommandId id) {
-  const auto* found =
-      std::ranges::find(kCommandIds, id, &std::pair<BatchCommand, CommandId>::second);
-  if (found == kCommandIds.end()) return std::nullopt;
-  return found->first;
-}
-
 CommandId CommandIdOf(BatchCommand command) {
   return kCommandIds.at(static_cast<std::size_t>(command)).second;
 }

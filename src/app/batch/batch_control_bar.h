@@ -39,7 +39,6 @@ inline constexpr int kBatchStateMessage = 10;
 // What a bar hears when its processor goes.
 inline constexpr int kBatchProcessorGone = 16;
 
-std::optional<BatchCommand> BatchCommandOf(CommandId id);
 CommandId CommandIdOf(BatchCommand command);
 
 class BatchBars;

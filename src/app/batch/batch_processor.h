@@ -86,9 +86,6 @@ class CBatchProcessor : public CSmartObject, private DocumentObserver {
   void AddOutputRows(CEditPropertyDlgBase& dialog, bool database_prompt_default);
   void ReadOutputRows(CEditPropertyDlgBase& dialog);
   void ResetOutputs(bool database_prompt);
-  int GetOption(std::string_view name, int fallback) const {
-    return GetIntProperty(name, fallback);
-  }
 
  private:
   bool InBatch(int index) const { return index >= 0 && index < batch_size(); }

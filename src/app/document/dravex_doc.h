@@ -79,7 +79,6 @@ class CDravexDoc final : public CNotifyTarget,
   CRootBrilliant& root() { return root_; }
   CKwTreeList& results() { return results_; }
   CSmartAllDatabases& databases() { return databases_; }
-  CKWDatabase& database_options() { return database_options_; }
   CDVAutoSettings& auto_settings() { return auto_settings_; }
   CDVPeakFinder& peak_settings() { return peak_settings_; }
   CDVManualAnalysis& manual_analysis() { return manual_analysis_; }
@@ -106,7 +105,6 @@ class CDravexDoc final : public CNotifyTarget,
   void set_user_group(UserGroup group) { user_group_ = group; }
   AnalysisState GetAnalysisState() const override { return analysis_state_; }
   void SetAnalysisState(AnalysisState state) { analysis_state_ = state; }
-  const DisplayRange& display_range() const { return display_range_; }
 
   // The step of the analysis that the page shows.
   CommandId current_command() const { return current_command_; }

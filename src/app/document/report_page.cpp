@@ -183,7 +183,7 @@ void ReportPage::Serialize(Archive& archive, bool has_separate_scale) {
 }
 
 void ReportPage::RelinkReportObjects() {
-  for (CDrag* object : objects_.Objects()) object->SetOwner(window());
+  objects_.SetOwner(window());
   for (auto* keywords : objects_.FindAll<CDragKeywords>()) {
     keywords->set_keyword_source(&sources_.data_file);
   }

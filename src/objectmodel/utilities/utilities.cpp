@@ -10,14 +10,6 @@
 
 namespace dravex {
 
-int RoundToInt(double value) {
-  double whole = 0.0;
-  const double fraction = std::modf(std::fabs(value), &whole);
-  const int magnitude = whole > INT32_MAX ? INT32_MAX - 1 : TruncateToInt(whole);
-  if (value < 0.0) return -magnitude;
-  return SaturateToInt(std::int64_t{magnitude} + (fraction > 0.0 ? 1 : 0));
-}
-
 double GaussianCrossover(double mean1, double sd1, double area1, double mean2, double sd2,
                          double area2) {
   if (!(sd1 > 0.0 && area1 > 0.0 && sd2 > 0.0 && area2 > 0.0)) return mean1;

@@ -9,9 +9,6 @@
 
 namespace dravex {
 
-// Despite its name, the smallest integer not below `value`. RoundHalfAway gives the nearest.
-int RoundToInt(double value);
-
 // The channel between two Gaussian peaks, the lower one first, where they are equally high.
 double GaussianCrossover(double mean1, double sd1, double area1, double mean2, double sd2,
                          double area2);

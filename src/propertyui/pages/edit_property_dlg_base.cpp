@@ -13,11 +13,7 @@ std::string CEditPropertyDlgBase::GetTitle() const {
 }
 
 void CEditPropertyDlgBase::OnHelp() const {
-  if (!help_page_.empty()) {
-    CShellOpener::ShowHelpPage(help_page_);
-  } else if (object_) {
-    CShellOpener::ShowHelpPage(Format("p_%s", object_->GetTypeName()));
-  }
+  if (object_) CShellOpener::ShowHelpPage(Format("p_%s", object_->GetTypeName()));
 }
 
 void CEditPropertyDlgBase::Refill() {

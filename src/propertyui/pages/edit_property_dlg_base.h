@@ -30,9 +30,8 @@ class CEditPropertyDlgBase : public CPropertyGridCtrl {
   void SetTitle(std::string_view title) { title_ = title; }
   virtual std::string GetTitle() const;
 
-  // Without ".htm". The default is "p_" and the object's type name.
-  void SetHelpPage(std::string_view page) { help_page_ = page; }
-  bool HasHelp() const { return object_ || !help_page_.empty(); }
+  // The page is "p_" and the object's type name.
+  bool HasHelp() const { return static_cast<bool>(object_); }
   void OnHelp() const;
 
   void SetInitialRow(int index) { initial_row_ = index; }
@@ -66,7 +65,6 @@ class CEditPropertyDlgBase : public CPropertyGridCtrl {
   WeakRef<CDumbObject> object_;
   std::string object_name_;
   std::string title_;
-  std::string help_page_;
   int initial_row_ = -1;
   bool close_at_once_ = false;
 };

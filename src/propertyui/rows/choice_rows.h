@@ -20,7 +20,6 @@ class CBoolPropertyItem final : public CPropertyItem {
   void SetValue(bool state) { state_ = state; }
 
   const std::string& check_text() const { return check_text_; }
-  void SetCheckText(std::string_view text) { check_text_ = text; }
 
   bool editor_checked() const { return editor_checked_; }
   // The user's click: it is read back and reported at once.

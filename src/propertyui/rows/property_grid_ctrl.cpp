@@ -183,11 +183,7 @@ bool CPropertyGridCtrl::IsModified() const {
   return std::ranges::any_of(rows_, &CPropertyItem::IsModified);
 }
 
-void CPropertyGridCtrl::SelectRow(int index) {
-  CallEach(left_handlers_, current_row());
-  current_index_ = index;
-  CallEach(selected_handlers_, current_row());
-}
+void CPropertyGridCtrl::SelectRow(int index) { current_index_ = index; }
 
 CPropertyItem* CPropertyGridCtrl::current_row() const {
   return IsIndexOf(rows_, current_index_) ? rows_[current_index_].get() : nullptr;
@@ -208,8 +204,6 @@ void CPropertyGridCtrl::RemoveAllRows() {
   std::ranges::move(rows_, std::back_inserter(removed_rows_));
   rows_.clear();
   edited_handlers_.clear();
-  selected_handlers_.clear();
-  left_handlers_.clear();
   current_index_ = -1;
 }
 

@@ -82,8 +82,6 @@ class CPropertyGridCtrl {
   // Handlers go with the rows, so an object sets them each time it fills the page.
   // A row counts as edited when its check box is clicked or an entry of its list is chosen.
   void WhenRowEdited(RowHandler handler) { edited_handlers_.push_back(std::move(handler)); }
-  void WhenRowSelected(RowHandler handler) { selected_handlers_.push_back(std::move(handler)); }
-  void WhenRowLeft(RowHandler handler) { left_handlers_.push_back(std::move(handler)); }
 
   // Reads every editor back. False when values had to be corrected; error_lines() lists them.
   bool ValidateAll();
@@ -119,8 +117,6 @@ class CPropertyGridCtrl {
   // A row's own handler may refill the page, so removed rows cannot be destroyed at once.
   std::vector<std::unique_ptr<CPropertyItem>> removed_rows_;
   std::vector<RowHandler> edited_handlers_;
-  std::vector<RowHandler> selected_handlers_;
-  std::vector<RowHandler> left_handlers_;
   std::vector<std::string> error_lines_;
   int current_index_ = -1;
   PropertyGridView* view_ = nullptr;

@@ -62,6 +62,10 @@ void CDragDocMaster::SendToBack(const CDrag& object) {
   if (place != entries_.end()) std::rotate(entries_.begin(), place, std::next(place));
 }
 
+void CDragDocMaster::SetOwner(ReportWindow* window) {
+  for (CDrag* object : Objects()) object->SetOwner(window);
+}
+
 bool CDragDocMaster::Contains(const CDrag& object) const {
   return std::ranges::any_of(entries_, [&](const Entry& e) { return e.object.get() == &object; });
 }

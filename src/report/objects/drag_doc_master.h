@@ -40,6 +40,9 @@ class CDragDocMaster final : public EquationPage {
   void BringToFront(const CDrag& object);
   void SendToBack(const CDrag& object);
 
+  // Makes `window`, null for none, the owner of every top-level object, as after reading a report.
+  void SetOwner(ReportWindow* window);
+
   bool Contains(const CDrag& object) const;
   // The top-level objects, in drawing order.
   std::vector<CDrag*> Objects() const;

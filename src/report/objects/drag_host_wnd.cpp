@@ -3,20 +3,8 @@
 #include <algorithm>
 
 #include "platform/host/host.h"
-#include "report/objects/blocks/drag_keywords.h"
 
 namespace dravex {
-
-void CDragHostWnd::AttachObjects(CNotifyTarget* target) {
-  for (CDrag* object : list_.Objects()) {
-    object->SetOwner(&window_);
-    if (target) target->AddChild(*object);
-  }
-}
-
-void CDragHostWnd::SetKeywordSource(const CFM* source) {
-  for (auto* block : list_.FindAll<CDragKeywords>()) block->set_keyword_source(source);
-}
 
 std::vector<CDrag*> CDragHostWnd::DisplayedFromFront() const {
   std::vector<CDrag*> objects = list_.Objects();

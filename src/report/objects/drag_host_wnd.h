@@ -4,18 +4,11 @@
 
 namespace dravex {
 
-class CFM;
-
 // Turns the clicks, the Delete key and the ordering commands of a window into operations on the
 // report list that it shows. The window and the list must outlive it.
 class CDragHostWnd {
  public:
   CDragHostWnd(ReportWindow& window, CDragDocMaster& list) : window_(window), list_(list) {}
-
-  // Makes the window the owner of every object, and `target` the one that answers their queries.
-  void AttachObjects(CNotifyTarget* target = nullptr);
-  // What the keyword blocks that are now on the page show. A report that was read needs it again.
-  void SetKeywordSource(const CFM* source);
 
   // Starts a drag of the front-most object under the pointer, or else clears the selection.
   bool HitTestObjects(const PointerEvent& press);

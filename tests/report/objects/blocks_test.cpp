@@ -6,7 +6,7 @@
 #include "report/objects/blocks/drag_fit_dx.h"
 #include "report/objects/blocks/drag_keywords.h"
 #include "report/objects/blocks/drag_legend.h"
-#include "report/objects/drag_host_wnd.h"
+#include "report/objects/drag_doc_master.h"
 #include "support/recording_surface.h"
 #include "support/stored_form.h"
 #include "support/test_host.h"
@@ -89,10 +89,9 @@ TEST_F(ReportBlocks, AStoredKeywordsBlockFollowsTheNextFile) {
   CFM file;
   file.SetKeyword("$TOT", "5000");
   CDragDocMaster list;
-  CDragHostWnd page(window_, list);
   list.AddObject(std::make_unique<CDragKeywords>(&window_, kPlace, kTestPage, 16),
-                 DragObjectType::kKeywords);
-  page.SetKeywordSource(&file);
+                 DragObjectType::kKeywords)
+      .set_keyword_source(&file);
   window_.dialogs.keywords = "N=[$tot]";
   list.FindFirst()->EditProperties({});
 
@@ -100,7 +99,7 @@ TEST_F(ReportBlocks, AStoredKeywordsBlockFollowsTheNextFile) {
   auto& block = *list.FindFirst<CDragKeywords>();
   EXPECT_EQ(block.text(), "N=5000");
   file.SetKeyword("$TOT", "72");
-  page.SetKeywordSource(&file);
+  block.set_keyword_source(&file);
   block.Refresh();
   EXPECT_EQ(block.text(), "N=72");
 }

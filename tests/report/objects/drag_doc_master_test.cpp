@@ -217,7 +217,7 @@ TEST_F(ReportList, DamageIsRefusedWithoutLossOrLeavesUsableObjects) {
       ASSERT_EQ(list_.Objects(), before);
       continue;
     }
-    page_.AttachObjects();
+    list_.SetOwner(&window_);
     for (CDrag* object : list_.Objects()) {
       window_.Drag(*object, object->GetRect().TopLeft(), kOutside.at);
       object->RenderMetafile(StandardTextMeasurer());
