@@ -70,14 +70,12 @@ void DrawGauge(QPainter& painter, const QRect& box, const FitProgress& progress)
 
 class CModelerStatusDlg::Window final : public QDialog {
  public:
-  Window() : QDialog(DialogParent()) {
+  explicit Window(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Modeler Status");
     setWindowModality(Qt::ApplicationModal);
 
-    auto* chart = new ProgressBox(progress_, DrawChart);
-    chart->setMinimumSize(kChartSize);
-    auto* gauge = new ProgressBox(progress_, DrawGauge);
-    gauge->setFixedWidth(kGaugeWidth);
+    chart_->setMinimumSize(kChartSize);
+    gauge_->setFixedWidth(kGaugeWidth);
     auto* cancel = new QPushButton("Cancel");
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -91,13 +89,17 @@ class CModelerStatusDlg::Window final : public QDialog {
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("Fit"), 0, 0);
-    layout->addWidget(chart, 0, 1);
-    layout->addWidget(gauge, 0, 2);
+    layout->addWidget(chart_, 0, 1);
+    layout->addWidget(gauge_, 0, 2);
     layout->addWidget(new QLabel("Iteration"), 1, 1, Qt::AlignHCenter);
     layout->addLayout(figures, 2, 0, 1, 3);
     layout->addWidget(line1_, 3, 0, 1, 3);
     layout->addWidget(line2_, 4, 0, 1, 3);
     setFixedSize(sizeHint());
+    // The window keeps its size, and so may the texts that change: else each new text would have
+    // the whole window measured and laid out again.
+    layout->activate();
+    for (QLabel* label : {iteration_, rcs_, line1_, line2_}) label->setFixedSize(label->size());
   }
 
   void Display(const FitProgress& progress) {
@@ -106,11 +108,21 @@ class CModelerStatusDlg::Window final : public QDialog {
     if (!progress.chart.empty()) rcs_->setText(ToQt(progress.RcsText()));
     line1_->setText(ToQt(progress.line1));
     line2_->setText(ToQt(progress.line2));
-    update();
+    // The labels repaint themselves when their text changes.
+    chart_->update();
+    gauge_->update();
+  }
+
+  // What a new window shows.
+  void Clear() {
+    Display({});
+    rcs_->setText("0");
   }
 
  private:
   FitProgress progress_;
+  ProgressBox* chart_ = new ProgressBox(progress_, DrawChart);
+  ProgressBox* gauge_ = new ProgressBox(progress_, DrawGauge);
   QLabel* iteration_ = new QLabel("0");
   QLabel* rcs_ = new QLabel("0");
   QLabel* line1_ = new QLabel;
@@ -118,19 +130,29 @@ class CModelerStatusDlg::Window final : public QDialog {
 };
 
 CModelerStatusDlg::CModelerStatusDlg() = default;
-CModelerStatusDlg::~CModelerStatusDlg() = default;
+CModelerStatusDlg::~CModelerStatusDlg() { delete window_; }
 
+// Building the window and laying it out cost as much as painting it, so one window is kept, hidden
+// between fits. It belongs to the window it was opened over, which may delete it.
 void CModelerStatusDlg::Open() {
-  window_ = std::make_unique<Window>();
+  QWidget* parent = DialogParent();
+  if (!window_) {
+    window_ = new Window(parent);
+  } else {
+    if (window_->parentWidget() != parent) window_->setParent(parent, window_->windowFlags());
+    window_->Clear();
+  }
   window_->show();
   next_frame_ = Host().clock.Elapsed();
   frame_pending_ = false;
 }
 
-void CModelerStatusDlg::Close() { window_.reset(); }
+void CModelerStatusDlg::Close() {
+  if (window_) window_->hide();
+}
 
 void CModelerStatusDlg::Show(const FitProgress& progress) {
-  if (Host().clock.Elapsed() < next_frame_) return;
+  if (!window_ || Host().clock.Elapsed() < next_frame_) return;
   window_->Display(progress);
   frame_pending_ = true;
 }
@@ -142,7 +164,7 @@ bool CModelerStatusDlg::PumpMessages() {
     next_frame_ = Host().clock.Elapsed() + kFrameInterval;
   }
   // Cancel, Esc and the close box all reject the dialog, which hides it.
-  return window_->isHidden();
+  return !window_ || window_->isHidden();
 }
 
 }  // namespace dravex

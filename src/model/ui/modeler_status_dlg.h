@@ -1,7 +1,8 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
+
+#include <QPointer>
 
 #include "model/fitter/fit_observer.h"
 
@@ -25,7 +26,7 @@ class CModelerStatusDlg final : public FitObserver {
  private:
   class Window;
 
-  std::unique_ptr<Window> window_;
+  QPointer<Window> window_;
   std::chrono::milliseconds next_frame_{0};
   bool frame_pending_ = false;  // The widgets have new contents that are yet to be painted.
 };

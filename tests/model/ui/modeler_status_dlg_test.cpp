@@ -9,6 +9,7 @@
 
 #include "model/fitter/modeler_status.h"
 #include "platform/qt/convert.h"
+#include "platform/qt/dialogs.h"
 #include "support/test_host.h"
 #include "support/ui/widgets.h"
 
@@ -58,6 +59,46 @@ TEST_F(ModelerStatusDlgTest, ShowsTheProgressNoOftenerThanOncePerFrame) {
   NextFrame("later");
   EXPECT_THAT(Texts(), testing::IsSupersetOf({"later", "4", "XXXX"}));
   EXPECT_FALSE(status_.stop_requested());
+}
+
+// The window is kept between fits, and must show nothing of the last one.
+TEST_F(ModelerStatusDlgTest, OpensForTheNextFitAsANewWindowWould) {
+  const auto first_frame = [](CModelerStatus& status) {
+    status.Show();
+    status.SetLine1("Fit with Initial Estimates");
+    status.SetLine2("Calculating Linear Coefficients");
+    return Window().grab().toImage();
+  };
+  status_.InitChart(12.0, 10);
+  status_.DrawChartBar(12.0);
+  status_.SetIterationRCS(3, 1.234);
+  status_.DrawChannelProgress(123, 246);
+  NextFrame("Calculating New Values");
+  status_.Close();
+  const QImage again = first_frame(status_);
+  EXPECT_THAT(Texts(), testing::IsSupersetOf({"0", "Fit with Initial Estimates"}));
+  status_.Close();
+
+  CModelerStatusDlg new_dialog;
+  CModelerStatus new_status;
+  new_status.SetObserver(&new_dialog);
+  EXPECT_EQ(first_frame(new_status), again);
+}
+
+TEST_F(ModelerStatusDlgTest, OutlivesTheWindowThatItWasOpenedOver) {
+  status_.Close();
+  {
+    QWidget main_window;
+    SetMainWindow(&main_window);
+    status_.Show();
+    EXPECT_EQ(Window().parentWidget(), &main_window);
+    status_.Close();
+    SetMainWindow(nullptr);
+  }
+  status_.Show();
+  NextFrame("working");
+  EXPECT_EQ(Window().parentWidget(), nullptr);
+  EXPECT_THAT(Texts(), Contains("working"));
 }
 
 TEST_F(ModelerStatusDlgTest, EscapeAndCancelStopTheFitAndCloseTheWindow) {
