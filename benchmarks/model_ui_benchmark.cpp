@@ -1,10 +1,15 @@
 // One fit with the Modeler Status window against one with a window that shows nothing. The window
 // may cost its opening and closing, and no more: it paints at most 30 times a second.
+//
+// In the program the window opens after other work, with its code and pixels gone from the
+// processor's caches; so its opening is measured after a fit of the same size, as well as over and
+// over on its own. It is built once and kept between fits: what building it costs shows apart.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "model/fitter/modeler_status.h"
 #include "model/ui/modeler_status_dlg.h"
 #include "support/test_fit.h"
 #include "support/test_host.h"
@@ -12,7 +17,15 @@
 namespace dravex {
 namespace {
 
-enum class Window { kNone, kModelerStatus, kOnlyOpened };
+enum class Window { kNone, kModelerStatus, kOpenedAfterAFit, kOnlyOpened, kBuiltAndOpened };
+
+// As by a fit that is over within its first frame.
+void OpenShowAndClose(CModelerStatus& status) {
+  status.Show();
+  status.SetLine1("Fit with Initial Estimates");
+  status.SetLine2("Calculating Linear Coefficients");
+  status.Close();
+}
 
 void Fit(benchmark::State& state, Window window) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -36,12 +49,20 @@ void Fit(benchmark::State& state, Window window) {
   fit.fitter.status().SetObserver(window == Window::kNone ? static_cast<FitObserver*>(&silent)
                                                           : &dialog);
   for ([[maybe_unused]] auto _ : state) {
-    if (window == Window::kOnlyOpened) {
-      // Opened, shown once and closed, as by a fit that is over within its first frame.
-      fit.fitter.status().Show();
-      fit.fitter.status().SetLine1("Fit with Initial Estimates");
-      fit.fitter.status().SetLine2("Calculating Linear Coefficients");
-      fit.fitter.status().Close();
+    if (window == Window::kOpenedAfterAFit) {
+      state.PauseTiming();
+      fit.fitter.status().SetObserver(&silent);
+      fit.Run();
+      fit.fitter.status().SetObserver(&dialog);
+      state.ResumeTiming();
+      OpenShowAndClose(fit.fitter.status());
+    } else if (window == Window::kOnlyOpened) {
+      OpenShowAndClose(fit.fitter.status());
+    } else if (window == Window::kBuiltAndOpened) {
+      CModelerStatusDlg new_dialog;
+      fit.fitter.status().SetObserver(&new_dialog);
+      OpenShowAndClose(fit.fitter.status());
+      fit.fitter.status().SetObserver(&dialog);
     } else {
       fit.Run();
     }
@@ -55,7 +76,12 @@ void AtBothResolutions(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK_CAPTURE(Fit, WithoutWindow, Window::kNone)->Apply(AtBothResolutions);
 BENCHMARK_CAPTURE(Fit, WithModelerStatus, Window::kModelerStatus)->Apply(AtBothResolutions);
+BENCHMARK_CAPTURE(Fit, OpeningTheWindowAfterAFit, Window::kOpenedAfterAFit)
+    ->Apply(AtBothResolutions);
 BENCHMARK_CAPTURE(Fit, OpeningTheWindowOnly, Window::kOnlyOpened)
+    ->Arg(256)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Fit, BuildingAndOpeningTheWindow, Window::kBuiltAndOpened)
     ->Arg(256)
     ->Unit(benchmark::kMillisecond);
 
