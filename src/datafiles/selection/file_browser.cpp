@@ -110,41 +110,61 @@ void FileBrowser::OnNewFolder() {
 }
 
 bool FileBrowser::OnOK() {
-  if (folder_.empty()) return false;
-  std::vector<std::string> names;
   if (dialog_.mode() == FileDialogMode::kSave) {
-    const std::optional<std::string> name = CheckedSaveName();
-    if (!name) return false;
-    names = {*name};
-  } else if (dialog_.mode() != FileDialogMode::kChooseFolder) {
-    names = GetSelectedNames();
-    if (names.empty()) return false;
+    const std::optional<SaveChoice> choice = CheckedSaveChoice();
+    if (!choice) return false;
+    dialog_.SetSelectedFiles(choice->folder, {choice->name});
+  } else {
+    if (folder_.empty()) return false;
+    std::vector<std::string> names;
+    if (dialog_.mode() != FileDialogMode::kChooseFolder) {
+      names = GetSelectedNames();
+      if (names.empty()) return false;
+    }
+    dialog_.SetSelectedFiles(folder_, std::move(names));
   }
-  dialog_.SetSelectedFiles(folder_, std::move(names));
   dialog_.selected_row_ = list_.current_row();
   return true;
 }
 
-std::optional<std::string> FileBrowser::CheckedSaveName() const {
-  std::string name = name_text;
+std::string FileBrowser::TypedFolder(const Path& typed) const {
+  if (typed.is_relative() && folder_.empty()) return {};
+  return WithTrailingSlash(
+      (typed.is_absolute() ? typed : Path(folder_) / typed).lexically_normal());
+}
+
+std::optional<FileBrowser::SaveChoice> FileBrowser::CheckedSaveChoice() const {
+  // Only the last part of a typed path is the file name that the checks below are about.
+  SaveChoice choice{folder_, name_text};
+  Prompts& prompts = Host().prompts;
+  if (const std::size_t slash = name_text.rfind('/'); slash != std::string::npos) {
+    choice = {TypedFolder(name_text.substr(0, slash + 1)), name_text.substr(slash + 1)};
+    if (!choice.folder.empty() && !IsFolder(choice.folder)) {
+      prompts.Tell({.text = Format("The folder %s does not exist.", choice.folder)});
+      return std::nullopt;
+    }
+  }
+  if (choice.folder.empty()) return std::nullopt;
+  const std::string& folder = choice.folder;
+  std::string& name = choice.name;
+
   const std::string& extension = dialog_.default_extension_;
   if (!name.empty() && !name.ends_with(extension) && !Contains(name, ".")) name += '.' + extension;
 
-  Prompts& prompts = Host().prompts;
   const int limit = dialog_.maximum_name_length_;
   if (limit > 0 && SizeOf(name) > limit) {
     prompts.Tell({.text = Format("Please shorten the file name to %d characters or less.", limit)});
     return std::nullopt;
   }
-  if (!IsValidFileName(name) || IsFolder(folder_ + name)) {
+  if (!IsValidFileName(name) || IsFolder(folder + name)) {
     prompts.Tell({.text = "Please enter a valid file name."});
     return std::nullopt;
   }
-  if (dialog_.confirm_overwrite_ && FileExists(folder_ + name) &&
+  if (dialog_.confirm_overwrite_ && FileExists(folder + name) &&
       !prompts.Confirm("The file already exists.  Do you want to overwrite it?")) {
     return std::nullopt;
   }
-  return name;
+  return choice;
 }
 
 }  // namespace dravex

@@ -36,7 +36,7 @@ class FileBrowser {
   // Returns whether the dialog took the choice and may close.
   bool OnOK();
 
-  // The name box, when saving.
+  // The name box, when saving. It may hold a path, absolute or from the shown folder.
   std::string name_text;
 
  private:
@@ -44,7 +44,13 @@ class FileBrowser {
   void SelectPreviousChoice();
   void ShowFiles();
   std::vector<int> RowsLabelled(const std::vector<std::string>& labels) const;
-  std::optional<std::string> CheckedSaveName() const;
+  struct SaveChoice {
+    std::string folder;  // With "/" at its end.
+    std::string name;
+  };
+  // A folder typed into the name box leads from the shown one, unless it starts with "/".
+  std::string TypedFolder(const Path& typed) const;
+  std::optional<SaveChoice> CheckedSaveChoice() const;
 
   CFileTreeDlg& dialog_;
   std::vector<FileType> file_types_;

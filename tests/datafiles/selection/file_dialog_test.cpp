@@ -113,7 +113,6 @@ TEST_F(FileDialogTest, SaveNamesAreCompletedAndChecked) {
       {"myfcs", "myfcs", nullptr},
       {"a(1)", "", "Please enter a valid file name."},
       {"", "", "Please enter a valid file name."},
-      {"../x", "", "Please enter a valid file name."},
       {"..", "", "Please enter a valid file name."},
       {"abcdefg", "", "Please shorten the file name to 10 characters or less."},
       {"a", "", "The file already exists.  Do you want to overwrite it?"},
@@ -129,6 +128,40 @@ TEST_F(FileDialogTest, SaveNamesAreCompletedAndChecked) {
     EXPECT_EQ(dialog.GetFileName(), c.saved);
     EXPECT_EQ(host_.prompts.TakeTexts(),
               std::vector<std::string>(c.message ? 1 : 0, c.message ? c.message : ""));
+  }
+}
+
+TEST_F(FileDialogTest, ATypedPathSavesIntoItsFolder) {
+  data_.Write("my.dir/f", "");
+  const std::string parent = data_.path().parent_path().string() + "/";
+  const struct {
+    std::string typed;
+    std::string saved;
+    std::string message;
+  } kCases[] = {
+      {"other/r", folder_ + "other/r.fcs", ""},
+      {folder_ + "other//r", folder_ + "other/r.fcs", ""},
+      {"other/../my.dir/r", folder_ + "my.dir/r.fcs", ""},
+      {"../x", parent + "x.fcs", ""},
+      {"missing/r", "", "The folder " + folder_ + "missing/ does not exist."},
+      {"other/", "", "Please enter a valid file name."},
+      {"other/a(1)", "", "Please enter a valid file name."},
+      {"/", "", "Please enter a valid file name."},
+      {"other/z.fcs", "", "The file already exists.  Do you want to overwrite it?"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    CFileTreeDlg dialog = Dialog(FileDialogMode::kSave);
+    dialog.SetDefaultExtension("fcs");
+    host_.prompts.answers = {Answer::kNo};
+    dialogs_.Choose(folder_, {c.typed});
+    ASSERT_EQ(dialog.DoModal(dialogs_), c.message.empty());
+    if (c.message.empty()) {
+      EXPECT_EQ(dialog.GetPathName(), c.saved);
+      EXPECT_EQ(dialog.GetFolder(), Path(c.saved).parent_path().string() + "/");
+    }
+    EXPECT_EQ(host_.prompts.TakeTexts(),
+              std::vector<std::string>(c.message.empty() ? 0 : 1, c.message));
   }
 }
 
