@@ -241,6 +241,16 @@ TEST_F(ReportFile, OneSavedWhilePositioningRangesCanLeaveThatMode) {
   EXPECT_TRUE(page().graph_object().movable());
 }
 
+TEST_F(ReportFile, StoresTheRangeMarkersWhereAMovedGraphTookThem) {
+  ASSERT_TRUE(OpenAndAnalyze());
+  const Rect before = page().RangeObjects().front()->GetRange();
+  ASSERT_TRUE(window.Drag(page().graph_object(), {1000, 1200}, {2000, 2200}));
+  const Bytes saved = doc().WriteReport();
+  EXPECT_EQ(page().RangeObjects().front()->GetRange(), before.Moved(1000, 1000));
+  doc().UpdateAllViews();
+  EXPECT_TRUE(doc().WriteReport() == saved);
+}
+
 TEST_F(ReportFile, KeepsItsOwnAssessmentAndItsStandardsFlags) {
   assessment_dialogs.edited = doc().cut_offs().table();
   assessment_dialogs.edited->assessment_active = true;

@@ -170,6 +170,9 @@ void ReportPage::PlaceGatePlots() {
 }
 
 void ReportPage::Serialize(Archive& archive, bool has_separate_scale) {
+  // The markers belong to the model's ranges, not to the graph, so a graph that was moved or
+  // resized since the last update of the views has left them behind; the model stores them.
+  if (!archive.IsReading()) PlaceRangeObjects();
   objects_.Serialize(archive);
   AddGatePlots();
   if (!archive.IsReading()) return;
