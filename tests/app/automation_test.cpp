@@ -3,6 +3,7 @@
 #include "app/automation/document_automation.h"
 #include "equations/keywords/setting_names.h"
 #include "support/curves.h"
+#include "support/fcs_builder.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -128,6 +129,34 @@ TEST_F(Automation, StoresKeywordsAmongTheResults) {
   EXPECT_FALSE(automation.SetUpdate(true));
   automation.Quit();
   EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Automation, ReadsListModeAtTheParameterThatTheOpenedReportChose) {
+  // The DNA content comes after the place of the parameter that is preselected.
+  FcsBuilder fcs = FcsBuilder::ListMode({"FSC", "SSC", "TIME", "DNA"}, {256, 16});
+  const std::vector<int> counts = RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}});
+  for (int channel = 0; channel < 256; ++channel) {
+    fcs.AddEvents({100, 100, 7, static_cast<double>(channel)}, counts[channel]);
+  }
+  const Path file = host.folder.Write("nuclei.fcs", fcs.Build());
+  const auto analysed = [this] { return doc().data_file().list_mode().analysis_parameter(); };
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_EQ(automation.OpenData("nuclei.fcs"), 0);
+  EXPECT_EQ(analysed(), 2);
+
+  // Chosen once in the program, and kept by the report.
+  list_mode_dialogs.parameter = 3;
+  ASSERT_EQ(command().OpenData(file, ReadErrors::kShown), OpenResult::kOk);
+  ASSERT_TRUE(command().SaveReport("dna.dvx"));
+  list_mode_dialogs.parameter.reset();
+  Restart();
+  DocumentAutomation script(doc(), [] {});
+  ASSERT_TRUE(script.SetDataPath(host.folder.path().native()));
+  ASSERT_TRUE(script.OpenReport((host.folder / "dna.dvx").native()));
+  ASSERT_EQ(script.OpenData("nuclei.fcs"), 0);
+  EXPECT_EQ(analysed(), 3);
+  ASSERT_TRUE(script.AutoAnalysis());
+  EXPECT_EQ(script.ProcessEquation("[Z_Dip_G1_Mean]").substr(0, 2), "50");
 }
 
 }  // namespace
