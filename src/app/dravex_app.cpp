@@ -4,6 +4,7 @@
 #include "app/settings/recent_files.h"
 #include "objectmodel/utilities/utilities.h"
 #include "platform/host/host.h"
+#include "platform/text/numbers.h"
 
 namespace dravex {
 
@@ -46,6 +47,12 @@ void CDravexApp::SetAutoOpenDatabases(bool on) {
 }
 
 void CDravexApp::Start(const Path& report) {
+  if (const std::optional<std::string>& problem = Host().profile.read_problem()) {
+    Host().prompts.Tell(
+        {Format("The settings could not be read from %s The program starts with its "
+                "default settings, and keeps what you change only until it ends.",
+                *problem)});
+  }
   const bool is_normal = document_.services().launch_mode == LaunchMode::kNormal;
   if (is_normal) Login();
   document_.root().Start();

@@ -24,6 +24,15 @@ constexpr std::array<std::string_view, 8> kIcons = {"object_list", "object_item"
                                                     "database",    "object_item", "object_item",
                                                     "object_item", "object_item"};
 
+std::optional<std::string> ReadProblem(const Path& file) {
+  try {
+    if (ReadFile(file).empty()) return Format("%s is empty.", file);
+  } catch (const FileError& error) {
+    return error.what();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CSmartAllDatabases::CSmartAllDatabases() { SetDefaults(); }
@@ -83,7 +92,17 @@ bool CSmartAllDatabases::SaveAnalysis() {
 
 bool CSmartAllDatabases::ReadAndActivate(const Path& file) {
   was_read_ = false;
-  if (!IsRegularFile(file) || !ReadFromFile(file)) return false;
+  if (!FileExists(file)) return false;
+  // Nobody chose this file, so the message has to say which it is.
+  if (const std::optional<std::string> problem = ReadProblem(file)) {
+    Host().prompts.Tell(
+        {.text = Format("The list of result databases could not be read: %s No database was "
+                        "opened, and the list is kept as it is.",
+                        *problem),
+         .icon = MessageIcon::kError});
+    return false;
+  }
+  if (!ReadFromFile(file)) return false;
   was_read_ = true;
   edited_ = false;
   for (CSmartDatabase* database : databases()) {

@@ -28,7 +28,7 @@ class CSmartAllDatabases final : public TreeClass<CSmartAllDatabases, CSmartObje
   bool SaveAnalysis();
 
   // Activates the databases that were active when the list was stored, and shows the viewers
-  // that were open. Nothing is said when the file is missing or cannot be read.
+  // that were open. Nothing is said when the file is missing.
   bool ReadAndActivate(const Path& file);
   // The list file, or none yet.
   bool Save(const Path& file);

@@ -96,7 +96,9 @@ TEST_F(ProgramStart, AnUnreadablePasswordFileAdmitsNobodyToTheGuardedGroups) {
   LogInAs("Administrator", "");
   editor.OnPage([](PageUser& page) { page.Cancel(); });
   EXPECT_EQ(Start().document().user_group(), UserGroup::kStandard);
-  EXPECT_THAT(host.prompts.TakeTexts(), testing::SizeIs(1));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(testing::HasSubstr((Host().folders.config / "passwords").native()),
+                          testing::StartsWith("The password entered for Administrator")));
 }
 
 TEST_F(ProgramStart, TheLogKeepsItsNewestLinesFirstInLinesOfOneWidth) {

@@ -52,6 +52,11 @@ std::optional<GroupPasswords::Hashes> GroupPasswords::Read() {
   return hashes;
 }
 
+std::optional<Path> GroupPasswords::DamagedFile() const {
+  if (hashes_) return std::nullopt;
+  return PasswordFile();
+}
+
 bool GroupPasswords::IsSet(UserGroup group) const {
   return group != UserGroup::kStandard && (!hashes_ || !(*hashes_)[IndexOf(group)].empty());
 }

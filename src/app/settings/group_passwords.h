@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "objectmodel/messages.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 
@@ -24,6 +25,8 @@ class GroupPasswords {
  public:
   GroupPasswords();
 
+  // The file, or nothing when it could be read or does not exist.
+  std::optional<Path> DamagedFile() const;
   bool IsSet(UserGroup group) const;
   bool Admits(UserGroup group, std::string_view password) const;
   // The empty password removes the group's. A failure is shown to the user.

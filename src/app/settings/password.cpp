@@ -32,6 +32,13 @@ std::optional<UserGroup> CPassword::Login(ObjectEditor& editor) {
   Profile& profile = Host().profile;
   user_name_ = profile.GetString(kLoginSection, kUserNameKey);
   group_ = GroupAt(profile.GetInt(kLoginSection, kUserGroupKey, 0));
+  if (const std::optional<Path> damaged = passwords_.DamagedFile();
+      damaged && passwords_required_) {
+    Host().prompts.Tell(
+        {Format("The group passwords could not be read from %s, so only standard "
+                "users can log in until that file is mended or removed.",
+                *damaged)});
+  }
   if (!EditProperties(editor)) return std::nullopt;
 
   const Profile::Batch batch(profile);

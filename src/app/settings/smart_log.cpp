@@ -114,6 +114,10 @@ bool CSmartLog::WriteEntry(std::string_view text) {
   if (!FileExists(path) && !std::ofstream(path)) {
     return Fail("Log file could not be created: %s", errno);
   }
+  // A pipe in its place would keep the program waiting for a reader.
+  if (!IsRegularFile(path)) {
+    return Fail("Log file could not be opened: %s", IsFolder(path) ? EISDIR : EINVAL);
+  }
   std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
   if (!file) return Fail("Log file could not be opened: %s", errno);
 

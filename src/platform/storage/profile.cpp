@@ -1,6 +1,7 @@
 #include "platform/storage/profile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <utility>
 
@@ -106,13 +107,22 @@ bool Profile::Batch::Commit() {
 }
 
 bool Profile::Load() {
-  const std::optional<Bytes> contents = TryReadFile(file_);
-  if (!contents && FileExists(file_)) return false;
+  Bytes contents;
+  try {
+    contents = ReadFile(file_);
+  } catch (const FileError& error) {
+    // Only a missing file holds no settings: a folder in its place or one that may not be read
+    // could hold any.
+    if (error.error_number() != ENOENT) {
+      read_problem_ = error.what();
+      return false;
+    }
+  }
+  read_problem_.reset();
   sections_.clear();
-  if (!contents) return true;
 
   std::string section;
-  for (const std::string& stored : SplitLines(AsChars(*contents))) {
+  for (const std::string& stored : SplitLines(AsChars(contents))) {
     const std::string decoded = DecodeStoredText(stored);
     const std::string_view line = Trim(decoded);
     if (line.starts_with('[')) {

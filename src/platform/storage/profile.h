@@ -49,6 +49,9 @@ class Profile {
   };
 
   const Path& file() const { return file_; }
+  // Why the file could not be read the last time it was loaded; nothing when it was read or does
+  // not exist. While it cannot be read, nothing is written over it.
+  const std::optional<std::string>& read_problem() const { return read_problem_; }
 
  private:
   struct Entry {
@@ -76,6 +79,7 @@ class Profile {
   std::vector<Section> sections_;
   std::vector<Change> unsaved_;
   int open_batches_ = 0;
+  std::optional<std::string> read_problem_;
 };
 
 }  // namespace dravex
