@@ -8,6 +8,7 @@
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"
+#include "propertyui/shell_opener.h"
 
 namespace dravex {
 namespace {
@@ -215,5 +216,7 @@ bool CKeywordMapDlg::OnOK() {
   database_.WriteKeyFile();
   return true;
 }
+
+void CKeywordMapDlg::OnHelp() const { CShellOpener::ShowHelpPage(database_.GetTypeName()); }
 
 }  // namespace dravex

@@ -58,6 +58,8 @@ class CKeywordMapDlg {
 
   // Returns whether the dialog may close.
   bool OnOK();
+  // Opens the page of the database's type, "KmrAscii.htm" for a text database.
+  void OnHelp() const;
 
  private:
   // How many of `count` new fields may be added: all or none.

@@ -138,13 +138,11 @@ std::unique_ptr<CDumbObject> CKmrRecordDefinition::CreateChild(int index, bool /
   return std::make_unique<CKmrFieldDefinition>(Format("Field %d", index));
 }
 
-// The list edits a copy, so that Cancel leaves the fields as they were.
+// The list edits a copy, so that closing it without OK leaves the fields as they were.
 bool CKmrRecordDefinition::Edit(ObjectEditor& editor) {
   CKmrRecordDefinition copy(GetName(), GetDescription());
   copy.CopyDefinitionFrom(this);
-  if (!editor.ShowChildren(
-          copy, {.buttons = list_button::kEdit | list_button::kUpAndDown | list_button::kCancel,
-                 .name_editable = true})) {
+  if (!editor.ShowChildren(copy, {.buttons = list_button::kEdit | list_button::kHelp})) {
     return false;
   }
   CopyDefinitionFrom(&copy);

@@ -74,6 +74,8 @@ bool CSmartAllLinks::Resolve(CSmartLink& pending) {
   return true;
 }
 
-bool CSmartAllLinks::Edit(ObjectEditor& editor) { return editor.ShowChildren(*this); }
+bool CSmartAllLinks::Edit(ObjectEditor& editor) {
+  return editor.ShowChildren(*this, {.buttons = list_button::kEdit | list_button::kHelp});
+}
 
 }  // namespace dravex

@@ -74,6 +74,9 @@ class EveryCommand : public testing::TestWithParam<Situation>, public TestDocume
     app.emplace(services);
     app->Start({});
     ASSERT_EQ(app->document().user_group(), GetParam().group);
+    // A new version of the program forgets the report folder, which would leave reports in the
+    // working folder.
+    app->document().SetReportFolder(host.folder.path().native());
     view.emplace(app->document(), window);
     table.emplace(MakeCommandTable(*app, *view,
                                    {.close = [this] { ++frame_calls; },

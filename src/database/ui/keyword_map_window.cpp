@@ -18,7 +18,6 @@
 #include "platform/qt/dialogs.h"
 #include "platform/scoped_value.h"
 #include "platform/text/numbers.h"
-#include "propertyui/shell_opener.h"
 #include "propertyui/ui/controls.h"
 #include "propertyui/ui/window_size.h"
 
@@ -116,8 +115,7 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   down_ =
       AddButton(*buttons, "&Down", act([this] { FillFields(dialog_.MoveDown(SelectedFields())); }));
   buttons->addStretch();
-  AddButton(*buttons, "Help...",
-            [this] { CShellOpener::ShowHelpPage(dialog_.database().GetTypeName()); });
+  AddButton(*buttons, "Help...", [this] { dialog_.OnHelp(); });
   lists->addLayout(buttons);
   lists->addLayout(Captioned("Keyword-Database &Map", fields_), 4);
 

@@ -59,6 +59,10 @@ ArchiveError::ArchiveError(Cause cause) : std::runtime_error(Describe(cause)), c
 
 void RegisterClass(const ClassRecord& record) { Registry().push_back(record); }
 
+void ForEachRegisteredClass(const std::function<void(const ClassRecord&)>& visit) {
+  for (const ClassRecord& record : Registry()) visit(record);
+}
+
 void Archive::Raw(std::span<std::uint8_t> bytes) {
   if (!reading_) {
     const std::size_t end = output_.size();

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -49,6 +50,8 @@ struct ClassRecord {
 };
 
 void RegisterClass(const ClassRecord& record);
+// Every class that archives can create, in the order in which they became known.
+void ForEachRegisteredClass(const std::function<void(const ClassRecord&)>& visit);
 
 // Makes a class known to archives. It belongs in the class's own .cpp file, so that it is linked
 // whenever the class is:  const ClassRegistration<CDragText> kRegistration("CDragText");
