@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
@@ -34,6 +35,13 @@ QLabel* MakeCaption(const QString& text, QWidget* buddy) {
 }
 
 QString WithoutMnemonic(std::string_view text) { return ToQt(text).replace('&', "&&"); }
+
+void UnmarkUnchosenRow(QAbstractItemView& view) {
+  QItemSelectionModel* selection = view.selectionModel();
+  if (selection && !selection->hasSelection() && selection->currentIndex().isValid()) {
+    selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+  }
+}
 
 QIcon CachedIcon(std::string_view name) {
   // Kept on the application, because an icon's pixmaps must not outlive it.

@@ -202,12 +202,7 @@ void SmartListView::keyPressEvent(QKeyEvent* event) {
 
 void SmartListView::focusInEvent(QFocusEvent* event) {
   QTreeView::focusInEvent(event);
-  // Qt marks the first row when the focus comes in, and a marked row that is not chosen looks as if
-  // it were: Open or Edit would then do nothing. The arrow keys still start from the top.
-  if (list_.current_row() < 0 && currentIndex().isValid()) {
-    const ScopedValue busy(exchanging_selection_, true);
-    selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
-  }
+  UnmarkUnchosenRow(*this);
 }
 
 void SmartListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

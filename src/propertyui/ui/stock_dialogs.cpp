@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -121,10 +122,11 @@ COptionDlg::COptionDlg(const Choice& choice)
   if (!choice.prompt.empty()) layout->addWidget(MakePlainLabel(choice.prompt));
   layout->addWidget(group, 1);
   layout->addWidget(MakeButtonBox(*this));
-  // As large as the options, as far as the screen allows, so that a few need no scrolling.
+  // As large as the options, as far as the screen allows, so that a few need no scrolling. An
+  // option cannot wrap, so the width may go beyond that of other first windows.
   const QSize room = LargestFirstSize(*this);
   const QSize wanted = buttons->sizeHint();
-  QSize shown = wanted.boundedTo({room.width() * 9 / 10, room.height() / 2});
+  QSize shown = wanted.boundedTo({screen()->availableSize().width() * 4 / 5, room.height() / 2});
   if (shown.width() < wanted.width()) {
     shown.rheight() += scroller->horizontalScrollBar()->sizeHint().height();
   }

@@ -41,12 +41,20 @@ QIcon Swatch(const CColorListItem& item, double density) {
   return icon;
 }
 
+// Marks only the components that are chosen.
+class ComponentList final : public QListWidget {
+  void focusInEvent(QFocusEvent* event) override {
+    QListWidget::focusInEvent(event);
+    UnmarkUnchosenRow(*this);
+  }
+};
+
 }  // namespace
 
 CColorsDialog::CColorsDialog(ModelColors colors)
     : QDialog(DialogParent()),
       colors_(std::move(colors)),
-      list_(new QListWidget),
+      list_(new ComponentList),
       hatch_(new QSlider(Qt::Horizontal)) {
   setWindowTitle("Edit Colors");
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);

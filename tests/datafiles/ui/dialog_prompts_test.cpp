@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "datafiles/ui/file_dialog_window.h"
+#include "platform/qt/convert.h"
 #include "platform/text/numbers.h"
 #include "support/test_host.h"
 #include "support/ui/keyboard.h"
@@ -104,18 +106,27 @@ TEST_F(DialogPromptsTest, ChoicesStartAtThePreselectedItemAndFitTheScreen) {
   EXPECT_EQ(prompts_.ChooseOption({}), std::nullopt);
 }
 
-// Two datasets, one of many parameters: both are in view, and each is read from its start.
+// Two datasets, one of many parameters: both are in view, and each is read from its start. A line
+// of seven tenths of the screen, as a file's parameters are at double scale, is shown whole.
 TEST_F(DialogPromptsTest, AFewOptionsNeedNoScrollingDown) {
-  const Choice choice{.items = {"FCS2.0: " + std::string(200, 'P'), "FCS3.0: FS-H, FL3-A"}};
-  WhenDialogIsActive([](QDialog& dialog) {
-    auto* scroller = dialog.findChild<QScrollArea*>();
-    ASSERT_NE(scroller, nullptr);
-    EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
-    EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0);
-    SaveScreenshot(dialog, "option_long");
-    PressKeys(dialog, {Qt::Key_Return});
-  });
-  EXPECT_EQ(prompts_.ChooseOption(choice), 0);
+  const QFontMetrics metrics(QApplication::font());
+  std::string wide = "FCS2.0: ";
+  while (metrics.horizontalAdvance(ToQt(wide)) <
+         QApplication::primaryScreen()->size().width() * 7 / 10)
+    wide += "FL3 INT LIN, ";
+  for (const auto& [first, scrolls] :
+       {std::pair{"FCS2.0: " + std::string(400, 'P'), true}, {wide, false}}) {
+    WhenDialogIsActive([scrolls](QDialog& dialog) {
+      auto* scroller = dialog.findChild<QScrollArea*>();
+      ASSERT_NE(scroller, nullptr);
+      EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());
+      EXPECT_EQ(scroller->horizontalScrollBar()->isVisible(), scrolls);
+      EXPECT_EQ(scroller->horizontalScrollBar()->value(), 0);
+      SaveScreenshot(dialog, scrolls ? "option_long" : "option_wide");
+      PressKeys(dialog, {Qt::Key_Return});
+    });
+    EXPECT_EQ(prompts_.ChooseOption({.items = {first, "FCS3.0: FS-H, FL3-A"}}), 0);
+  }
 }
 
 TEST_F(DialogPromptsTest, TextsAreReplacedOnOneLineAndContinuedOnSeveral) {

@@ -163,8 +163,11 @@ TEST(ObjectDialogs, ColorsReachEverySelectedComponentEvenOfTheSameName) {
     colors.items.push_back({k % 2 == 0 ? std::string("An S") : "C" + std::to_string(k)});
   CColorsDialog dialog(colors);
   dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   auto& list = *dialog.findChild<QListWidget*>();
   list.setFocus();
+  // No component is chosen yet, so none looks chosen.
+  EXPECT_FALSE(list.currentIndex().isValid());
   PressKeys(dialog, {Qt::Key_Home, Qt::ShiftModifier | Qt::Key_End});
   list.item(1)->setSelected(false);
   dialog.findChild<QSlider*>()->setFocus();
