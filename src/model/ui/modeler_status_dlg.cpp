@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStaticText>
+#include <QStyleOption>
 
 #include "platform/host/host.h"
 #include "platform/qt/convert.h"
@@ -33,14 +35,44 @@ class ProgressBox final : public QWidget {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     draw_(painter, rect(), progress_);
-    painter.setPen(Qt::black);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The frame, filled as four lines: stroking a rectangle costs as much as painting the labels.
+    const int w = width();
+    const int h = height();
+    for (const QRect& side :
+         {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)}) {
+      painter.fillRect(side, Qt::black);
+    }
   }
 
  private:
   const FitProgress& progress_;
   Draw draw_;
+};
+
+// A label that lays its text out once, for most texts are the same from one fit to the next; a
+// plain label lays it out at every paint. It draws it where a plain label would.
+class StatusLabel final : public QLabel {
+ public:
+  explicit StatusLabel(const QString& text = {}) : QLabel(text) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (laid_out_.text() != text()) {
+      laid_out_.setText(text());
+      laid_out_.setTextFormat(Qt::PlainText);
+      laid_out_.prepare(QTransform(), font());
+    }
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    painter.setPen(option.palette.color(foregroundRole()));
+    const QRectF box = contentsRect();
+    painter.drawStaticText(
+        QPointF(box.left(), box.top() + (box.height() - laid_out_.size().height()) / 2), laid_out_);
+  }
+
+ private:
+  QStaticText laid_out_;
 };
 
 // The bars come down towards a black band, the RCS of 1 to 2 that a good fit reaches.
@@ -81,17 +113,17 @@ class CModelerStatusDlg::Window final : public QDialog {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* figures = new QHBoxLayout;
-    figures->addWidget(new QLabel("Iteration:"));
+    figures->addWidget(new StatusLabel("Iteration:"));
     figures->addWidget(iteration_, 1);
-    figures->addWidget(new QLabel("RCS:"));
+    figures->addWidget(new StatusLabel("RCS:"));
     figures->addWidget(rcs_, 2);
     figures->addWidget(cancel);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel("Fit"), 0, 0);
+    layout->addWidget(new StatusLabel("Fit"), 0, 0);
     layout->addWidget(chart_, 0, 1);
     layout->addWidget(gauge_, 0, 2);
-    layout->addWidget(new QLabel("Iteration"), 1, 1, Qt::AlignHCenter);
+    layout->addWidget(new StatusLabel("Iteration"), 1, 1, Qt::AlignHCenter);
     layout->addLayout(figures, 2, 0, 1, 3);
     layout->addWidget(line1_, 3, 0, 1, 3);
     layout->addWidget(line2_, 4, 0, 1, 3);
@@ -123,10 +155,10 @@ class CModelerStatusDlg::Window final : public QDialog {
   FitProgress progress_;
   ProgressBox* chart_ = new ProgressBox(progress_, DrawChart);
   ProgressBox* gauge_ = new ProgressBox(progress_, DrawGauge);
-  QLabel* iteration_ = new QLabel("0");
-  QLabel* rcs_ = new QLabel("0");
-  QLabel* line1_ = new QLabel;
-  QLabel* line2_ = new QLabel;
+  QLabel* iteration_ = new StatusLabel("0");
+  QLabel* rcs_ = new StatusLabel("0");
+  QLabel* line1_ = new StatusLabel;
+  QLabel* line2_ = new StatusLabel;
 };
 
 CModelerStatusDlg::CModelerStatusDlg() = default;

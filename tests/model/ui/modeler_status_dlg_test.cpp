@@ -61,6 +61,24 @@ TEST_F(ModelerStatusDlgTest, ShowsTheProgressNoOftenerThanOncePerFrame) {
   EXPECT_FALSE(status_.stop_requested());
 }
 
+// The window lays its texts out once, and must draw them as plain labels would.
+TEST_F(ModelerStatusDlgTest, DrawsItsTextsAsPlainLabelsWould) {
+  status_.InitChart(12.0, 10);
+  status_.DrawChartBar(12.0);
+  status_.SetIterationRCS(12, 1234.5678);
+  status_.SetLine1("Changing NonLinear Parameter 12");
+  NextFrame("Calculating Curvature Matrix");
+  for (QLabel* label : Window().findChildren<QLabel*>()) {
+    QLabel plain(label->text());
+    plain.setFont(label->font());
+    plain.resize(label->size());
+    const auto pixels = [](QWidget& widget) {
+      return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(pixels(*label), pixels(plain)) << FromQt(label->text());
+  }
+}
+
 // The window is kept between fits, and must show nothing of the last one.
 TEST_F(ModelerStatusDlgTest, OpensForTheNextFitAsANewWindowWould) {
   const auto first_frame = [](CModelerStatus& status) {
