@@ -31,8 +31,16 @@ constexpr int kMargin = 24;
 constexpr int kKeywordsWidth = 300;
 constexpr int kFieldsWidth = 260;
 
+// Marks only the rows that are chosen, since Add and Delete act on those.
+class ChoiceList final : public QTreeWidget {
+  void focusInEvent(QFocusEvent* event) override {
+    QTreeWidget::focusInEvent(event);
+    UnmarkUnchosenRow(*this);
+  }
+};
+
 QTreeWidget* MakeList(const QStringList& titles, const QString& name) {
-  auto* list = new QTreeWidget;
+  auto* list = new ChoiceList;
   list->setHeaderLabels(titles);
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -46,6 +54,13 @@ QVBoxLayout* Captioned(const QString& caption, QWidget* widget) {
   column->addWidget(MakeCaption(caption, widget));
   column->addWidget(widget, 1);
   return column;
+}
+
+// As wide as its texts, and a little more, so that the next column's texts keep apart from them.
+void FitColumn(QTreeWidget& list, int column) {
+  list.resizeColumnToContents(column);
+  list.setColumnWidth(column,
+                      list.columnWidth(column) + list.fontMetrics().horizontalAdvance("WW"));
 }
 
 std::vector<int> SelectedRowsOf(const QTreeWidget& list) {
@@ -204,7 +219,7 @@ void KeywordMapWindow::FillKeywords() {
     item->setIcon(0, CachedIcon(keyword.is_group ? "keyword_group" : "keyword"));
     keywords_->addTopLevelItem(item);
   }
-  keywords_->resizeColumnToContents(0);
+  FitColumn(*keywords_, 0);
 }
 
 void KeywordMapWindow::FillFields(const std::vector<int>& selected) {
@@ -221,7 +236,7 @@ void KeywordMapWindow::FillFields(const std::vector<int>& selected) {
   for (const int row : selected) {
     if (QTreeWidgetItem* item = fields_->topLevelItem(row)) item->setSelected(true);
   }
-  for (int column = 0; column < 2; ++column) fields_->resizeColumnToContents(column);
+  for (int column = 0; column < 2; ++column) FitColumn(*fields_, column);
 }
 
 // The list never keeps the typed name itself: it shows the map, which took it or not.
