@@ -40,6 +40,20 @@ void AppendField(std::string& line, std::string_view value, std::string_view sep
   line += separator;
 }
 
+constexpr int kNoColumn = -1;
+
+// For each new field, the column of the old field that it was made from, or kNoColumn.
+std::vector<int> SourceColumns(const CKmrRecordDefinition& definition,
+                               const CKmrRecordDefinition& old_definition) {
+  std::vector<int> columns;
+  for (int index = 0; index < definition.FieldCount(); ++index) {
+    const CKmrFieldDefinition& field = *definition.GetField(index);
+    const std::string source = field.GetStringProperty(kFormerName, field.GetName());
+    columns.push_back(old_definition.FindField(source).value_or(kNoColumn));
+  }
+  return columns;
+}
+
 }  // namespace
 
 // The lines of a data file, as its bytes hold them. Whoever reads them holds the file's lock, so
@@ -310,13 +324,7 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
   CKmrRecordDefinition& old_definition = record_definition();
   if (definition.SameFields(old_definition)) return true;
 
-  constexpr int kNoColumn = -1;
-  std::vector<int> columns;
-  for (int index = 0; index < definition.FieldCount(); ++index) {
-    const CKmrFieldDefinition& field = *definition.GetField(index);
-    const std::string source = field.GetStringProperty(kFormerName, field.GetName());
-    columns.push_back(old_definition.FindField(source).value_or(kNoColumn));
-  }
+  const std::vector<int> columns = SourceColumns(definition, old_definition);
   const int old_fields = old_definition.FieldCount();
   const std::string header = Encoded(FormatHeaderLine(definition) + record_separator_);
 
@@ -336,21 +344,25 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
       }
     }
     // Without its backup the rewrite does not happen: the backup is the user's way back.
-    const std::string backup = database_file_ + " backup";
-    try {
-      if (IsSameFile(backup, database_file_))
-        throw FileError(FileError::Step::kOpen, backup, EEXIST);
-      ReplaceFile(backup, contents.bytes);
-    } catch (const FileError&) {
-      ReportUnwritableFile(backup);
-      backed_up = false;
-      return std::nullopt;
-    }
+    backed_up = WriteBackup(contents.bytes);
+    if (!backed_up) return std::nullopt;
     return text;
   });
   if (!changed) return false;
   if (definition.FieldCount() == 0) SetRecordCount(0);
   return backed_up;
+}
+
+bool CKmrAscii::WriteBackup(ByteView bytes) const {
+  const std::string backup = database_file_ + " backup";
+  try {
+    if (IsSameFile(backup, database_file_)) throw FileError(FileError::Step::kOpen, backup, EEXIST);
+    ReplaceFile(backup, bytes);
+    return true;
+  } catch (const FileError&) {
+    ReportUnwritableFile(backup);
+    return false;
+  }
 }
 
 bool CKmrAscii::IsFieldNameFree(const CKmrFieldDefinition& field) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/smart_database.h"
+#include "platform/storage/bytes.h"
 
 namespace dravex {
 
@@ -67,6 +68,8 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   template <class Change>
   bool Rewrite(Change change);
   void WarnOfShortRecords();
+  // The file as it was, beside it. False, and said, when it cannot be written.
+  bool WriteBackup(ByteView bytes) const;
   void NoteSize(std::uint64_t size) { known_size_ = size; }
 
   std::string field_separator_ = "\t";

@@ -87,9 +87,13 @@ std::string CSmartDatabase::GetDatabasePath() const {
 }
 
 // An empty folder means the program's own, not wherever the program happens to be started.
-void CSmartDatabase::SetDefaultPaths() {
+std::string CSmartDatabase::DatabaseFolder() const {
   std::string folder = GetDatabasePath();
-  if (folder.empty()) folder = DefaultFolder();
+  return folder.empty() ? DefaultFolder() : folder;
+}
+
+void CSmartDatabase::SetDefaultPaths() {
+  const std::string folder = DatabaseFolder();
   database_file_ = folder + BaseFileName() + DefaultExtension();
   map_file_ = folder + MapFileName();
 }
@@ -135,30 +139,7 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
   }
   SetRecordDefinition(&map_definition());
 
-  bool ready = false;
-  if (AttachFile(database_file_)) {
-    Open();
-    // A file without a header would lose its records to the next rewrite.
-    if (record_definition().FieldCount() == 0 && map_definition().FieldCount() > 0 &&
-        RecordCount() > 0) {
-      SetRecordDefinition(&map_definition());
-      WriteHeader();
-    }
-    if (!SameStructure()) {
-      if (record_definition().FieldCount() == 0) {
-        SetRecordDefinition(&map_definition());
-      } else {
-        map_definition().CopyDefinitionFrom(&record_definition());
-      }
-    }
-    map_attached_ = false;
-    if (!map_file_.empty()) {
-      map_attached_ = IsRegularFile(map_file_) ? map_definition().ReadFromFile(map_file_)
-                                               : map_definition().WriteToFile(map_file_);
-    }
-    ready = map_attached_ && SameStructure();
-  }
-
+  const bool ready = AttachFile(database_file_) && ReconcileWithMap();
   SetFlag(kDatabaseInitialized, ready);
   if (!ready) {
     SetActive(false);
@@ -166,6 +147,29 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
     ShowViewer(true);
   }
   return ready;
+}
+
+bool CSmartDatabase::ReconcileWithMap() {
+  Open();
+  // A file without a header would lose its records to the next rewrite.
+  if (record_definition().FieldCount() == 0 && map_definition().FieldCount() > 0 &&
+      RecordCount() > 0) {
+    SetRecordDefinition(&map_definition());
+    WriteHeader();
+  }
+  if (!SameStructure()) {
+    if (record_definition().FieldCount() == 0) {
+      SetRecordDefinition(&map_definition());
+    } else {
+      map_definition().CopyDefinitionFrom(&record_definition());
+    }
+  }
+  map_attached_ = false;
+  if (!map_file_.empty()) {
+    map_attached_ = IsRegularFile(map_file_) ? map_definition().ReadFromFile(map_file_)
+                                             : map_definition().WriteToFile(map_file_);
+  }
+  return map_attached_ && SameStructure();
 }
 
 // A file that exists but cannot be read is someone's data: it is never emptied.
@@ -193,23 +197,44 @@ bool CSmartDatabase::SameStructure() {
 }
 
 bool CSmartDatabase::CheckMapStructure() {
-  Prompts& prompts = Host().prompts;
-  const std::string name = GetName();
+  if (TellUnattachedFile() || !GiveUpOneFile()) {
+    SetActive(false);
+    return false;
+  }
+  file_attached_ = map_attached_ = false;
+  database_file_.clear();
+  map_file_.clear();
+  if (!Initialize()) {
+    SetActive(false);
+    Host().prompts.Tell(
+        {Format("Sorry, %s still could not be initialized in %s.  It has been "
+                "de-activated.",
+                GetName(), GetDatabasePath())});
+  }
+  return IsReady();
+}
+
+bool CSmartDatabase::TellUnattachedFile() const {
   if (!file_attached_) {
-    prompts.Tell(
+    Host().prompts.Tell(
         {Format("The database, %s, cannot be opened. Check to be sure the database file "
                 "exists and is not already in use.",
-                name)});
-    return false;
+                GetName())});
+    return true;
   }
   if (!map_attached_) {
-    prompts.Tell(
+    Host().prompts.Tell(
         {Format("The program was unable to attach to the map file for the database, %s. "
                 "Check to be sure the map file exists and is not already in use.",
-                name)});
-    return false;
+                GetName())});
+    return true;
   }
+  return false;
+}
 
+bool CSmartDatabase::GiveUpOneFile() {
+  Prompts& prompts = Host().prompts;
+  const std::string name = GetName();
   enum Option { kUseDatabase, kUseMap, kCancel };
   const std::optional<int> option = prompts.ChooseOption(
       {.title = "Database Initialization Error",
@@ -219,33 +244,14 @@ bool CSmartDatabase::CheckMapStructure() {
        .items = {"Use the database and manually create a new map.",
                  "Use the map file and DESTROY the database.",
                  "Cancel, and de-activate the database."}});
-  bool retry = false;
-  if (option == kUseDatabase) {
-    retry = DeleteFileSafely(map_file_);
-  } else if (option == kUseMap) {
-    retry = prompts.Ask({.text = Format("Continuing will destroy the database file, %s. Are you "
-                                        "sure you want to do this?",
-                                        name),
-                         .buttons = Buttons::kOkCancel,
-                         .preselected = Answer::kCancel}) == Answer::kOk &&
-            DeleteFileSafely(database_file_);
-  }
-  if (!retry) {
-    SetActive(false);
-    return false;
-  }
-
-  file_attached_ = map_attached_ = false;
-  database_file_.clear();
-  map_file_.clear();
-  if (!Initialize()) {
-    SetActive(false);
-    prompts.Tell(
-        {Format("Sorry, %s still could not be initialized in %s.  It has been "
-                "de-activated.",
-                name, GetDatabasePath())});
-  }
-  return IsReady();
+  if (option == kUseDatabase) return DeleteFileSafely(map_file_);
+  if (option != kUseMap) return false;
+  return prompts.Ask({.text = Format("Continuing will destroy the database file, %s. Are you "
+                                     "sure you want to do this?",
+                                     name),
+                      .buttons = Buttons::kOkCancel,
+                      .preselected = Answer::kCancel}) == Answer::kOk &&
+         DeleteFileSafely(database_file_);
 }
 
 void CSmartDatabase::SetRecordDefinition(const CKmrRecordDefinition* definition) {

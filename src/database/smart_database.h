@@ -48,6 +48,7 @@ class CSmartDatabase : public CSmartObject {
   // Files. The folder is "DatabasePath", or the program's data folder when it is empty.
   std::string GetDatabasePath() const;
   std::string DefaultFolder() const;
+  std::string DatabaseFolder() const;
   void SetDefaultPaths();
   const std::string& database_file() const { return database_file_; }
   const std::string& map_file() const { return map_file_; }
@@ -173,6 +174,13 @@ class CSmartDatabase : public CSmartObject {
   CKmrRecordDefinition& DefinitionNamed(std::string_view name, std::string_view description);
   // Shows or hides the viewer as "ShowViewer" says.
   void FollowShowViewer();
+  // After the database file is attached: makes the two definitions agree where one of them is
+  // empty, and attaches the map file. Returns whether both files describe the same fields.
+  bool ReconcileWithMap();
+  // Says which of the two files could not be attached. False when both are.
+  bool TellUnattachedFile() const;
+  // Asks which of two files of different structure to give up, and deletes it.
+  bool GiveUpOneFile();
   // The old paths come back when a move fails.
   struct Place {
     std::string name;

@@ -35,6 +35,39 @@ CopyResult CopyFile(const std::string& from, const std::string& to, bool overwri
   }
 }
 
+// Copies the old files to the database's paths: the database, and its map once that is copied.
+CopyResult CopyFilesTo(const CSmartDatabase& target, const std::string& old_database,
+                       const std::string& old_map, bool overwrite) {
+  CopyResult result = CopyResult::kCopied;
+  if (IsRegularFile(old_database)) {
+    result = CopyFile(old_database, target.database_file(), overwrite);
+  }
+  if (result == CopyResult::kCopied && IsRegularFile(old_map)) {
+    result = CopyFile(old_map, target.map_file(), true);
+  }
+  return result;
+}
+
+// As CopyFilesTo, but where a database of this name is there already the user chooses: using it
+// gives kTargetExists, and cancelling nothing.
+std::optional<CopyResult> CopyOrUseExisting(const CSmartDatabase& target,
+                                            const std::string& old_database,
+                                            const std::string& old_map,
+                                            const std::string& shown_folder) {
+  const CopyResult result = CopyFilesTo(target, old_database, old_map, false);
+  if (result != CopyResult::kTargetExists) return result;
+  const std::optional<int> option = Host().prompts.ChooseOption(
+      {.title = "Database Already Exists",
+       .prompt = Format("A database named %s already exists in %s. What do you want to do?",
+                        target.GetName(), shown_folder),
+       .items = {Format("Use the database in %s.", shown_folder),
+                 Format("Overwrite the database in %s.", shown_folder),
+                 "Cancel, and leave the database alone."}});
+  if (option == 0) return CopyResult::kTargetExists;
+  if (option == 1) return CopyFilesTo(target, old_database, old_map, true);
+  return std::nullopt;
+}
+
 }  // namespace
 
 CSmartDatabase::Place CSmartDatabase::CurrentPlace() const {
@@ -86,35 +119,13 @@ CSmartDatabase::MoveOutcome CSmartDatabase::MoveFiles(const std::string& folder)
 
   MoveOutcome outcome = MoveOutcome::kMoved;
   if (IsRegularFile(old_database) && !IsSameFile(old_database, database_file_)) {
-    const auto copy_both = [&](bool overwrite) {
-      CopyResult result = CopyFile(old_database, database_file_, overwrite);
-      if (result == CopyResult::kCopied && IsRegularFile(old_map)) {
-        result = CopyFile(old_map, map_file_, true);
-      }
-      return result;
-    };
-    CopyResult result = copy_both(false);
-    if (result == CopyResult::kTargetExists) {
-      const std::string shown_folder = GetDatabasePath().empty() ? DefaultFolder() : folder;
-      const std::optional<int> option = Host().prompts.ChooseOption(
-          {.title = "Database Already Exists",
-           .prompt = Format("A database named %s already exists in %s. What do you want to do?",
-                            GetName(), shown_folder),
-           .items = {Format("Use the database in %s.", shown_folder),
-                     Format("Overwrite the database in %s.", shown_folder),
-                     "Cancel, and leave the database alone."}});
-      if (option == 0) {
-        result = CopyResult::kTargetExists;
-      } else if (option == 1) {
-        result = copy_both(true);
-      } else {
-        Restore(old_place);
-        return MoveOutcome::kRefused;
-      }
-    }
+    const std::optional<CopyResult> result = CopyOrUseExisting(
+        *this, old_database, old_map, GetDatabasePath().empty() ? DefaultFolder() : folder);
     if (result == CopyResult::kFailed) {
       Host().prompts.Tell(
           {Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)});
+    }
+    if (!result || result == CopyResult::kFailed) {
       Restore(old_place);
       return MoveOutcome::kRefused;
     }
@@ -126,7 +137,7 @@ CSmartDatabase::MoveOutcome CSmartDatabase::MoveFiles(const std::string& folder)
 
 // The old files go only when both were copied: after "Use" they are the only copy of the records.
 bool CSmartDatabase::ChangeLocation() {
-  const std::string current = GetDatabasePath().empty() ? DefaultFolder() : GetDatabasePath();
+  const std::string current = DatabaseFolder();
   const std::optional<Path> chosen = Host().prompts.ChooseFile(
       {.mode = FileRequest::Mode::kFolder, .title = "Choose a location", .folder = current});
   if (!chosen || IsSameFile(*chosen, current)) return true;
@@ -146,7 +157,7 @@ bool CSmartDatabase::ChangeLocation() {
 }
 
 bool CSmartDatabase::ChooseDatabase() {
-  const std::string current = GetDatabasePath().empty() ? DefaultFolder() : GetDatabasePath();
+  const std::string current = DatabaseFolder();
   const std::optional<Path> chosen =
       Host().prompts.ChooseFile({.mode = FileRequest::Mode::kOpen,
                                  .title = "Choose a database",
@@ -197,14 +208,10 @@ bool CSmartDatabase::Rename(std::string_view name) {
   const std::string old_database = database_file_;
   const std::string old_map = map_file_;
   SetDefaultPaths();
-  CopyResult result = CopyResult::kCopied;
-  if (IsRegularFile(old_database)) result = CopyFile(old_database, database_file_, false);
-  if (result == CopyResult::kCopied && IsRegularFile(old_map)) {
-    result = CopyFile(old_map, map_file_, true);
-  }
+  const CopyResult result = CopyFilesTo(*this, old_database, old_map, false);
   if (result == CopyResult::kTargetExists) {
-    Host().prompts.Tell({Format("A database named %s already exists in %s.", name,
-                                GetDatabasePath().empty() ? DefaultFolder() : GetDatabasePath())});
+    Host().prompts.Tell(
+        {Format("A database named %s already exists in %s.", name, DatabaseFolder())});
   } else if (result == CopyResult::kFailed) {
     Host().prompts.Tell(
         {Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)});

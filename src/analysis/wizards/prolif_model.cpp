@@ -67,66 +67,72 @@ std::string PrecursorsLine(const ProlifSettings& settings) {
   return line + ";T[3]=T[1]+T[2]";
 }
 
-constexpr const char* kTotalLine = "T[0]=A[*,*]-A[0,0]";
-constexpr const char* kFirstPrecursorsLine =
-    "T[1]=A[1,*]+A[2,*]/2+A[3,*]/4+A[4,*]/8+A[5,*]/16+A[6,*]/32";
+// The wizard's own colours decide, whatever the profile keeps under these names.
+CComponent& AddComponent(CModelDefinition& definition, ComponentFields fields,
+                         const Wizard::Colors& colors) {
+  fields.color = colors[fields.id];
+  CComponent& component = definition.AddComponent(fields);
+  component.color = colors[fields.id];
+  component.hatch = kNoHatch;
+  return component;
+}
 
-}  // namespace
-
-void CProlifWizard::BuildNewModel(CModel& model, KeywordLineSink& keywords, int channels) const {
-  const ProlifSettings& s = settings_;
-  const bool floating = s.option == ProlifOption::kFloating;
-  model.SetAutoLinearity(false);
-  model.SetName(kProlifModelName);
-  CModelDefinition& definition = model.definition();
-  definition.RemoveAllComponents();
-  definition.RemoveAllRanges();
-  definition.RemoveAllPloidyClasses();
-
-  const auto add = [&](ComponentFields fields) -> CComponent& {
-    fields.color = colors_[fields.id];
-    CComponent& component = definition.AddComponent(fields);
-    // The wizard's own table decides, whatever the profile keeps under these names.
-    component.color = colors_[fields.id];
-    component.hatch = kNoHatch;
-    return component;
-  };
-
-  CComponent& background = add({.id = kBackgroundId,
-                                .active = s.background,
-                                .name = "Background",
-                                .code = ComponentCode::kRectangle,
-                                .num_compartments = s.background ? 1 : 0});
+void AddBackground(CModelDefinition& definition, const ProlifSettings& s,
+                   const Wizard::Colors& colors) {
+  CComponent& background = AddComponent(definition,
+                                        {.id = Wizard::kBackgroundId,
+                                         .active = s.background,
+                                         .name = "Background",
+                                         .code = ComponentCode::kRectangle,
+                                         .num_compartments = s.background ? 1 : 0},
+                                        colors);
   AddOwnDetail(background, "Lower boundary", DependCode::kFixed, kBackgroundLowerBoundary,
                EstimateSource::kUserEntered);
   AddOwnDetail(background, "Lower SD", DependCode::kFloating, kBackgroundLowerSd,
                EstimateSource::kUserEntered);
-  AddTiedDetail(background, "Upper boundary", DependCode::kDependent, {kParentId, kMeanDetail});
-  AddTiedDetail(background, "Upper SD", DependCode::kDependent, {kParentId, kSdDetail});
+  AddTiedDetail(background, "Upper boundary", DependCode::kDependent,
+                {Wizard::kParentId, kMeanDetail});
+  AddTiedDetail(background, "Upper SD", DependCode::kDependent, {Wizard::kParentId, kSdDetail});
+}
 
-  CComponent& parent = add({.id = kParentId,
-                            .active = true,
-                            .name = "Parent",
-                            .code = ComponentCode::kGaussian,
-                            .range_id = 0,
-                            .num_compartments = 1});
+void AddParent(CModelDefinition& definition, const ProlifSettings& s,
+               const Wizard::Colors& colors) {
+  CComponent& parent = AddComponent(definition,
+                                    {.id = Wizard::kParentId,
+                                     .active = true,
+                                     .name = "Parent",
+                                     .code = ComponentCode::kGaussian,
+                                     .range_id = 0,
+                                     .num_compartments = 1},
+                                    colors);
   AddOwnDetail(parent, "Mean", DependCode::kFixed, s.parent_position, EstimateSource::kUserEntered);
   AddOwnDetail(parent, "SD", DependCode::kFloating, s.parent_sd, EstimateSource::kOutsideIn);
+}
 
-  for (int id = kFirstGenerationId; id <= kLastGenerationId; ++id) {
-    CComponent& generation = add({.id = id,
-                                  .active = true,
-                                  .name = Format("Generation %d", id),
-                                  .code = ComponentCode::kGaussian,
-                                  .range_id = floating ? id - 1 : kNoRange,
-                                  .num_compartments = IsModelled(id, s) ? 1 : 0});
+// Every generation, modelled or not, each a spacing below the one before.
+void AddGenerations(CModelDefinition& definition, const ProlifSettings& s,
+                    const Wizard::Colors& colors) {
+  const bool floating = s.option == ProlifOption::kFloating;
+  for (int id = Wizard::kFirstGenerationId; id <= Wizard::kLastGenerationId; ++id) {
+    CComponent& generation = AddComponent(definition,
+                                          {.id = id,
+                                           .active = true,
+                                           .name = Format("Generation %d", id),
+                                           .code = ComponentCode::kGaussian,
+                                           .range_id = floating ? id - 1 : kNoRange,
+                                           .num_compartments = IsModelled(id, s) ? 1 : 0},
+                                          colors);
     AddTiedDetail(generation, "Mean", DependCode::kDependent, {id - 1, kMeanDetail});
-    AddTiedDetail(generation, "SD", DependCode::kDependent, {kParentId, kSdDetail});
+    AddTiedDetail(generation, "SD", DependCode::kDependent, {Wizard::kParentId, kSdDetail});
     TieGenerationMean(*generation.GetDetail(kMeanDetail), s);
     TieGenerationSd(*generation.GetDetail(kSdDetail), s);
   }
-  ApplyParentSd(definition);
+}
 
+// One range on the parent, and one a spacing further down for each generation.
+void AddRanges(CModelDefinition& definition, const ProlifSettings& s,
+               const Wizard::Colors& colors) {
+  const bool floating = s.option == ProlifOption::kFloating;
   const int half_width = TruncateToInt(s.spacing) / 2;
   definition.AddRange({.id = 0,
                        .used = true,
@@ -134,8 +140,8 @@ void CProlifWizard::BuildNewModel(CModel& model, KeywordLineSink& keywords, int 
                        .x_pos = TruncateToInt(s.parent_position) - half_width,
                        .y_pos = kParentMarkerHeight,
                        .size = 2 * half_width,
-                       .color = colors_[kParentId]});
-  for (int id = kFirstGenerationId; id <= kLastGenerationId; ++id) {
+                       .color = colors[Wizard::kParentId]});
+  for (int id = Wizard::kFirstGenerationId; id <= Wizard::kLastGenerationId; ++id) {
     const double left = s.parent_position - (id - 1) * s.spacing - half_width;
     definition.AddRange({.id = id - 1,
                          .used = floating && IsModelled(id, s),
@@ -143,8 +149,23 @@ void CProlifWizard::BuildNewModel(CModel& model, KeywordLineSink& keywords, int 
                          .x_pos = TruncateToInt(left),
                          .y_pos = id % 2 == 0 ? kEvenMarkerHeight : kOddMarkerHeight,
                          .size = 2 * half_width,
-                         .color = colors_[id]});
+                         .color = colors[id]});
   }
+}
+
+constexpr const char* kTotalLine = "T[0]=A[*,*]-A[0,0]";
+constexpr const char* kFirstPrecursorsLine =
+    "T[1]=A[1,*]+A[2,*]/2+A[3,*]/4+A[4,*]/8+A[5,*]/16+A[6,*]/32";
+
+}  // namespace
+
+void CProlifWizard::BuildNewModel(CModel& model, KeywordLineSink& keywords, int channels) const {
+  CModelDefinition& definition = StartEmptyModel(model, kProlifModelName);
+  AddBackground(definition, settings_, colors_);
+  AddParent(definition, settings_, colors_);
+  AddGenerations(definition, settings_, colors_);
+  ApplyParentSd(definition);
+  AddRanges(definition, settings_, colors_);
   FinishModel(model, keywords, channels);
 }
 

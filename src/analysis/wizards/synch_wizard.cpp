@@ -58,6 +58,118 @@ ComponentCode ShapeOf(const SyncSettings& s) {
 
 int SpacingCode(const SyncSettings& s) { return s.spacing == SyncSpacing::kExponential ? 1 : 0; }
 
+void AddRanges(CModelDefinition& definition, const SyncSettings& s, ChannelSpan debris) {
+  definition.AddRange({.id = Wizard::kDebrisRange,
+                       .used = s.debris,
+                       .name = "Debris",
+                       .x_pos = debris.first,
+                       .y_pos = kDebrisMarkerHeight,
+                       .size = debris.last - debris.first,
+                       .type_of_estimate = TypeOfEstimate::kDebris,
+                       .color = CModelDefinition::GetDefaultComponentColor("Debris").color});
+  definition.AddRange({.id = Wizard::kG1Range,
+                       .used = true,
+                       .name = "G1",
+                       .x_pos = TruncateToInt(s.g1_channel) - kRangeHalfWidth,
+                       .y_pos = kG1MarkerHeight,
+                       .size = 2 * kRangeHalfWidth,
+                       .color = CModelDefinition::GetDefaultComponentColor("G0G1").color});
+}
+
+// Its bounds are fixed at the debris range; the upper one is stored as the range's width.
+void AddDebris(CModelDefinition& definition, const SyncSettings& s, ChannelSpan debris) {
+  CComponent& component = AddComponent(definition,
+                                       {.id = Wizard::kDebrisId,
+                                        .active = s.debris,
+                                        .name = "Debris",
+                                        .code = ComponentCode::kAutoDebris,
+                                        .range_id = Wizard::kDebrisRange,
+                                        .num_compartments = 1},
+                                       "Debris");
+  AddOwnDetail(component, "Lower Bnd", DependCode::kFixed, debris.first);
+  AddOwnDetail(component, "Rate Const", DependCode::kFixed, kDebrisRate,
+               EstimateSource::kUserEntered);
+  AddOwnDetail(component, "Upper Bnd", DependCode::kFixed, debris.last - debris.first);
+}
+
+// The aggregates, and the spare components that keep the cycle at its fixed ids.
+void AddAggregates(CModelDefinition& definition, const SyncSettings& s, const WizardWork& work) {
+  CComponent& aggregates = AddComponent(definition,
+                                        {.id = Wizard::kAggregatesId,
+                                         .active = s.aggregates,
+                                         .name = "Aggregates",
+                                         .code = ComponentCode::kAutoAggregate,
+                                         .num_compartments = s.aggregates ? 1 : 0},
+                                        "Aggregates");
+  AddOwnDetail(aggregates, "Lower Bnd", DependCode::kFixed, work.first_shown_channel());
+  AddOwnDetail(aggregates, "Stickiness", DependCode::kFixed, kStickiness);
+  AddOwnDetail(aggregates, "Upper Bnd", DependCode::kFixed,
+               work.last_shown_channel() - kAggregatesTopMargin);
+  AddOwnDetail(aggregates, "Linearity", DependCode::kFixed, s.ratio / 2,
+               EstimateSource::kUserEntered);
+
+  for (int id = Wizard::kAggregatesId + 1; id < Wizard::kG0G1Id; ++id) {
+    AddComponent(definition, {.id = id, .name = "Spare", .code = ComponentCode::kGaussian},
+                 "Aggregates");
+  }
+}
+
+// Never off the data.
+void CentreOn(CModRange& range, int channel, int channels) {
+  const int highest = std::max(channels - range.size, 0);
+  range.x_pos = std::clamp(channel - range.size / 2, 0, highest);
+}
+
+// The fit starts from the estimates, which must be where the peak was last seen.
+void LockWhereLastSeen(CComponent& g0g1) {
+  for (const int index : {kMeanDetail, kSdDetail}) {
+    CDetail& detail = *g0g1.GetDetail(index);
+    detail.depend_code = DependCode::kFixed;
+    detail.estimated_value = detail.final_value;
+  }
+  g0g1.range_id = kNoRange;
+}
+
+// G0G1, a G2M at the ratio to it, and an S-phase between the two.
+void AddCycle(CModelDefinition& definition, const SyncSettings& s) {
+  CComponent& g0g1 = AddComponent(definition,
+                                  {.id = Wizard::kG0G1Id,
+                                   .active = true,
+                                   .name = "G0G1",
+                                   .code = ComponentCode::kGaussian,
+                                   .num_compartments = 1},
+                                  "G0G1");
+  AddOwnDetail(g0g1, "Mean", DependCode::kFloating, s.g1_channel);
+  AddOwnDetail(g0g1, "SD", DependCode::kFloating, s.g1_sd);
+  SetG0G1Details(g0g1, s);
+
+  CComponent& g2m = AddComponent(definition,
+                                 {.id = Wizard::kG2MId,
+                                  .active = true,
+                                  .name = "G2M",
+                                  .code = ComponentCode::kGaussian,
+                                  .num_compartments = 1},
+                                 "G2M");
+  AddTiedDetail(g2m, "Mean", DependCode::kDependent, {Wizard::kG0G1Id, kMeanDetail, s.ratio},
+                s.g1_channel * s.ratio);
+  AddTiedDetail(g2m, "SD", DependCode::kDependent, {Wizard::kG0G1Id, kSdDetail, s.ratio},
+                s.ratio * s.g1_sd);
+
+  CComponent& s_phase = AddComponent(definition,
+                                     {.id = Wizard::kSPhaseId,
+                                      .active = true,
+                                      .name = "S-Phase",
+                                      .code = ShapeOf(s),
+                                      .num_compartments = s.compartments,
+                                      .special_code = SpacingCode(s),
+                                      .hatch = kSPhaseHatch},
+                                     "S-Phase");
+  AddTiedDetail(s_phase, "Mean", DependCode::kDependent, {Wizard::kG0G1Id, kMeanDetail});
+  AddTiedDetail(s_phase, "SD", DependCode::kDependent, {Wizard::kG0G1Id, kSdDetail});
+  AddTiedDetail(s_phase, "Mean", DependCode::kDependent, {Wizard::kG2MId, kMeanDetail});
+  AddTiedDetail(s_phase, "SD", DependCode::kDependent, {Wizard::kG2MId, kSdDetail});
+}
+
 }  // namespace
 
 double CSynchWizard::G2MChannel(double g1_channel, double ratio) {
@@ -123,100 +235,12 @@ bool CSynchWizard::CheckCurrentModel(const CModel& model) {
 }
 
 void CSynchWizard::BuildNewModel(const WizardWork& work) const {
-  const SyncSettings& s = settings_;
-  CModel& model = work.model;
-  model.SetAutoLinearity(false);
-  model.SetName(kSyncModelName);
-  CModelDefinition& definition = model.definition();
-  definition.RemoveAllComponents();
-  definition.RemoveAllRanges();
-  definition.RemoveAllPloidyClasses();
-
-  const int lower = DebrisLower(s, work);
-  const int upper = DebrisUpper(s, work);
-  definition.AddRange({.id = kDebrisRange,
-                       .used = s.debris,
-                       .name = "Debris",
-                       .x_pos = lower,
-                       .y_pos = kDebrisMarkerHeight,
-                       .size = upper - lower,
-                       .type_of_estimate = TypeOfEstimate::kDebris,
-                       .color = CModelDefinition::GetDefaultComponentColor("Debris").color});
-  definition.AddRange({.id = kG1Range,
-                       .used = true,
-                       .name = "G1",
-                       .x_pos = TruncateToInt(s.g1_channel) - kRangeHalfWidth,
-                       .y_pos = kG1MarkerHeight,
-                       .size = 2 * kRangeHalfWidth,
-                       .color = CModelDefinition::GetDefaultComponentColor("G0G1").color});
-
-  CComponent& debris = AddComponent(definition,
-                                    {.id = kDebrisId,
-                                     .active = s.debris,
-                                     .name = "Debris",
-                                     .code = ComponentCode::kAutoDebris,
-                                     .range_id = kDebrisRange,
-                                     .num_compartments = 1},
-                                    "Debris");
-  AddOwnDetail(debris, "Lower Bnd", DependCode::kFixed, lower);
-  AddOwnDetail(debris, "Rate Const", DependCode::kFixed, kDebrisRate, EstimateSource::kUserEntered);
-  AddOwnDetail(debris, "Upper Bnd", DependCode::kFixed, upper - lower);
-
-  CComponent& aggregates = AddComponent(definition,
-                                        {.id = kAggregatesId,
-                                         .active = s.aggregates,
-                                         .name = "Aggregates",
-                                         .code = ComponentCode::kAutoAggregate,
-                                         .num_compartments = s.aggregates ? 1 : 0},
-                                        "Aggregates");
-  AddOwnDetail(aggregates, "Lower Bnd", DependCode::kFixed, work.first_shown_channel());
-  AddOwnDetail(aggregates, "Stickiness", DependCode::kFixed, kStickiness);
-  AddOwnDetail(aggregates, "Upper Bnd", DependCode::kFixed,
-               work.last_shown_channel() - kAggregatesTopMargin);
-  AddOwnDetail(aggregates, "Linearity", DependCode::kFixed, s.ratio / 2,
-               EstimateSource::kUserEntered);
-
-  for (int id = kAggregatesId + 1; id < kG0G1Id; ++id) {
-    AddComponent(definition, {.id = id, .name = "Spare", .code = ComponentCode::kGaussian},
-                 "Aggregates");
-  }
-
-  CComponent& g0g1 = AddComponent(definition,
-                                  {.id = kG0G1Id,
-                                   .active = true,
-                                   .name = "G0G1",
-                                   .code = ComponentCode::kGaussian,
-                                   .num_compartments = 1},
-                                  "G0G1");
-  AddOwnDetail(g0g1, "Mean", DependCode::kFloating, s.g1_channel);
-  AddOwnDetail(g0g1, "SD", DependCode::kFloating, s.g1_sd);
-  SetG0G1Details(g0g1, s);
-
-  CComponent& g2m = AddComponent(definition,
-                                 {.id = kG2MId,
-                                  .active = true,
-                                  .name = "G2M",
-                                  .code = ComponentCode::kGaussian,
-                                  .num_compartments = 1},
-                                 "G2M");
-  AddTiedDetail(g2m, "Mean", DependCode::kDependent, {kG0G1Id, kMeanDetail, s.ratio},
-                s.g1_channel * s.ratio);
-  AddTiedDetail(g2m, "SD", DependCode::kDependent, {kG0G1Id, kSdDetail, s.ratio},
-                s.ratio * s.g1_sd);
-
-  CComponent& s_phase = AddComponent(definition,
-                                     {.id = kSPhaseId,
-                                      .active = true,
-                                      .name = "S-Phase",
-                                      .code = ShapeOf(s),
-                                      .num_compartments = s.compartments,
-                                      .special_code = SpacingCode(s),
-                                      .hatch = kSPhaseHatch},
-                                     "S-Phase");
-  AddTiedDetail(s_phase, "Mean", DependCode::kDependent, {kG0G1Id, kMeanDetail});
-  AddTiedDetail(s_phase, "SD", DependCode::kDependent, {kG0G1Id, kSdDetail});
-  AddTiedDetail(s_phase, "Mean", DependCode::kDependent, {kG2MId, kMeanDetail});
-  AddTiedDetail(s_phase, "SD", DependCode::kDependent, {kG2MId, kSdDetail});
+  CModelDefinition& definition = StartEmptyModel(work.model, kSyncModelName);
+  const ChannelSpan debris{DebrisLower(settings_, work), DebrisUpper(settings_, work)};
+  AddRanges(definition, settings_, debris);
+  AddDebris(definition, settings_, debris);
+  AddAggregates(definition, settings_, work);
+  AddCycle(definition, settings_);
   FinishModel(work);
 }
 
@@ -332,29 +356,20 @@ bool CSynchWizard::CheckG0G1Range(CModel& model, CFindPeaks& peaks, int channels
       nearest ? std::optional(peaks.GetValidPeakChannel(*nearest)) : std::nullopt;
   if (channel && range->x_pos <= *channel && *channel <= range->x_pos + range->size) return true;
 
-  CDetail& mean = *g0g1->GetDetail(kMeanDetail);
-  CDetail& sd = *g0g1->GetDetail(kSdDetail);
-  const int last_position = StrToInt(Format("%.2f", mean.final_value));
+  const int last_position = StrToInt(Format("%.2f", g0g1->GetDetail(kMeanDetail)->final_value));
   const SyncAdjustment choice = dialogs   ? dialogs->AdjustG0G1Range(channel, last_position)
                                 : channel ? SyncAdjustment::kMoveRange
                                           : SyncAdjustment::kLockG0G1;
   switch (choice) {
     case SyncAdjustment::kMoveRange:
       if (channel) {
-        // Never off the data.
-        const int highest = std::max(channels - range->size, 0);
-        range->x_pos = std::clamp(*channel - range->size / 2, 0, highest);
+        CentreOn(*range, *channel, channels);
         return true;
       }
       [[fallthrough]];
     case SyncAdjustment::kLockG0G1:
       settings_.mode = G0G1Mode::kLock;
-      // The fit starts from the estimates, which must be where the peak was last seen.
-      for (CDetail* detail : {&mean, &sd}) {
-        detail->depend_code = DependCode::kFixed;
-        detail->estimated_value = detail->final_value;
-      }
-      g0g1->range_id = kNoRange;
+      LockWhereLastSeen(*g0g1);
       return true;
     case SyncAdjustment::kStop:
       return false;

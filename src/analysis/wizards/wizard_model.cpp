@@ -2,10 +2,21 @@
 
 #include <utility>
 
+#include "model/definition/model.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 
 namespace dravex {
+
+CModelDefinition& StartEmptyModel(CModel& model, std::string_view name) {
+  model.SetAutoLinearity(false);
+  model.SetName(name);
+  CModelDefinition& definition = model.definition();
+  definition.RemoveAllComponents();
+  definition.RemoveAllRanges();
+  definition.RemoveAllPloidyClasses();
+  return definition;
+}
 
 void AddOwnDetail(CComponent& component, std::string name, DependCode code, double value,
                   EstimateSource source) {

@@ -7,6 +7,12 @@
 
 namespace dravex {
 
+class CModel;
+class CModelDefinition;
+
+// Empties the model for a wizard to build anew under its own name. The wizard sets the linearity.
+CModelDefinition& StartEmptyModel(CModel& model, std::string_view name);
+
 // A detail whose value is the component's own, fixed or fitted from there.
 void AddOwnDetail(CComponent& component, std::string name, DependCode code, double value,
                   EstimateSource source = EstimateSource::kOutsideIn);

@@ -46,6 +46,45 @@ class AssessmentPause {
   bool saved_;
 };
 
+// A wizard's model is fitted without the assessment. The Sync Wizard checks its G0G1 range first,
+// and false stops the fit.
+bool PrepareWizardModel(CDravexDoc& document, std::optional<AssessmentPause>& assessment_pause) {
+  CModel& model = document.model();
+  CSynchWizard& sync_wizard = document.sync_wizard();
+  CProlifWizard& prolif_wizard = document.prolif_wizard();
+  if (sync_wizard.active()) {
+    if (!sync_wizard.CheckG0G1Range(model, document.peak_finder(),
+                                    document.data_file().histogram().channels(),
+                                    document.services().wizard_dialogs)) {
+      return false;
+    }
+    assessment_pause.emplace(document.cut_offs());
+  } else if (prolif_wizard.active()) {
+    assessment_pause.emplace(document.cut_offs());
+    prolif_wizard.CheckParentSD(model, document.estimates());
+  }
+  return true;
+}
+
+// The fit starts from the estimates of the model's ranges where they now are.
+bool StartFromRanges(CDravexDoc& document) {
+  document.fitter().status().ClearStop();
+  CModel& model = document.model();
+  model.EstimateAllRanges(document.estimates());
+  if (model.SetInitialEstimates(document.estimates())) return true;
+  Host().prompts.Tell({"Switch to Range view and check range positions."});
+  return false;
+}
+
+// Data from another program or a report has no dialog folder; its own folder stands in.
+void ExportProlifPartitions(CDravexDoc& document) {
+  const Path data_path = document.data_file().path();
+  const std::string dialog_folder = document.GetDataFolder();
+  document.prolif_wizard().ExportPartitions(
+      document.model(), data_path.filename().native(), document.data_file().histogram().channels(),
+      dialog_folder.empty() ? data_path.parent_path() : Path(dialog_folder));
+}
+
 }  // namespace
 
 bool CCommand::AutoAnalysis() {
@@ -70,42 +109,22 @@ bool CCommand::AutoAnalysis() {
 bool CCommand::ExecuteModel() {
   if (busy_ || !document_.HasData()) return false;
   const ScopedValue busy(busy_, true);
-  CModel& model = document_.model();
-  CSynchWizard& sync_wizard = document_.sync_wizard();
-  CProlifWizard& prolif_wizard = document_.prolif_wizard();
   std::optional<AssessmentPause> assessment_pause;
-  const bool standard = model.HasStandardLayout();
+  const bool standard = document_.model().HasStandardLayout();
   if (standard) {
     document_.RemindSPhaseAssessment();
-  } else if (sync_wizard.active()) {
-    if (!sync_wizard.CheckG0G1Range(model, document_.peak_finder(),
-                                    document_.data_file().histogram().channels(),
-                                    document_.services().wizard_dialogs)) {
-      return false;
-    }
-    assessment_pause.emplace(document_.cut_offs());
-  } else if (prolif_wizard.active()) {
-    assessment_pause.emplace(document_.cut_offs());
-    prolif_wizard.CheckParentSD(model, document_.estimates());
+  } else if (!PrepareWizardModel(document_, assessment_pause)) {
+    return false;
   }
 
   const WaitCursor wait;
-  document_.fitter().status().ClearStop();
-  model.EstimateAllRanges(document_.estimates());
-  if (!model.SetInitialEstimates(document_.estimates())) {
-    Host().prompts.Tell({"Switch to Range view and check range positions."});
-    return false;
-  }
+  if (!StartFromRanges(document_)) return false;
   const AnalysisState state = document_.GetAnalysisState();
   const bool fitted = Fit(state == AnalysisState::kNotAnalyzed ? AnalysisState::kManual : state,
                           CommandId::kFitData);
-  if (fitted && !standard && !sync_wizard.active() && prolif_wizard.active()) {
-    // Data from another program or a report has no dialog folder; its own folder stands in.
-    const Path data_path = document_.data_file().path();
-    const std::string dialog_folder = document_.GetDataFolder();
-    prolif_wizard.ExportPartitions(
-        model, data_path.filename().native(), document_.data_file().histogram().channels(),
-        dialog_folder.empty() ? data_path.parent_path() : Path(dialog_folder));
+  if (fitted && !standard && !document_.sync_wizard().active() &&
+      document_.prolif_wizard().active()) {
+    ExportProlifPartitions(document_);
   }
   return fitted;
 }

@@ -32,19 +32,24 @@ void FallBackToNoDisplay() {
 // Started by another program, which then has no way to reach this one.
 constexpr int kExitWithoutBus = 2;
 
+// A normal start goes on without a session bus, and says so; one for another program cannot.
+bool MayStartWith(const SessionBus& bus, bool is_normal) {
+  if (bus.IsConnected()) return true;
+  if (!is_normal) {
+    std::fprintf(stderr, "%s: started for another program, but there is no session bus: %s\n",
+                 kProgramName, bus.ErrorText().c_str());
+    return false;
+  }
+  std::fprintf(stderr, "%s: no session bus, so other programs cannot reach this one: %s\n",
+               kProgramName, bus.ErrorText().c_str());
+  return true;
+}
+
 int Run(const CommandLine& command_line) {
   SetShowAll(command_line.show_all);
   const bool is_normal = command_line.launch_mode == LaunchMode::kNormal;
   SessionBus bus;
-  if (!bus.IsConnected()) {
-    if (!is_normal) {
-      std::fprintf(stderr, "%s: started for another program, but there is no session bus: %s\n",
-                   kProgramName, bus.ErrorText().c_str());
-      return kExitWithoutBus;
-    }
-    std::fprintf(stderr, "%s: no session bus, so other programs cannot reach this one: %s\n",
-                 kProgramName, bus.ErrorText().c_str());
-  }
+  if (!MayStartWith(bus, is_normal)) return kExitWithoutBus;
 
   std::optional<CSplashWnd> splash;
   if (is_normal) splash.emplace();

@@ -100,59 +100,13 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   // to the map.
   lists->addLayout(Captioned("Keyword &Groups", groups_), 0);
   lists->addLayout(Captioned("&Keywords", keywords_), 5);
-  auto* buttons = new QVBoxLayout;
-  buttons->addSpacing(MakeCaption("", nullptr)->sizeHint().height());
-  const auto act = [this](auto action) {
-    return [this, action] {
-      action();
-      Update();
-    };
-  };
-  add_ = AddButton(*buttons, "&Add", act([this] {
-    const std::size_t before = dialog_.map().FieldCount();
-    dialog_.Add(SelectedKeywords());
-    keywords_->clearSelection();
-    FillFields();
-    if (before < static_cast<std::size_t>(dialog_.map().FieldCount())) {
-      fields_->scrollToItem(fields_->topLevelItem(fields_->topLevelItemCount() - 1));
-    }
-  }));
-  replace_ = AddButton(*buttons, "&Replace", act([this] {
-    const std::vector<int> selected = SelectedFields();
-    dialog_.Replace(selected, SelectedKeywords());
-    FillFields(selected);
-  }));
-  delete_ = AddButton(*buttons, "D&elete", act([this] {
-    dialog_.Delete(SelectedFields());
-    FillFields();
-  }));
-  up_ = AddButton(*buttons, "&Up", act([this] { FillFields(dialog_.MoveUp(SelectedFields())); }));
-  down_ =
-      AddButton(*buttons, "&Down", act([this] { FillFields(dialog_.MoveDown(SelectedFields())); }));
-  buttons->addStretch();
-  AddButton(*buttons, "Help...", [this] { dialog_.OnHelp(); });
-  lists->addLayout(buttons);
+  lists->addLayout(MakeButtons());
   lists->addLayout(Captioned("Keyword-Database &Map", fields_), 4);
-
-  auto* info = new QGroupBox("Database Info");
-  auto* info_rows = new QFormLayout(info);
-  name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  name_->setWordWrap(true);
-  info_rows->addRow("Name:", name_);
-  auto* counts = new QHBoxLayout;
-  for (auto [caption, label] : {std::pair("Fields:", field_count_), std::pair("Max:", limit_),
-                                std::pair("Records:", record_count_)}) {
-    counts->addWidget(new QLabel(caption));
-    counts->addWidget(label);
-    counts->addSpacing(16);
-  }
-  counts->addStretch();
-  info_rows->addRow(counts);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
   auto* bottom = new QHBoxLayout;
-  bottom->addWidget(info, 1);
+  bottom->addWidget(MakeInfoBox(), 1);
   bottom->addWidget(MakeButtonBox(*this), 0, Qt::AlignBottom);
   layout->addLayout(bottom);
 
@@ -173,6 +127,53 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   FillFields();
   Update();
   resize(QSize(kInitialWidth, kInitialHeight).boundedTo(LargestFirstSize(*this)));
+}
+
+// Each button acts on the selected keywords or fields, and then updates what the others allow.
+QVBoxLayout* KeywordMapWindow::MakeButtons() {
+  auto* buttons = new QVBoxLayout;
+  buttons->addSpacing(MakeCaption("", nullptr)->sizeHint().height());
+  const auto act = [this](auto action) {
+    return [this, action] {
+      action();
+      Update();
+    };
+  };
+  add_ = AddButton(*buttons, "&Add", act([this] { AddSelectedKeywords(); }));
+  replace_ = AddButton(*buttons, "&Replace", act([this] {
+    const std::vector<int> selected = SelectedFields();
+    dialog_.Replace(selected, SelectedKeywords());
+    FillFields(selected);
+  }));
+  delete_ = AddButton(*buttons, "D&elete", act([this] {
+    dialog_.Delete(SelectedFields());
+    FillFields();
+  }));
+  up_ = AddButton(*buttons, "&Up", act([this] { FillFields(dialog_.MoveUp(SelectedFields())); }));
+  down_ =
+      AddButton(*buttons, "&Down", act([this] { FillFields(dialog_.MoveDown(SelectedFields())); }));
+  buttons->addStretch();
+  AddButton(*buttons, "Help...", [this] { dialog_.OnHelp(); });
+  return buttons;
+}
+
+QGroupBox* KeywordMapWindow::MakeInfoBox() {
+  auto* info = new QGroupBox("Database Info");
+  auto* info_rows = new QFormLayout(info);
+  name_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  name_->setWordWrap(true);
+  info_rows->addRow("Name:", name_);
+  auto* counts = new QHBoxLayout;
+  for (auto [caption, label] : {std::pair("Fields:", field_count_), std::pair("Max:", limit_),
+                                std::pair("Records:", record_count_)}) {
+    counts->addWidget(new QLabel(caption));
+    counts->addWidget(label);
+    counts->addSpacing(16);
+  }
+  counts->addStretch();
+  info_rows->addRow(counts);
+
+  return info;
 }
 
 void KeywordMapWindow::AddGroupItems(QTreeWidgetItem* parent, CSmartObject& group) {

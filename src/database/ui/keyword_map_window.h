@@ -6,10 +6,12 @@
 
 #include "database/keyword_map_dlg.h"
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace dravex {
 
@@ -27,6 +29,8 @@ class KeywordMapWindow final : public QDialog {
   QTreeWidget& fields() const { return *fields_; }
 
  private:
+  QVBoxLayout* MakeButtons();
+  QGroupBox* MakeInfoBox();
   void FillGroups();
   void AddGroupItems(QTreeWidgetItem* parent, CSmartObject& group);
   void FillKeywords();
