@@ -9,6 +9,7 @@
 #include "app/settings/dv_config.h"
 #include "app/settings/group_passwords.h"
 #include "equations/user_equations.h"
+#include "model/editing/model_editors.h"
 #include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 
@@ -30,9 +31,6 @@ constexpr const char* kXHighRow = "X High Scale";
 constexpr const char* kDipG2MRow = "Dip G2M Fraction";
 constexpr const char* kPasswordRequiredRow = "Password required";
 constexpr const char* kDebrisResolutionRow = "Internal resolution";
-constexpr const char* kFirstCutRow = "First cut number";
-constexpr const char* kSecondCutRow = "Second cut number";
-constexpr const char* kThirdCutRow = "Third cut number";
 constexpr const char* kGenerateDebrisRow = "Generate debris for standards";
 constexpr const char* kGenerateAggregatesRow = "Generate aggregates for standards";
 constexpr const char* kDependentG2MRow = "Force dependent G2M";
@@ -89,12 +87,7 @@ void AddDebrisRows(CEditPropertyDlgBase& dialog, const AutoDebrisSettings& debri
       kDebrisResolutionRow,
       "Enter internal resolution used by auto debris to calculated cut distributions (eg. 100).",
       debris.resolution, AutoDebrisSettings::kMinResolution, AutoDebrisSettings::kMaxResolution);
-  dialog.AddIntRow(kFirstCutRow, "Enter first cut number used in auto debris (e.g. 1).",
-                   debris.first_cut, 1, AutoDebrisSettings::kMaxFirstCut);
-  dialog.AddIntRow(kSecondCutRow, "Enter second cut number used in auto debris (e.g. 5, 0=off).",
-                   debris.second_cut, 0, AutoDebrisSettings::kMaxSecondCut);
-  dialog.AddIntRow(kThirdCutRow, "Enter third cut number used in auto debris (e.g. 12, 0=off).",
-                   debris.third_cut, 0, AutoDebrisSettings::kMaxThirdCut);
+  AddCutNumberRows(dialog, debris);
 }
 
 void AddOverRideRows(CEditPropertyDlgBase& dialog, const ProgramOptions& options) {
@@ -119,11 +112,8 @@ void ReadAdvancedRows(CEditPropertyDlgBase& dialog, ProgramOptions& options) {
                  .linearity_increment = dialog.GetRealRow(kIncrementRow),
                  .dip_g2m = dialog.GetRealRow(kDipG2MRow)};
   options.password_required = dialog.GetBoolRow(kPasswordRequiredRow);
-  options.auto_debris = AutoDebrisSettings{.resolution = dialog.GetIntRow(kDebrisResolutionRow),
-                                           .first_cut = dialog.GetIntRow(kFirstCutRow),
-                                           .second_cut = dialog.GetIntRow(kSecondCutRow),
-                                           .third_cut = dialog.GetIntRow(kThirdCutRow)}
-                            .WithOrderedCuts();
+  options.auto_debris =
+      ReadCutNumberRows(dialog, {.resolution = dialog.GetIntRow(kDebrisResolutionRow)});
   options.zoom_factor = dialog.GetIntRow(kYZoomRow);
   options.x_zoom_low = dialog.GetIntRow(kXLowRow);
   options.x_zoom_high = dialog.GetIntRow(kXHighRow);

@@ -7,6 +7,13 @@
 // The three dialogs in which the user changes the model. Cancelling one changes nothing.
 namespace dravex {
 
+class CEditPropertyDlgBase;
+
+// The three cut numbers of AutoDebris as rows, on the model's page and on the program options'.
+void AddCutNumberRows(CEditPropertyDlgBase& dialog, const AutoDebrisSettings& debris);
+// `debris` with the cut numbers of the rows, in order; the rest stays as it is.
+AutoDebrisSettings ReadCutNumberRows(CEditPropertyDlgBase& dialog, AutoDebrisSettings debris);
+
 // The switches of a standard model on one page; the cut numbers are for advanced users and
 // administrators. False when it was cancelled, or when the model has another layout.
 bool EditQuickModel(CModel& model, ObjectEditor& editor, UserGroup user);

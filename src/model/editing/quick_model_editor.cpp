@@ -15,9 +15,6 @@ constexpr const char* kAggregatesRow = "AutoAggregates";
 constexpr const char* kLinearityRow = "Linearity";
 constexpr const char* kAutoLinearityRow = "AutoLinearity";
 constexpr const char* kStandardsRow = "Internal standards";
-constexpr const char* kFirstCutRow = "First cut number";
-constexpr const char* kSecondCutRow = "Second cut number";
-constexpr const char* kThirdCutRow = "Third cut number";
 
 constexpr double kLowestLinearity = 1.5;
 constexpr double kHighestLinearity = 2.5;
@@ -69,8 +66,13 @@ void ReadCycleRows(CEditPropertyDlg& dialog, const std::vector<CellCycle>& cycle
   }
 }
 
-void AddCutRows(CEditPropertyDlg& dialog, const AutoDebrisSettings& debris) {
-  dialog.AddHeadingRow("AutoDebris settings (Advanced)");
+constexpr const char* kFirstCutRow = "First cut number";
+constexpr const char* kSecondCutRow = "Second cut number";
+constexpr const char* kThirdCutRow = "Third cut number";
+
+}  // namespace
+
+void AddCutNumberRows(CEditPropertyDlgBase& dialog, const AutoDebrisSettings& debris) {
   dialog.AddIntRow(kFirstCutRow, "Enter first cut number used in auto debris (e.g. 1).",
                    debris.first_cut, 1, AutoDebrisSettings::kMaxFirstCut);
   dialog.AddIntRow(kSecondCutRow, "Enter second cut number used in auto debris (e.g. 5, 0=off).",
@@ -79,15 +81,12 @@ void AddCutRows(CEditPropertyDlg& dialog, const AutoDebrisSettings& debris) {
                    debris.third_cut, 0, AutoDebrisSettings::kMaxThirdCut);
 }
 
-void ReadCutRows(CEditPropertyDlg& dialog, CModel& model) {
-  AutoDebrisSettings debris = model.auto_debris_settings();
+AutoDebrisSettings ReadCutNumberRows(CEditPropertyDlgBase& dialog, AutoDebrisSettings debris) {
   debris.first_cut = dialog.GetIntRow(kFirstCutRow);
   debris.second_cut = dialog.GetIntRow(kSecondCutRow);
   debris.third_cut = dialog.GetIntRow(kThirdCutRow);
-  model.SetAutoDebrisSettings(debris.WithOrderedCuts());
+  return debris.WithOrderedCuts();
 }
-
-}  // namespace
 
 bool EditQuickModel(CModel& model, ObjectEditor& editor, UserGroup user) {
   if (!model.HasStandardLayout()) return false;
@@ -97,7 +96,10 @@ bool EditQuickModel(CModel& model, ObjectEditor& editor, UserGroup user) {
   dialog.SetTitle("Quick Model Editor");
   AddSwitchRows(dialog, model);
   AddCycleRows(dialog, model.definition().Cycles());
-  if (advanced) AddCutRows(dialog, model.auto_debris_settings());
+  if (advanced) {
+    dialog.AddHeadingRow("AutoDebris settings (Advanced)");
+    AddCutNumberRows(dialog, model.auto_debris_settings());
+  }
   // Another program can have the model rebuilt while the dialog is open.
   if (!dialog.DoModal() || !model.HasStandardLayout()) return false;
 
@@ -105,7 +107,9 @@ bool EditQuickModel(CModel& model, ObjectEditor& editor, UserGroup user) {
   ReadCycleRows(dialog, model.definition().Cycles());
   // A G2 that has only now become dependent needs the ratio as well.
   model.SetLinearity(model.linearity());
-  if (advanced) ReadCutRows(dialog, model);
+  if (advanced) {
+    model.SetAutoDebrisSettings(ReadCutNumberRows(dialog, model.auto_debris_settings()));
+  }
   model.SetName(model.BuildModelCode());
   return true;
 }
