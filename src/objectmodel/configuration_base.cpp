@@ -61,7 +61,7 @@ void CConfigurationBase::LoadProperty(const Profile& profile, std::string_view s
     case CKmrVariant::Type::kInt:
       return SetInt(name, profile.GetInt(section, name, value->GetInt()));
     case CKmrVariant::Type::kDouble:
-      return SetDouble(name, StrToDouble(text));
+      return SetDouble(name, profile.GetDouble(section, name, StrToDouble(ProfileText(*value))));
     default:
       return SetString(name, text);
   }

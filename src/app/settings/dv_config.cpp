@@ -127,7 +127,7 @@ bool CDVConfig::LoadOwnSettings(Profile& profile, const std::string& section) {
   ProgramOptions options = GetOptions();
   options.ForEachSaved([&]<class T>(const char* /*name*/, const char* key, T& value) {
     if constexpr (std::is_same_v<T, double>) {
-      if (const auto text = profile.Find(section, key)) value = StrToDouble(*text);
+      value = profile.GetDouble(section, key, value);
     } else {
       value = static_cast<T>(profile.GetInt(section, key, static_cast<int>(value)));
     }

@@ -74,7 +74,13 @@ std::string Profile::GetString(std::string_view section, std::string_view key,
 
 int Profile::GetInt(std::string_view section, std::string_view key, int fallback) const {
   const std::optional<std::string> value = Find(section, key);
-  return value && !value->empty() ? StrToInt(*value) : fallback;
+  return value && ParseNumberPrefix(*value) ? StrToInt(*value) : fallback;
+}
+
+double Profile::GetDouble(std::string_view section, std::string_view key, double fallback) const {
+  const std::optional<std::string> value = Find(section, key);
+  const std::optional<ParsedNumber> number = value ? ParseNumberPrefix(*value) : std::nullopt;
+  return number ? number->value : fallback;
 }
 
 std::vector<std::string> Profile::Keys(std::string_view section) const {

@@ -24,7 +24,9 @@ class Profile {
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view fallback = {}) const;
+  // A value that does not start with a number, as one cut short or mistyped, counts as missing.
   int GetInt(std::string_view section, std::string_view key, int fallback) const;
+  double GetDouble(std::string_view section, std::string_view key, double fallback) const;
   std::vector<std::string> Keys(std::string_view section) const;
 
   // These return false when the file could not be written; the change then lasts for this run.

@@ -26,13 +26,16 @@ struct Damage {
   const char* file;  // Under the home; a report is opened from the command line.
   Harm harm;
   std::string_view bytes;  // Of a damaged file.
-  const char* told;        // A part of what the program says.
+  const char* told;        // A part of what the program says about it, if anything.
   const char* settings = "";
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 const Damage kDamages[] = {
+    // What can still be read is used; a value cut short is taken as missing.
+    {"SettingsCutShort", "config/dravex/Dravex.INI", Harm::kBytes,
+     "[Peak Finder settings]\nLowCV=abc\nSpan=\xFF\nHighCV="sv, nullptr},
     {"SettingsAsAFolder", "config/dravex/Dravex.INI", Harm::kFolder, "",
      "The settings could not be read from"},
     {"SettingsThatCannotBeReached", "config/dravex/Dravex.INI", Harm::kLinkToItself, "",
@@ -107,18 +110,20 @@ TEST_P(DamagedFileSystem, SaysSoAndThenAnalysesAndSaves) {
   if (damaged.extension() == ".dvx") arguments << QString::fromStdString(damaged.native());
 
   RunningProgram program(world, arguments);
-  std::string told;
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] {
-        program.process().waitForReadyRead(100);
-        told = program.ErrorOutput();
-        return told.find(GetParam().told) != std::string::npos;
-      },
-      30'000))
-      << told;
-  // A report that the user opened needs no name; the program's own files do.
-  if (arguments.isEmpty()) {
-    EXPECT_THAT(told, HasSubstr(damaged.native()));
+  if (GetParam().told) {
+    std::string told;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          program.process().waitForReadyRead(100);
+          told = program.ErrorOutput();
+          return told.find(GetParam().told) != std::string::npos;
+        },
+        30'000))
+        << told;
+    // A report that the user opened needs no name; the program's own files do.
+    if (arguments.isEmpty()) {
+      EXPECT_THAT(told, HasSubstr(damaged.native()));
+    }
   }
 
   ASSERT_TRUE(program.Document<bool>("SetDataPath", QString::fromStdString(data.native())));
@@ -130,7 +135,9 @@ TEST_P(DamagedFileSystem, SaysSoAndThenAnalysesAndSaves) {
   EXPECT_TRUE(FileExists(reports / "s1.a_fcs.dvx"));
   program.Document("Quit");
   EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
-  EXPECT_EQ(Describe(damaged), before) << "the damaged file was replaced";
+  if (GetParam().told) {
+    EXPECT_EQ(Describe(damaged), before) << "the damaged file was replaced";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedFileSystem, testing::ValuesIn(kDamages),
