@@ -119,6 +119,14 @@ TEST_F(ProgramStart, TheLogKeepsItsNewestLinesFirstInLinesOfOneWidth) {
   LogText("After the restart");
   EXPECT_THAT(host.folder.Read(Host().folders.data / "DRVXLog.log").substr(0, 80),
               testing::HasSubstr("After the restart"));
+
+  // Of a file far larger than the log grows, only the log's own lines are listed.
+  AppendToFile(Host().folders.data / "DRVXLog.log", AsBytes(std::string(1'000'000, 'x')));
+  editor.OnList([&](CSmartListDlg& /*list*/) {
+    EXPECT_EQ(app->log().GetChildCount(), 21);
+    return true;
+  });
+  EXPECT_TRUE(app->log().Edit(editor));
 }
 
 TEST_F(ProgramStart, ClearingTheLogSaysSoOnlyWhenTheFileIsGone) {

@@ -143,8 +143,11 @@ void CSmartLog::ReadEntries() {
   RemoveAllChildren();
   if (!GetFlagProperty(kLogActive) || !FileExists(GetFilePath())) return;
   try {
-    const Bytes contents = ReadFile(GetFilePath());
+    // The log holds the newest line and MaxLines before it. What lies beyond is not the program's,
+    // and may be as large as any file.
     const std::size_t width = MaxChars();
+    Bytes contents((static_cast<std::size_t>(MaxLines()) + 1) * width);
+    contents.resize(InputFile(GetFilePath()).ReadAt(0, contents));
     for (std::size_t start = 0; start + width <= contents.size(); start += width) {
       CStringTokenizer fields(DecodeStoredText(AsChars(contents).substr(start, width)), "\t\r\n");
       CSmartLogEntry& entry = *AddChild(std::make_unique<CSmartLogEntry>());
