@@ -8,8 +8,8 @@ class QMainWindow;
 
 namespace dravex {
 
-// Floats a bar of the main window at the window's right edge, beside the page rather than over its
-// graph and legend. `down` is how far down the window it sits: 0 at the top, 1 at the bottom.
+// Floats a bar of the main window at the report's right edge, away from the graph and its legend at
+// the page's top left. `down` is how far down the report it sits: 0 at the top, 1 at the bottom.
 void FloatAtRightEdge(QDockWidget& bar, double down);
 
 // The "Tools" palette, whose buttons add objects to the page. It floats near the frame's right edge
