@@ -254,6 +254,13 @@ void CDrag::Serialize(Archive& archive) {
   SerializeChildren(archive);
 }
 
+void CDrag::SerializeCornerRect(Archive& archive, Size handle_size) {
+  Rect rect = GetRect();
+  SerializeBounded(archive, rect);
+  SetObjectRect(rect);
+  for (const Rect& handle : CornerHandles(rect, handle_size)) SerializeDerived(archive, handle);
+}
+
 void CDrag::SerializeChildren(Archive& archive) {
   if (!archive.IsReading()) return archive.Objects(children_);
   std::vector<std::unique_ptr<CDrag>> read;

@@ -132,6 +132,9 @@ class CDrag : public Serializable, public CNotifyTarget, public CDrawable {
   virtual void RecalcHandles() {}
   virtual void SyncRect() {}
   void SetObjectRect(const Rect& rect) { rect_ = Bounded(rect); }
+  // The part of the stored form of an object that is resized by its corners: its rectangle again,
+  // then the four handles, which are stored but never read back.
+  void SerializeCornerRect(Archive& archive, Size handle_size);
   // The frame in which the children keep their relative places.
   virtual Rect ChildFrame() const { return rect_; }
   // Children are laid out once, at the drop, so that rounding cannot pile up, and are hidden until

@@ -97,10 +97,7 @@ PointerShape CDragRect::GetTrackCursor() const {
 void CDragRect::Serialize(Archive& archive) {
   CDrag::Serialize(archive);
   archive.Version(1);
-  Rect rect = GetRect();
-  SerializeBounded(archive, rect);
-  SetObjectRect(rect);
-  for (const Rect& handle : CornerHandles(rect, handle_size_)) SerializeDerived(archive, handle);
+  SerializeCornerRect(archive, handle_size_);
   SerializeBounded(archive, start_size_);
   SerializeBounded(archive, handle_size_);
   archive.Enum(grip_);
