@@ -97,7 +97,7 @@ bool CSmartAllDatabases::ReadAndActivate(const Path& file) {
   if (const std::optional<std::string> problem = ReadProblem(file)) {
     Host().prompts.Tell(
         {.text = Format("The list of result databases could not be read: %s No database was "
-                        "opened, and the list is kept as it is.",
+                        "opened, and the file stays as it is until the list is changed.",
                         *problem),
          .icon = MessageIcon::kError});
     return false;
