@@ -70,7 +70,10 @@ TEST_F(ReportFile, ADamagedOneLeavesAnEmptyUsableReport) {
   std::vector<std::pair<Bytes, const char*>> cases = {{whole, kCorrupt}, {whole, kCorrupt}};
   cases[0].first[0] = 4;
   cases[1].first[4] = 0x01, cases[1].first[5] = 0x7D;  // A graph 32001 wide.
-  for (std::size_t length = 0; length < whole.size(); length += 97) {
+  // Cut at some 400 places over the whole report: cutting more often would mostly cut the gate's
+  // counts again, which read alike all the way through, and take minutes under the sanitizers.
+  const std::size_t step = std::max<std::size_t>(97, whole.size() / 400) | 1;
+  for (std::size_t length = 0; length < whole.size(); length += step) {
     cases.emplace_back(Bytes(whole.begin(), whole.begin() + length), kCutShort);
   }
   for (const auto& [bytes, message] : cases) {
