@@ -35,7 +35,7 @@ class ProgressBox final : public QWidget {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     draw_(painter, rect(), progress_);
-    // The frame, filled as four lines: stroking a rectangle costs as much as painting the labels.
+    // The frame, filled as four lines: stroking it cost three times the rest of the box.
     const int w = width();
     const int h = height();
     for (const QRect& side :
@@ -50,12 +50,18 @@ class ProgressBox final : public QWidget {
 };
 
 // A label that lays its text out once, for most texts are the same from one fit to the next; a
-// plain label lays it out at every paint. It draws it where a plain label would.
+// plain label lays it out at every paint. It draws it where a plain label would: at the left, and
+// centred in its height.
 class StatusLabel final : public QLabel {
  public:
   explicit StatusLabel(const QString& text = {}) : QLabel(text) {}
 
  protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) laid_out_ = {};
+    QLabel::changeEvent(event);
+  }
+
   void paintEvent(QPaintEvent*) override {
     if (laid_out_.text() != text()) {
       laid_out_.setText(text());
