@@ -237,20 +237,6 @@ void CData::ComputeEventShifts(std::span<const std::uint32_t> ranges) {
   }
 }
 
-void CData::AddEvent(std::span<const std::uint32_t> event, TieToggle& ties) {
-  std::size_t cell = 0;
-  std::size_t stride = 1;
-  for (std::size_t i = 0; i < AxisCount(); ++i) {
-    const AxisLayout& axis = axes_[i];
-    if (!IsIndexOf(event, axis.event_parameter)) return;
-    const std::uint32_t value = event[static_cast<std::size_t>(axis.event_parameter)];
-    const auto channels = static_cast<std::size_t>(axis.channels);
-    cell += stride * std::min<std::size_t>(NearestChannel(value, axis.shift, ties), channels - 1);
-    stride *= channels;
-  }
-  if (cell < counts_.size()) ++counts_[cell];
-}
-
 void CData::AddEvents(std::span<const std::uint32_t* const> columns,
                       std::span<const std::size_t> events, TieToggle& ties) {
   std::array<const std::uint32_t*, std::tuple_size_v<decltype(axes_)>> values{};

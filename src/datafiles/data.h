@@ -116,8 +116,6 @@ class CData final : public CNotifyTarget, public Serializable {
   void SetEventParameters(int x, int y = 0, int z = 0);
   // Chooses the shifts at which each parameter's range fits its axis.
   void ComputeEventShifts(std::span<const std::uint32_t> ranges);
-  // Counts an event, one value for each parameter, in the nearest cell.
-  void AddEvent(std::span<const std::uint32_t> event, TieToggle& ties);
   // Counts the `events` of a block, in their order, whose values are given a parameter at a time.
   void AddEvents(std::span<const std::uint32_t* const> columns, std::span<const std::size_t> events,
                  TieToggle& ties);

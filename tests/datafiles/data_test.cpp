@@ -12,6 +12,14 @@ namespace {
 using ::testing::ElementsAre;
 using Counts = std::vector<CData::Count>;
 
+// Counts one event, whose values are given a parameter at a time, as a block of one.
+void AddEvent(CData& data, const Counts& event, TieToggle& ties) {
+  std::vector<const std::uint32_t*> columns;
+  for (const std::uint32_t& value : event) columns.push_back(&value);
+  const std::size_t first = 0;
+  data.AddEvents(columns, {&first, 1}, ties);
+}
+
 // The channels in which `values` land, one after the other.
 std::vector<int> ChannelsOf(const Counts& values, std::uint32_t range, int channels) {
   CData data(channels);
@@ -20,7 +28,7 @@ std::vector<int> ChannelsOf(const Counts& values, std::uint32_t range, int chann
   std::vector<int> result;
   for (const std::uint32_t value : values) {
     data.ZeroCounts();
-    data.AddEvent({&value, 1}, ties);
+    AddEvent(data, {value}, ties);
     const Counts counts = data.Counts();
     result.push_back(static_cast<int>(std::ranges::find(counts, 1U) - counts.begin()));
   }
@@ -70,7 +78,7 @@ TEST(HistogramRecord, AnEventNeverSpillsIntoTheNextRow) {
   CData data(4, 4);
   data.SetEventParameters(1, 0);
   TieToggle ties;
-  data.AddEvent(Counts{2, 9}, ties);
+  AddEvent(data, {2, 9}, ties);
   EXPECT_EQ(data.GetAt(3 + 4 * 2), 1U);
   EXPECT_EQ(data.size(), 16);
 }

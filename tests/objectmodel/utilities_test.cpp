@@ -88,7 +88,7 @@ TEST(Numerics, DrawsAreRepeatableAndNormal) {
   double sum = 0.0;
   double squares = 0.0;
   for (int i = 0; i < kDraws; ++i) {
-    const double draw = i < kDraws / 2 ? first.GaussianDeviate() : first.GaussianRandom(0, 1);
+    const double draw = first.GaussianRandom(0, 1);
     sum += draw;
     squares += draw * draw;
   }

@@ -54,7 +54,6 @@ void CNumerics::SetSeed(int seed) {
   low_.state = high_.Advance() % low_.modulus;
   shuffle_.state = high_.Advance() % shuffle_.modulus;
   for (float& entry : table_) entry = NextTableValue();
-  spare_deviate_.reset();
 }
 
 float CNumerics::NextTableValue() {
@@ -68,22 +67,6 @@ double CNumerics::UniformRandom() {
   const float drawn = entry;
   entry = NextTableValue();
   return drawn;
-}
-
-double CNumerics::GaussianDeviate() {
-  if (const std::optional<double> spare = spare_deviate_) {
-    spare_deviate_.reset();
-    return *spare;
-  }
-  for (;;) {
-    const double u = 2.0 * UniformRandom() - 1.0;
-    const double v = 2.0 * UniformRandom() - 1.0;
-    const double radius_squared = u * u + v * v;
-    if (radius_squared >= 1.0 || radius_squared == 0.0) continue;
-    const double factor = std::sqrt(-2.0 * std::log(radius_squared) / radius_squared);
-    spare_deviate_ = u * factor;
-    return v * factor;
-  }
 }
 
 double CNumerics::GaussianRandom(double mean, double sd) {

@@ -17,8 +17,6 @@ class CNumerics {
 
   // In (0, 1): three linear congruential generators and a shuffle table, in single precision.
   double UniformRandom();
-  // Standard normal, by the polar method.
-  double GaussianDeviate();
   // Normal, by the Box-Muller transform.
   double GaussianRandom(double mean, double sd);
 
@@ -44,7 +42,6 @@ class CNumerics {
   Generator low_{8121, 28411, 134456};
   Generator shuffle_{4561, 51349, 243000};
   std::array<float, 97> table_{};
-  std::optional<double> spare_deviate_;
 };
 
 }  // namespace dravex
