@@ -69,6 +69,16 @@ int CKmrFieldDefinition::DisplayWidth() const {
   return GetIntProperty(db_property::kDisplayWidth, -1);
 }
 
+// The list edits a copy, so that Cancel leaves the field as it was. A field is edited inside the
+// list of its definition, which takes the change on its own OK: so this reports none.
+bool CKmrFieldDefinition::Edit(ObjectEditor& editor) {
+  CKmrFieldDefinition copy;
+  copy.CopyFrom(*this);
+  constexpr int kButtons = list_button::kEdit | list_button::kHelp | list_button::kCancel;
+  if (editor.ShowChildren(copy, {.buttons = kButtons})) CopyFrom(copy);
+  return false;
+}
+
 void CKmrFieldDefinition::Serialize(Archive& archive) { CSmartObject::Serialize(archive); }
 
 CKmrRecordDefinition::CKmrRecordDefinition() { SetDefaults(); }

@@ -28,6 +28,7 @@ class CKmrFieldDefinition final : public TreeClass<CKmrFieldDefinition, CSmartOb
   // -1 leaves the width to the column's title.
   int DisplayWidth() const;
 
+  bool Edit(ObjectEditor& editor) override;
   void Serialize(Archive& archive) override;
 
  private:
