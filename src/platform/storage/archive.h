@@ -53,8 +53,11 @@ void RegisterClass(const ClassRecord& record);
 // Every class that archives can create, in the order in which they became known.
 void ForEachRegisteredClass(const std::function<void(const ClassRecord&)>& visit);
 
-// Makes a class known to archives. It belongs in the class's own .cpp file, so that it is linked
-// whenever the class is:  const ClassRegistration<CDragText> kRegistration("CDragText");
+// Makes a class known to archives, from the class's own .cpp file:
+//   const ClassRegistration<CDragText> kRegistration("CDragText");
+// Every program links the folders' libraries whole (src/CMakeLists.txt), so the class is known
+// even where nothing refers to that file. The order in which classes become known changes no
+// stored byte: a file numbers its classes in the order in which it holds them.
 template <class T>
 struct ClassRegistration {
   explicit ClassRegistration(std::string_view name, std::uint16_t schema = 1) {
