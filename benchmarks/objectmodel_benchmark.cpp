@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "objectmodel/smart_properties.h"
+#include "objectmodel/properties/smart_properties.h"
 
 // Settings live in property bags, for the sake of files and the profile; the analysis wants them
 // typed. A struct of settings names its properties once, and its initial values are the defaults:

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string_view>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 // What the pages and files of the analysis settings share.
 namespace dravex {

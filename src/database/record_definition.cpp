@@ -1,7 +1,7 @@
 #include "database/record_definition.h"
 
 #include "database/database_properties.h"
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"
 

@@ -5,7 +5,7 @@
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/kmr_ascii.h"
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"

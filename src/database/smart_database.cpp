@@ -5,7 +5,7 @@
 #include "database/database_windows.h"
 #include "database/keyword_map_dlg.h"
 #include "database/kmr_db_viewer.h"
-#include "objectmodel/tree_paths.h"
+#include "objectmodel/links/tree_paths.h"
 #include "objectmodel/utilities/utilities.h"
 #include "platform/host/host.h"
 #include "platform/scoped_value.h"

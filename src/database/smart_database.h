@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "database/record_definition.h"
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

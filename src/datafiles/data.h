@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/notify_target.h"
+#include "objectmodel/notify/notify_target.h"
 #include "platform/storage/archive.h"
 #include "platform/text/numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "platform/text/numbers.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"

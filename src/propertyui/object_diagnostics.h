@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objectmodel/dumb_object.h"
+#include "objectmodel/tree/dumb_object.h"
 
 // A developer's look inside a tree object.
 namespace dravex {

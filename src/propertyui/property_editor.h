@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 
 namespace dravex {
 

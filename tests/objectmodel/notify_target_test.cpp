@@ -1,4 +1,4 @@
-#include "objectmodel/notify_target.h"
+#include "objectmodel/notify/notify_target.h"
 
 #include <gtest/gtest.h>
 

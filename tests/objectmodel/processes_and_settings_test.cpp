@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "objectmodel/brilliant_object.h"
-#include "objectmodel/configuration_base.h"
+#include "objectmodel/tree/brilliant_object.h"
+#include "objectmodel/tree/configuration_base.h"
 #include "support/faults.h"
 #include "support/test_host.h"
 

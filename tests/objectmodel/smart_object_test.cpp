@@ -1,10 +1,10 @@
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 #include <gmock/gmock.h>
 
-#include "objectmodel/brilliant_object.h"
-#include "objectmodel/smart_all_links.h"
-#include "objectmodel/tree_paths.h"
+#include "objectmodel/links/smart_all_links.h"
+#include "objectmodel/links/tree_paths.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "support/faults.h"
 #include "support/stored_form.h"
 #include "support/test_host.h"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "objectmodel/brilliant_object.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/lists/smart_object_collector.h"
 #include "propertyui/sample_objects.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 #include "propertyui/lists/smart_list_ctrl.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/automatic/model_building.h"
-#include "objectmodel/configuration_base.h"
+#include "objectmodel/tree/configuration_base.h"
 
 namespace dravex {
 

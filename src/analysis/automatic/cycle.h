@@ -5,7 +5,7 @@
 
 #include "equations/keywords/setting_names.h"
 #include "model/definition/model_services.h"
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

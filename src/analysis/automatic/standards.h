@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "objectmodel/configuration_base.h"
+#include "objectmodel/tree/configuration_base.h"
 
 namespace dravex {
 

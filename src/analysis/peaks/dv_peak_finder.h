@@ -4,7 +4,7 @@
 #include <string>
 
 #include "analysis/peaks/peak_settings.h"
-#include "objectmodel/configuration_base.h"
+#include "objectmodel/tree/configuration_base.h"
 
 namespace dravex {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/commands/command_id.h"
-#include "objectmodel/notify_target.h"
+#include "objectmodel/notify/notify_target.h"
 
 namespace dravex {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/document/dravex_doc.h"
-#include "objectmodel/brilliant_object.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"

@@ -6,7 +6,7 @@
 
 #include "app/batch/batch_control_bar.h"
 #include "app/document/document_observer.h"
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

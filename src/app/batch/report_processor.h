@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/batch/batch_processor.h"
-#include "objectmodel/tree_class.h"
+#include "objectmodel/tree/tree_class.h"
 
 namespace dravex {
 

@@ -31,8 +31,8 @@
 #include "equations/program_values.h"
 #include "model/definition/model.h"
 #include "model/fitter/non_lin.h"
-#include "objectmodel/brilliant_object.h"
-#include "objectmodel/smart_all_links.h"
+#include "objectmodel/links/smart_all_links.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "report/graph/zoom.h"
 
 namespace dravex {

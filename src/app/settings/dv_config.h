@@ -4,7 +4,7 @@
 
 #include "model/definition/model_options.h"
 #include "model/fitter/fit_context.h"
-#include "objectmodel/configuration_base.h"
+#include "objectmodel/tree/configuration_base.h"
 
 namespace dravex {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "objectmodel/messages.h"
+#include "objectmodel/notify/messages.h"
 #include "platform/storage/files.h"
 
 namespace dravex {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/settings/group_passwords.h"
-#include "objectmodel/dumb_object.h"
+#include "objectmodel/tree/dumb_object.h"
 
 namespace dravex {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <utility>
 
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "objectmodel/utilities/string_tokenizer.h"
 #include "objectmodel/utilities/utilities.h"
 #include "platform/host/host.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "objectmodel/configuration_base.h"
+#include "objectmodel/tree/configuration_base.h"
 #include "platform/host/log.h"
 
 namespace dravex {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "datafiles/list_mode/fm_list_mode.h"
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

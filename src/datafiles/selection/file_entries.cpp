@@ -4,8 +4,8 @@
 
 #include "datafiles/selection/file_filter.h"
 #include "datafiles/selection/file_tree_ctrl.h"
-#include "objectmodel/brilliant_object.h"
-#include "objectmodel/tree_paths.h"
+#include "objectmodel/links/tree_paths.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/lists/smart_list_dlg.h"

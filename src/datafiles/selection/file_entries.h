@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 // Files, folders and drives as tree objects.
 namespace dravex {

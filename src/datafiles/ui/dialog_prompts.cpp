@@ -2,7 +2,7 @@
 
 #include "datafiles/ui/file_dialog_window.h"
 #include "platform/qt/dialogs.h"
-#include "propertyui/ui/stock_dialogs.h"
+#include "propertyui/ui/dialogs/stock_dialogs.h"
 
 namespace dravex {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "propertyui/ui/controls.h"
-#include "propertyui/ui/object_tree_view.h"
-#include "propertyui/ui/smart_list_view.h"
+#include "propertyui/ui/lists/object_tree_view.h"
+#include "propertyui/ui/lists/smart_list_view.h"
 #include "propertyui/ui/window_size.h"
 
 namespace dravex {

@@ -8,7 +8,7 @@
 #include "equations/program_values.h"
 #include "model/definition/model.h"
 #include "model/fitter/non_lin.h"
-#include "objectmodel/smart_properties.h"
+#include "objectmodel/properties/smart_properties.h"
 #include "objectmodel/utilities/number_formatter.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"

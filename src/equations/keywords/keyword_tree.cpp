@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "datafiles/keyword_map.h"
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "propertyui/lists/object_display.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
 

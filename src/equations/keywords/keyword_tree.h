@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/definition/model.h"
-#include "objectmodel/messages.h"
-#include "objectmodel/object_editor.h"
+#include "objectmodel/notify/messages.h"
+#include "objectmodel/tree/object_editor.h"
 
 // The three dialogs in which the user changes the model. Cancelling one changes nothing.
 namespace dravex {

@@ -7,7 +7,7 @@
 #include "model/editing/smart_model_detail.h"
 #include "model/editing/smart_model_equation.h"
 #include "model/editing/smart_model_range.h"
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "platform/text/numbers.h"
 
 namespace dravex {

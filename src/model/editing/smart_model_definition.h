@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "model/definition/model_definition.h"
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/definition/parts/detail.h"
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 // What lists and trees have in common when they show tree objects.
 namespace dravex {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

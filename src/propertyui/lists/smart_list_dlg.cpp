@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "objectmodel/brilliant_object.h"
-#include "objectmodel/tree_paths.h"
+#include "objectmodel/links/tree_paths.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "platform/host/status.h"
 #include "platform/text/numbers.h"
 #include "propertyui/lists/object_display.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/object_editor.h"
 #include "propertyui/lists/object_tree_ctrl.h"
 #include "propertyui/lists/smart_list_ctrl.h"
 

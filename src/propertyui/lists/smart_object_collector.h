@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "objectmodel/smart_object.h"
+#include "objectmodel/tree/smart_object.h"
 
 namespace dravex {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "objectmodel/dumb_object.h"
-#include "objectmodel/object_editor.h"
+#include "objectmodel/tree/dumb_object.h"
+#include "objectmodel/tree/object_editor.h"
 #include "propertyui/rows/property_grid_ctrl.h"
 
 namespace dravex {

@@ -1,9 +1,9 @@
 #include "propertyui/ui/qt_object_editor.h"
 
 #include "platform/qt/dialogs.h"
-#include "propertyui/ui/child_list_window.h"
-#include "propertyui/ui/property_window.h"
-#include "propertyui/ui/stock_dialogs.h"
+#include "propertyui/ui/dialogs/stock_dialogs.h"
+#include "propertyui/ui/grid/property_window.h"
+#include "propertyui/ui/lists/child_list_window.h"
 
 namespace dravex {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "objectmodel/messages.h"
+#include "objectmodel/notify/messages.h"
 #include "platform/geometry.h"
 
 namespace dravex {

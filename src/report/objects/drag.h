@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "objectmodel/notify_target.h"
+#include "objectmodel/notify/notify_target.h"
 #include "platform/storage/archive.h"
 #include "report/export/drawable.h"
 #include "report/objects/drag_object_type.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "objectmodel/notify_target.h"
+#include "objectmodel/notify/notify_target.h"
 #include "platform/geometry.h"
 
 namespace dravex {

@@ -8,7 +8,7 @@
 
 #include "app/batch/file_processor.h"
 #include "app/dravex_app.h"
-#include "app/ui/main_frame.h"
+#include "app/ui/window/main_frame.h"
 #include "support/test_document.h"
 #include "support/ui/widgets.h"
 

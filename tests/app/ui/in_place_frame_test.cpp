@@ -1,4 +1,4 @@
-#include "app/ui/in_place_frame.h"
+#include "app/ui/embedding/in_place_frame.h"
 
 #include <gmock/gmock.h>
 
@@ -13,7 +13,7 @@
 #include <QWhatsThis>
 
 #include "app/dravex_app.h"
-#include "app/ui/main_frame.h"
+#include "app/ui/window/main_frame.h"
 #include "support/test_document.h"
 
 namespace dravex {

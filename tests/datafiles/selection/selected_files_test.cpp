@@ -3,7 +3,7 @@
 #include "datafiles/selection/file_entries.h"
 #include "datafiles/selection/file_tree_ctrl.h"
 #include "datafiles/selection/smart_selected_files.h"
-#include "objectmodel/brilliant_object.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "propertyui/sample_objects.h"
 #include "support/scripted_editor.h"
 #include "support/stored_form.h"

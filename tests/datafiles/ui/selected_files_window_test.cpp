@@ -2,7 +2,7 @@
 
 #include "datafiles/selection/file_entries.h"
 #include "datafiles/selection/smart_selected_files.h"
-#include "objectmodel/brilliant_object.h"
+#include "objectmodel/tree/brilliant_object.h"
 #include "propertyui/sample_objects.h"
 #include "propertyui/ui/qt_object_editor.h"
 #include "support/test_host.h"
