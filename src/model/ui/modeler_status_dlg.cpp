@@ -151,10 +151,21 @@ class CModelerStatusDlg::Window final : public QDialog {
     gauge_->update();
   }
 
-  // What a new window shows.
+  // What a new window shows, and where: a dialog that has not been moved by the program centres
+  // itself over its parent when it is shown.
   void Clear() {
     Display({});
     rcs_->setText("0");
+    setAttribute(Qt::WA_Moved, false);
+  }
+
+  // A fit that is over within a moment hides the window before the window manager has shown it;
+  // the late news of its showing would then give this hidden window the keyboard, and the
+  // program's keys would go nowhere. A window that is hidden with its native window gone hears
+  // no such news, and the next show makes a new one, as cheaply as showing the kept widgets.
+  void Release() {
+    hide();
+    destroy();
   }
 
  private:
@@ -186,7 +197,7 @@ void CModelerStatusDlg::Open() {
 }
 
 void CModelerStatusDlg::Close() {
-  if (window_) window_->hide();
+  if (window_) window_->Release();
 }
 
 void CModelerStatusDlg::Show(const FitProgress& progress) {

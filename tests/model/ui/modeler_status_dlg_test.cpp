@@ -103,6 +103,15 @@ TEST_F(ModelerStatusDlgTest, OpensForTheNextFitAsANewWindowWould) {
   EXPECT_EQ(first_frame(new_status), again);
 }
 
+// Where the user moved the last one does not matter: each fit's window opens where a new one would.
+TEST_F(ModelerStatusDlgTest, OpensWhereANewWindowWould) {
+  const QPoint first = Window().pos();
+  Window().move(first + QPoint(120, 90));
+  status_.Close();
+  status_.Show();
+  EXPECT_EQ(Window().pos(), first);
+}
+
 TEST_F(ModelerStatusDlgTest, OutlivesTheWindowThatItWasOpenedOver) {
   status_.Close();
   {
