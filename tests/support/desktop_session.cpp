@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -21,6 +22,18 @@ namespace dravex {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Long enough for the sanitizer build on a loaded machine.
+constexpr std::chrono::seconds kLongWait(30);
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
 
 // xdotool matches titles as regular expressions.
 std::string AsPattern(const std::string& text) {
@@ -61,7 +74,10 @@ DesktopSession::DesktopSession(const Path& home) : home_(home) {
   if (number.empty()) throw std::runtime_error("The X server did not start");
   display_ = ":" + number;
   window_manager_ = Spawn({"openbox"}, home_);
-  std::this_thread::sleep_for(300ms);
+  // A window that is shown before the window manager runs is never given the keyboard.
+  if (!WaitUntil([this] { return Run({"xdotool", "get_num_desktops"}); }, kLongWait)) {
+    throw std::runtime_error("The window manager did not start");
+  }
 }
 
 DesktopSession::~DesktopSession() {
@@ -89,7 +105,7 @@ std::vector<std::string> DesktopSession::Environment() const {
 }
 
 pid_t DesktopSession::Spawn(const std::vector<std::string>& command, const Path& folder,
-                            int display_fd) {
+                            int display_fd, const Path& output) {
   std::vector<std::string> variables = Environment();
   std::vector<char*> arguments;
   for (const std::string& argument : command)
@@ -102,9 +118,14 @@ pid_t DesktopSession::Spawn(const std::vector<std::string>& command, const Path&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  const Path log = home_ / (Path(command.front()).filename().native() + ".log");
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (output.empty()) {
+    const Path log = home_ / (Path(command.front()).filename().native() + ".log");
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   (void)display_fd;  // Inherited as it is: the pipe is not close-on-exec.
   pid_t process = -1;
@@ -120,6 +141,12 @@ bool DesktopSession::Run(const std::vector<std::string>& command) {
   int status = 0;
   waitpid(process, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string DesktopSession::Output(const std::vector<std::string>& command) {
+  const Path output = home_ / "output.txt";
+  waitpid(Spawn(command, home_, -1, output), nullptr, 0);
+  return std::string(AsChars(TryReadFile(output).value_or(Bytes())));
 }
 
 void DesktopSession::StartProgram(const Path& program, const Path& folder,
@@ -145,15 +172,26 @@ bool DesktopSession::WaitForExit(std::chrono::seconds timeout) {
 }
 
 bool DesktopSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < until) {
-    if (Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$"})) {
-      focus_pending_ = true;
-      return true;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
+  const bool shown = WaitUntil(
+      [&] {
+        return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$"});
+      },
+      timeout);
+  if (shown) awaited_focus_ = title;
+  return shown;
+}
+
+// A window is shown some time before the window manager gives it the keyboard, and longer on a
+// busy machine; keys sent in between go to the window that had it. A window that never takes the
+// keyboard, such as a floating bar, is given up on after a while.
+void DesktopSession::WaitForFocus() {
+  const std::string title = std::exchange(awaited_focus_, {});
+  if (title.empty()) return;
+  WaitUntil(
+      [&] {
+        return Output({"xdotool", "getwindowfocus", "getwindowname"}) == title + "\n";
+      },
+      kLongWait);
 }
 
 testing::AssertionResult DesktopSession::LogInAndOpenTheFirstDataFile() {
@@ -173,19 +211,19 @@ testing::AssertionResult DesktopSession::LogInAndOpenTheFirstDataFile() {
 }
 
 bool DesktopSession::Activate(const std::string& title) {
-  focus_pending_ = true;
+  awaited_focus_ = title;
   return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$",
               "windowactivate", "--sync"});
 }
 
 void DesktopSession::Keys(const std::string& keys) {
-  if (std::exchange(focus_pending_, false)) std::this_thread::sleep_for(300ms);
+  WaitForFocus();
   Run({"xdotool", "key", "--delay", "60", keys});
   std::this_thread::sleep_for(200ms);
 }
 
 void DesktopSession::Type(const std::string& text) {
-  if (std::exchange(focus_pending_, false)) std::this_thread::sleep_for(300ms);
+  WaitForFocus();
   Run({"xdotool", "type", "--delay", "30", text});
 }
 
@@ -217,13 +255,7 @@ std::string DesktopSession::ProgramOutput() const {
 }
 
 std::string DesktopSession::WindowTitles() {
-  const Path list = home_ / "windows.txt";
-  const pid_t process =
-      Spawn({"sh", "-c",
-             "xdotool search --onlyvisible --name . getwindowname %@ > '" + list.native() + "'"},
-            home_);
-  waitpid(process, nullptr, 0);
-  return std::string(AsChars(TryReadFile(list).value_or(Bytes())));
+  return Output({"xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
 }
 
 }  // namespace dravex

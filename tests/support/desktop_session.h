@@ -52,8 +52,13 @@ class DesktopSession {
   const std::string& display() const { return display_; }
 
  private:
-  pid_t Spawn(const std::vector<std::string>& command, const Path& folder, int display_fd = -1);
+  // Standard output goes to `output`, or else is added to a log of the command's own.
+  pid_t Spawn(const std::vector<std::string>& command, const Path& folder, int display_fd = -1,
+              const Path& output = {});
   bool Run(const std::vector<std::string>& command);
+  std::string Output(const std::vector<std::string>& command);
+  // Until the window that was last waited for or activated has the keyboard.
+  void WaitForFocus();
   std::vector<std::string> Environment() const;
 
   Path home_;
@@ -61,8 +66,9 @@ class DesktopSession {
   pid_t server_ = -1;
   pid_t window_manager_ = -1;
   pid_t program_ = -1;
-  // A window that has just appeared gets the focus a moment later.
-  bool focus_pending_ = false;
+  // The title of the window that the next keys are meant for, which has just appeared or been
+  // activated and gets the keyboard a moment later.
+  std::string awaited_focus_;
 };
 
 }  // namespace dravex
