@@ -212,6 +212,11 @@ testing::AssertionResult DesktopSession::LogInAndOpenTheFirstDataFile() {
 
 bool DesktopSession::Activate(const std::string& title) {
   awaited_focus_ = title;
+  // The program may think that no window of its own has the keyboard when the window manager
+  // thinks that this one has it: a dialog that closed as a short fit began hands it on to the
+  // Modeler Status window, which is gone before it is shown. The keyboard is taken away first so
+  // that the program is told anew which window gets it.
+  Run({"xdotool", "search", "--maxdepth", "0", "", "windowfocus"});
   return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$",
               "windowactivate", "--sync"});
 }
