@@ -162,7 +162,7 @@ class CModelerStatusDlg::Window final : public QDialog {
   // A fit that is over within a moment hides the window before the window manager has shown it;
   // the late news of its showing would then give this hidden window the keyboard, and the
   // program's keys would go nowhere. A window that is hidden with its native window gone hears
-  // no such news, and the next show makes a new one, as cheaply as showing the kept widgets.
+  // no such news; the next show makes a new native window for the kept widgets.
   void Release() {
     hide();
     destroy();
