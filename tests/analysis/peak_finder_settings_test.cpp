@@ -17,14 +17,19 @@ struct ScriptedPeakFinderDialogs final : PeakFinderDialogs {
   std::function<bool(CPeakFindDlg&)> use;
 };
 
+// Finer than the sliders, and with their own values where no slider reaches.
+constexpr PeakSettings kOwnSettings{.low_cv = 1.5,
+                                    .high_cv = 12.7,
+                                    .cc_threshold = 0.58,
+                                    .min_peak_separation = 2.5,
+                                    .span = 9,
+                                    .poly = 3};
+
 class PeakFinderSettingsTest : public testing::Test, protected AnalysisRig {
  protected:
   PeakFinderSettingsTest() {
     peak_settings.Attach(finder, &dialogs_);
-    PeakSettings settings;
-    settings.low_cv = 1.5;
-    settings.cc_threshold = 0.58;
-    peak_settings.SetPeakSettings(settings);
+    peak_settings.SetPeakSettings(kOwnSettings);
     // A small peak that only the default rise lets through.
     SetPeaks({{50, 2, 10000}, {100, 4, 2000}, {180, 3, 250}});
   }
@@ -40,7 +45,7 @@ class PeakFinderSettingsTest : public testing::Test, protected AnalysisRig {
   ScriptedEditor editor_;
 };
 
-TEST_F(PeakFinderSettingsTest, OkKeepsTheSettingsWhoseSlidersStayedPut) {
+TEST_F(PeakFinderSettingsTest, OkTakesTheFiveLimitsAsTheSlidersShowThem) {
   const int before = finder.valid_count();
   RunDialog([&](CPeakFindDlg& dialog) {
     EXPECT_EQ(dialog.Row(Slider::kLowCv).value, "1.0 %");
@@ -50,10 +55,14 @@ TEST_F(PeakFinderSettingsTest, OkKeepsTheSettingsWhoseSlidersStayedPut) {
     EXPECT_EQ(finder.valid_count(), before - 1);
     return true;
   });
-  const PeakSettings settings = peak_settings.GetPeakSettings();
-  EXPECT_EQ(settings.rel_height, 4.0);
-  EXPECT_EQ(settings.low_cv, 1.5);
-  EXPECT_EQ(settings.cc_threshold, 0.58);
+  const PeakSettings taken = peak_settings.GetPeakSettings();
+  EXPECT_EQ(taken, (PeakSettings{.low_cv = 1.0,
+                                 .high_cv = 12.0,
+                                 .rel_height = 4.0,
+                                 .cc_threshold = 0.58,
+                                 .min_peak_separation = 2.5,
+                                 .span = 9,
+                                 .poly = 3}));
 }
 
 TEST_F(PeakFinderSettingsTest, CancelGivesTheFinderBackItsSettingsAndPeaks) {
@@ -87,7 +96,12 @@ TEST_F(PeakFinderSettingsTest, ResetRestoresTheDefaultsAndThePeakUnderTheMouseIs
     EXPECT_EQ(dialog.Row(Slider::kLowCv).measured, Format("%.2f %%", peak.cv));
     return true;
   });
-  EXPECT_EQ(peak_settings.GetPeakSettings().low_cv, 1.0);
+  // The five limits are the defaults; what has no slider stays as the page had it.
+  PeakSettings expected;
+  expected.min_peak_separation = kOwnSettings.min_peak_separation;
+  expected.span = kOwnSettings.span;
+  expected.poly = kOwnSettings.poly;
+  EXPECT_EQ(peak_settings.GetPeakSettings(), expected);
 }
 
 }  // namespace

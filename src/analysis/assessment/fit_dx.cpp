@@ -57,7 +57,7 @@ CFitDX::CFitDX() {
 
 void CFitDX::ResetResults() {
   ClearMeasures();
-  ClearSPhaseResults();
+  fitted_ = {};
   for (std::string& line : assessment_lines_) line.clear();
 }
 
@@ -113,12 +113,12 @@ std::optional<DiagnosticRow> CFitDX::GetDiagnosticRow(int index) const {
 
 void CFitDX::LoadCutOffs(const CDlgSCutOffs& cut_offs) {
   const CSCutOffs* current = cut_offs.GetCurrentCutOffs();
-  tissue_ = current ? current->tissue : "";
-  cut_offs_set_ = current && current->is_set;
+  if (!current) return;
+  tissue_ = current->tissue;
+  cut_offs_set_ = current->is_set;
   for (const SPhase phase : kSPhases) {
-    cut_off_fractions_[phase] = current ? CutOffPair{current->percent[phase].low / 100.0,
-                                                     current->percent[phase].high / 100.0}
-                                        : kDefaultCutOffs;
+    cut_off_fractions_[phase] = {current->percent[phase].low / 100.0,
+                                 current->percent[phase].high / 100.0};
   }
 }
 

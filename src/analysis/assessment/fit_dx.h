@@ -36,7 +36,8 @@ class CFitDX final : public DiagnosticRows {
 
   CFitDX();
 
-  // For a sample that has not been fitted. The assessment keeps its number of lines, all blank.
+  // For a sample that has not been fitted. The assessment keeps its number of lines, all blank;
+  // the errors of the S-phase fractions and their distributions stay until the next fit.
   void ResetResults();
 
   // FitContext::DiagnoseFit calls these two, in this order: the first sets the temporaries that the
@@ -45,7 +46,7 @@ class CFitDX final : public DiagnosticRows {
   void BuildSPhaseDistribution(CNonLin& fitter, FitPurpose purpose, CEquations& equations,
                                const CDlgSCutOffs& cut_offs, CFM& data_file);
 
-  // Takes those of the current tissue. Without one they go back to their defaults, and are not set.
+  // Takes those of the current tissue. Without one the cut-offs in use stay as they are.
   void LoadCutOffs(const CDlgSCutOffs& cut_offs);
 
   // The assessment is not part of the stored form. After a report has been read, AdoptReport must
@@ -76,13 +77,14 @@ class CFitDX final : public DiagnosticRows {
   void ClearMeasures();
   void ClearSPhaseResults();
   void SerializeRow(Archive& archive, Row row);
-  int RunExperiment(CNonLin& fitter, CEquations& equations);
+  void RunExperiment(CNonLin& fitter, CEquations& equations);
   void BuildAssessmentText(CFM& data_file);
   void AssessSPhase(SPhase phase, CFM& data_file);
 
   std::array<Measure, kRowCount> rows_;
 
   bool aneuploid_ = false;
+  bool assessment_active_ = false;
   PerSPhase<double> fitted_;
   PerSPhase<double> deviations_;
   PerSPhase<SPhaseDistribution> distributions_;

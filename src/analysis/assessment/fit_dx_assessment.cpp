@@ -93,28 +93,27 @@ void EvaluateRandomDraw(CNonLin& fitter, CNumerics& random) {
 
 void CFitDX::BuildSPhaseDistribution(CNonLin& fitter, FitPurpose purpose, CEquations& equations,
                                      const CDlgSCutOffs& cut_offs, CFM& data_file) {
+  // The fractions and their errors are those of this fit or none: a model that cannot be assessed
+  // must not pass on the figures of the sample before it.
   ClearSPhaseResults();
   RemoveAssessmentKeywords(data_file);
   aneuploid_ = IsAneuploid(fitter.model());
-  if (!cut_offs.assessment_active() || purpose == FitPurpose::kCandidate) {
-    assessment_lines_ = {"S-Phase Assessment not active."};
-    return;
+  assessment_active_ = cut_offs.assessment_active() && purpose != FitPurpose::kCandidate;
+  // A model without the standard layout has no S-phase to draw: it is assessed on empty
+  // histograms, which leave every class in doubt.
+  if (assessment_active_ && fitter.model().HasStandardLayout()) {
+    // A cancelled experiment is assessed on the draws it made.
+    RunExperiment(fitter, equations);
+    const SPhase own = aneuploid_ ? SPhase::kAneuploid : SPhase::kDiploid;
+    deviations_[own] = distributions_[own].StandardDeviation();
+    deviations_[SPhase::kTotal] =
+        aneuploid_ ? distributions_[SPhase::kTotal].StandardDeviation() : deviations_[own];
+    LoadCutOffs(cut_offs);
   }
-  if (!fitter.model().HasStandardLayout() || RunExperiment(fitter, equations) < kFewestDraws) {
-    assessment_lines_ = {"S-Phase Assessment not available."};
-    return;
-  }
-
-  const SPhase own = aneuploid_ ? SPhase::kAneuploid : SPhase::kDiploid;
-  deviations_[own] = distributions_[own].StandardDeviation();
-  deviations_[SPhase::kTotal] =
-      aneuploid_ ? distributions_[SPhase::kTotal].StandardDeviation() : deviations_[own];
-  LoadCutOffs(cut_offs);
   BuildAssessmentText(data_file);
 }
 
-// Returns the number of draws made before the user cancelled, if they did.
-int CFitDX::RunExperiment(CNonLin& fitter, CEquations& equations) {
+void CFitDX::RunExperiment(CNonLin& fitter, CEquations& equations) {
   CModelerStatus& status = fitter.status();
   status.SetLine1("Creating S-Phase probability distribution");
   SPhaseReader reader(equations);
@@ -132,10 +131,13 @@ int CFitDX::RunExperiment(CNonLin& fitter, CEquations& equations) {
   } while (++draws < planned_draws_ && !status.stop_requested());
 
   fitter.EvaluateAt(fitter.solution().parameters, fitter.solution().coefficients);
-  return draws;
 }
 
 void CFitDX::BuildAssessmentText(CFM& data_file) {
+  if (!assessment_active_) {
+    assessment_lines_ = {"S-Phase Assessment not active."};
+    return;
+  }
   const std::string model_type = aneuploid_ ? "Aneuploid" : "Diploid";
   assessment_lines_ = {"S-Phase Assessment:"};
   if (!cut_offs_set_) assessment_lines_.emplace_back("NOTE: S-PHASE CUTOFFS HAVE NOT BEEN SET.");

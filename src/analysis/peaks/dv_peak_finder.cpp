@@ -106,8 +106,10 @@ void CDVPeakFinder::ShowPeakFinderDialog(CEditPropertyDlgBase& page) {
   const bool confirmed = dialogs_->Run(dialog);
   finder_->SyncSettingsWith(this);
 
+  // OK takes the limits as the sliders show them; the settings that have no slider stay as the
+  // page had them, even when Reset gave the finder its defaults.
   if (confirmed) {
-    SetPeakSettings(finder_->settings());
+    SetPeakSettings(dialog.SliderSettings(GetPeakSettings()));
     page.Refill();
   } else {
     ApplyToFinder();

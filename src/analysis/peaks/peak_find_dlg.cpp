@@ -69,6 +69,13 @@ CPeakFindDlg::SliderRow CPeakFindDlg::Row(Slider slider) const {
           .measured = Format(percent ? "%.2f %%" : "%.2f", measured)};
 }
 
+PeakSettings CPeakFindDlg::SliderSettings(PeakSettings settings) const {
+  for (const SliderScale& scale : kScales) {
+    settings.*scale.setting = PositionOf(scale, finder_.settings()) / scale.steps_per_unit;
+  }
+  return settings;
+}
+
 std::string_view CPeakFindDlg::Verdict(Slider slider) const {
   if (!selection_) return {};
   const SliderScale& scale = ScaleOf(slider);

@@ -35,6 +35,9 @@ class CPeakFindDlg {
   CPeakFindDlg(CFindPeaks& finder, std::function<void()> choose_data_file);
 
   SliderRow Row(Slider slider) const;
+  // The five limits as the sliders show them, in steps of the sliders; the rest of `settings`
+  // stays as it is.
+  PeakSettings SliderSettings(PeakSettings settings) const;
   std::string_view StateText() const;
 
   void MoveSlider(Slider slider, int position);

@@ -58,15 +58,6 @@ std::string UpperGenerationsLine(const ProlifSettings& settings, bool precursors
   return line;
 }
 
-// T[3] is the number of precursors of all modelled cells: generations beyond the tenth add theirs.
-std::string PrecursorsLine(const ProlifSettings& settings) {
-  std::string line = "T[2]=A[7,*]/64+A[8,*]/128+A[9,*]/256+A[10,*]/512";
-  for (int id = 11; id <= LastGenerationId(settings); ++id) {
-    line += Format("+A[%d,*]/%d", id, Divisor(id));
-  }
-  return line + ";T[3]=T[1]+T[2]";
-}
-
 // The wizard's own colours decide, whatever the profile keeps under these names.
 CComponent& AddComponent(CModelDefinition& definition, ComponentFields fields,
                          const Wizard::Colors& colors) {
@@ -156,6 +147,10 @@ void AddRanges(CModelDefinition& definition, const ProlifSettings& s,
 constexpr const char* kTotalLine = "T[0]=A[*,*]-A[0,0]";
 constexpr const char* kFirstPrecursorsLine =
     "T[1]=A[1,*]+A[2,*]/2+A[3,*]/4+A[4,*]/8+A[5,*]/16+A[6,*]/32";
+// T[3], the precursors, counts the parent and the generations up to the tenth however many are
+// modelled, so that the proliferation index and the fractions mean the same for every model.
+constexpr const char* kLaterPrecursorsLine =
+    "T[2]=A[7,*]/64+A[8,*]/128+A[9,*]/256+A[10,*]/512;T[3]=T[1]+T[2]";
 
 }  // namespace
 
@@ -232,7 +227,7 @@ void CProlifWizard::BuildKeywordLines(KeywordLineSink& keywords) const {
   keywords.ClearKeywordLines();
   keywords.AddKeyword("", kTotalLine);
   keywords.AddKeyword("", kFirstPrecursorsLine);
-  keywords.AddKeyword("", PrecursorsLine(s));
+  keywords.AddKeyword("", kLaterPrecursorsLine);
   keywords.AddKeyword("", UpperGenerationsLine(s, false));
   keywords.AddKeyword("", UpperGenerationsLine(s, true));
   keywords.AddKeyword("PROLIF_INDEX", "T[0]/T[3]");
@@ -271,7 +266,7 @@ void CProlifWizard::BuildReportEquations(CModelDefinition& definition, int chann
     add(Format("\"Generation %d: \";A[%d,0]*100/T[0];", id, id) + "\" %\";\" at \";" +
         Format("M[%d,0]", id));
   }
-  add(PrecursorsLine(s));
+  add(kLaterPrecursorsLine);
   add("\"Proliferation Index: \";T[0]/T[3]");
   add("\"Nonproliferative Fraction: \";A[1,*]/T[3]");
   add("\"Division Error Index: \";M[2,1]/M[1,1]");

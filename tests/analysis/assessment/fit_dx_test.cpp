@@ -14,7 +14,6 @@ using testing::ElementsAre;
 using testing::IsSupersetOf;
 
 constexpr const char* kAbsent = "(absent)";
-constexpr const char* kNotAvailable = "S-Phase Assessment not available.";
 
 struct StoredRow {
   double value;
@@ -142,11 +141,17 @@ TEST_F(FitDXTest, AssessesADiploidSampleAndLeavesTheFitAsItWas) {
   EXPECT_EQ(rig_.Keyword("Z_TotalS_Std"), rig_.Keyword("Z_DiploidS_Std"));
   EXPECT_EQ(rig_.Keyword("Z_AneuploidS_Std"), "0.00");
 
-  ASSERT_TRUE(rig_.AnalyzeDiploid(2));
-  EXPECT_THAT(dx_.assessment_lines(), Contains("Diploid S: Low"));
+  // A newly opened sample blanks the assessment; the errors stay until the next fit.
+  const double deviation = dx_.standard_deviation(SPhase::kDiploid);
+  ASSERT_GT(deviation, 0.0);
   dx_.ResetResults();
   EXPECT_THAT(dx_.assessment_lines(), Each(""));
-  EXPECT_EQ(dx_.standard_deviation(SPhase::kDiploid), 0.0);
+  EXPECT_EQ(dx_.fitted_percent(SPhase::kDiploid), 0.0);
+  EXPECT_EQ(dx_.standard_deviation(SPhase::kDiploid), deviation);
+  EXPECT_EQ(dx_.standard_deviation(SPhase::kTotal), deviation);
+
+  ASSERT_TRUE(rig_.AnalyzeDiploid(2));
+  EXPECT_THAT(dx_.assessment_lines(), Contains("Diploid S: Low"));
 }
 
 TEST_F(FitDXTest, InvalidCutOffsSpoilOnlyTheirOwnFraction) {
@@ -155,18 +160,19 @@ TEST_F(FitDXTest, InvalidCutOffsSpoilOnlyTheirOwnFraction) {
     table.tissues[0].percent[SPhase::kTotal] = {20, 10};
   });
   ASSERT_TRUE(rig_.AnalyzeAneuploid());
-  EXPECT_THAT(
-      dx_.assessment_lines(),
+  const auto lung =
       ElementsAre("S-Phase Assessment:", " ", "Tissue Type: Lung", "Model type: Aneuploid",
                   "Aneuploid S: Intermediate", "    Calculated p-value: p<0.01",
-                  "    S-Phase Cutoff(s): 10.0 and 20.0", " ", "S-Phase cutoffs are invalid."));
+                  "    S-Phase Cutoff(s): 10.0 and 20.0", " ", "S-Phase cutoffs are invalid.");
+  EXPECT_THAT(dx_.assessment_lines(), lung);
   EXPECT_EQ(rig_.Keyword("Z_TotalS_Class"), kAbsent);
   EXPECT_EQ(rig_.Keyword("Z_DiploidS_Std"), "0.00");
 
+  // Without a current tissue the cut-offs in use stay.
   rig_.cut_offs.SetCurrentTissue("Lun");
+  dx_.LoadCutOffs(rig_.cut_offs);
   ASSERT_TRUE(rig_.fitter.CalculateModel());
-  EXPECT_THAT(dx_.assessment_lines(),
-              IsSupersetOf({"NOTE: S-PHASE CUTOFFS HAVE NOT BEEN SET.", "Total S: Low"}));
+  EXPECT_THAT(dx_.assessment_lines(), lung);
 }
 
 TEST_F(FitDXTest, ASingleCycleThatIsNotDiploidIsAssessedAsAneuploid) {
@@ -176,37 +182,66 @@ TEST_F(FitDXTest, ASingleCycleThatIsNotDiploidIsAssessedAsAneuploid) {
   EXPECT_THAT(dx_.assessment_lines(), IsSupersetOf({"Model type: Aneuploid", "Aneuploid S: High"}));
 }
 
-TEST_F(FitDXTest, ARefitThatCannotBeAssessedLeavesNothingOfTheOldAssessment) {
-  rig_.ActivateAssessment();
-  ASSERT_TRUE(rig_.AnalyzeDiploid(14));
-  const std::string rcs = rig_.Keyword("Z_RCS");
-  rig_.model.SetName("Sync Wizard Model");
-  rig_.equations.ClearKeywordLines();
-  ASSERT_TRUE(rig_.fitter.CalculateModel());
+TEST_F(FitDXTest, AModelWithoutTheStandardLayoutIsAssessedOnEmptyHistograms) {
+  const struct {
+    CutOffPair diploid;
+    const char* verdict;
+    const char* cut_offs;
+  } cases[] = {
+      {{5, 10}, "Low to Intermediate (?)", "5.0 and 10.0"},
+      {{7, 7}, "Low (Borderline) (?)", "7.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verdict);
+    rig_.EditCutOffs([&](CutOffTable& table) {
+      table.assessment_active = true;
+      for (CSCutOffs& tissue : table.tissues) tissue.percent[SPhase::kDiploid] = c.diploid;
+    });
+    ASSERT_TRUE(rig_.AnalyzeDiploid(14));
+    const std::string rcs = rig_.Keyword("Z_RCS");
+    rig_.model.SetName("Sync Wizard Model");
+    rig_.equations.ClearKeywordLines();
+    ASSERT_TRUE(rig_.fitter.CalculateModel());
 
-  EXPECT_THAT(dx_.assessment_lines(), ElementsAre(kNotAvailable));
-  for (const char* keyword : {"Z_PloidyStatus", "Z_DiploidS_Class", "Z_TotalS_Std"}) {
-    EXPECT_EQ(rig_.Keyword(keyword), kAbsent);
+    EXPECT_THAT(
+        dx_.assessment_lines(),
+        ElementsAre("S-Phase Assessment:", "NOTE: S-PHASE CUTOFFS HAVE NOT BEEN SET.", " ",
+                    "Tissue Type: Breast", "Model type: Diploid",
+                    std::string("Diploid S: ") + c.verdict, "    Calculated p-value: p<1.00",
+                    std::string("    S-Phase Cutoff(s): ") + c.cut_offs, " "));
+    EXPECT_EQ(rig_.Keyword("Z_DiploidS_Class"), c.verdict);
+    EXPECT_EQ(rig_.Keyword("Z_DiploidS_PValue"), "1.00");
+    // Nothing of the sample before passes on.
+    EXPECT_EQ(rig_.Keyword("Z_DiploidS_Std"), "0.00");
+    EXPECT_EQ(rig_.Keyword("Z_TotalS_Std"), "0.00");
+    EXPECT_THAT(dx_.distribution(SPhase::kDiploid).counts(), Each(0U));
+    EXPECT_EQ(dx_.fitted_percent(SPhase::kDiploid), 0.0);
+    EXPECT_EQ(rig_.Keyword("Z_RCS"), rcs);
+    EXPECT_EQ(Row(CFitDX::kCv).value, "0.00");
   }
-  EXPECT_EQ(rig_.Keyword("Z_RCS"), rcs);
-  EXPECT_EQ(dx_.fitted_percent(SPhase::kDiploid), 0.0);
-  EXPECT_EQ(Row(CFitDX::kCv).value, "0.00");
 }
 
-TEST_F(FitDXTest, ACancelledExperimentCountsOnlyWithTenDraws) {
+TEST_F(FitDXTest, ACancelledExperimentIsAssessedOnTheDrawsItMade) {
+  ASSERT_TRUE(rig_.AnalyzeDiploid(14));
+  const Bytes unassessed = Store(rig_.model);
   rig_.ActivateAssessment();
   ScriptedFitObserver observer;
   rig_.fitter.status().SetObserver(&observer);
 
-  observer.cancel_when = [&] { return observer.progress.line2 == "Percent done: 0%"; };
-  ASSERT_TRUE(rig_.AnalyzeDiploid(14));
-  EXPECT_THAT(dx_.assessment_lines(), ElementsAre(kNotAvailable));
-
-  observer.cancel_when = [&] { return observer.progress.line2 == "Percent done: 10%"; };
-  ASSERT_TRUE(rig_.AnalyzeDiploid(14));
-  EXPECT_THAT(dx_.assessment_lines(), Contains("Diploid S: High"));
-  const auto counts = dx_.distribution(SPhase::kDiploid).counts();
-  EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0U), 21U);
+  const struct {
+    const char* cancelled_at;
+    unsigned draws;
+  } cases[] = {{"Percent done: 0%", 1}, {"Percent done: 10%", 21}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cancelled_at);
+    observer.cancel_when = [&] { return observer.progress.line2 == c.cancelled_at; };
+    ASSERT_TRUE(rig_.AnalyzeDiploid(14));
+    EXPECT_THAT(dx_.assessment_lines(), Contains("Diploid S: High"));
+    EXPECT_EQ(rig_.Keyword("Z_DiploidS_Class"), "High");
+    const auto counts = dx_.distribution(SPhase::kDiploid).counts();
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0U), c.draws);
+    EXPECT_EQ(Store(rig_.model), unassessed);
+  }
 }
 
 }  // namespace

@@ -102,10 +102,17 @@ TEST_F(ProlifWizardTest, CountsThePrecursorsOfEveryGeneration) {
   EXPECT_THAT(keywords_.lines, Not(Contains("PROLIF_GEN11=A[11,0]*100/T[0]")));
   EXPECT_EQ(keywords_.lines.back(), "(user)");
 
-  wizard.settings().generations = 15;
-  wizard.BuildKeywordLines(keywords_);
-  EXPECT_THAT(keywords_.lines[2], testing::EndsWith("+A[16,*]/32768;T[3]=T[1]+T[2]"));
-  EXPECT_THAT(keywords_.lines[2], testing::HasSubstr("A[10,*]/512+A[11,*]/1024+"));
+  // The precursors are counted up to the tenth generation, however many are modelled.
+  constexpr const char* kPrecursors =
+      "T[2]=A[7,*]/64+A[8,*]/128+A[9,*]/256+A[10,*]/512;T[3]=T[1]+T[2]";
+  for (const int generations : {1, 9, 10, 15}) {
+    wizard.settings().generations = generations;
+    wizard.BuildKeywordLines(keywords_);
+    EXPECT_EQ(keywords_.lines[2], std::string("=") + kPrecursors) << generations;
+    model_.definition().RemoveAllEquations();
+    wizard.BuildReportEquations(model_.definition(), 256);
+    EXPECT_THAT(Equations(), Contains(kPrecursors)) << generations;
+  }
 
   wizard.settings().generations = 1;
   wizard.settings().start_generation = 5;
