@@ -13,6 +13,8 @@ void CDragZoomGraph::SetOverlay(CDragNonLin* overlay) { overlay_ = overlay; }
 
 void CDragZoomGraph::DrawContent(Surface& surface) {
   CDragGraph::DrawContent(surface);
+  // Low counts at a high Y zoom leave the Y window empty.
+  if (!graph().HasShownWindows()) return;
   if (overlay_ && overlay_->displayed()) overlay_->DrawOn(surface, graph());
   if (estimates_ && estimates_->displayed()) estimates_->DrawResults(surface, graph());
 }

@@ -87,6 +87,9 @@ class CGraph final : public Serializable {
   // About a fifth of the span, as a multiple of 10, 100, 1000 ...; 0 for an empty span.
   static int TicSize(int from, int to);
 
+  // Whether neither shown window is empty. In an empty one every position is 0, the page's edge,
+  // so nothing is drawn at the graph's scales.
+  bool HasShownWindows() const;
   // Results stay inside the plot area or the shown window, and are 0 when either is empty.
   int ChannelToPixelX(double channel) const;
   int PixelToChannelX(double x) const;

@@ -52,6 +52,10 @@ Rect DotIn(const Rect& cell, const Surface& surface) {
 
 }  // namespace
 
+bool CGraph::HasShownWindows() const {
+  return x_.shown_minimum != x_.shown_maximum && y_.shown_minimum != y_.shown_maximum;
+}
+
 void CGraph::Draw(Surface& surface) {
   if (!HasValidData()) return;
   UpdateScales();
@@ -116,8 +120,7 @@ void CGraph::DrawYAxis(Surface& surface) const {
 }
 
 void CGraph::Draw1P(Surface& surface) const {
-  // An empty window puts every value at position 0, far outside the graph.
-  if (x_.shown_minimum == x_.shown_maximum || y_.shown_minimum == y_.shown_maximum) return;
+  if (!HasShownWindows()) return;
   const Rect plot = GetPlotRect();
   std::vector<Point> curve;
   for (int channel = x_.minimum; channel <= x_.maximum; ++channel) {
@@ -128,7 +131,7 @@ void CGraph::Draw1P(Surface& surface) const {
 }
 
 void CGraph::Draw2P(Surface& surface) const {
-  if (x_.shown_minimum == x_.shown_maximum || y_.shown_minimum == y_.shown_maximum) return;
+  if (!HasShownWindows()) return;
   surface.FillRect(GetPlotRect(), background_color_);
 
   std::vector<int> edges;

@@ -159,7 +159,8 @@ void CDrag::OnLButtonUp() {
   EndTrack();
   if (self) {
     Refresh();
-    if (const Callback callback = drop_callback_) callback(ReportedRect(), sub_id_, type_id_);
+    const Callback callback = drop_callback_;
+    if (callback && ReportsDrop()) callback(ReportedRect(), sub_id_, type_id_);
   }
   if (update_views && window) window->UpdateAllViews();
 }

@@ -58,7 +58,7 @@ void CDragNonLin::Draw(Surface& surface) {
 
 void CDragNonLin::DrawOn(Surface& surface, const CGraph& graph) const {
   const CData* data = fitter_ ? fitter_->data() : nullptr;
-  if (!data || !data->IsValid()) return;
+  if (!data || !data->IsValid() || !graph.HasShownWindows()) return;
   CModelDefinition& definition = fitter_->model().definition();
   ModelDrawing& drawing = definition.drawing();
 

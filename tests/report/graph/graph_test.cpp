@@ -139,5 +139,75 @@ TEST(ScaleSettings, DescribesTheResolutionAndRefusesAnEmptyWindow) {
   }
 }
 
+// Each box of "Edit 2P Graphics" at the ends of what it accepts, with 256 X and 128 Y channels.
+TEST(ScaleSettings, Refuses2PValuesOutsideTheChannelsUnlessTheyAreAutomatic) {
+  ScaleSettings valid;
+  valid.x_resolution.channels = 256;
+  valid.y_resolution.channels = 128;
+  for (AxisScale* axis : {&valid.x, &valid.y}) {
+    *axis = {.auto_minimum = false,
+             .minimum = 10,
+             .auto_maximum = false,
+             .maximum = 100,
+             .auto_major = false,
+             .major_tic_size = 20,
+             .auto_minor = false,
+             .minor_tic_count = 5};
+  }
+  ASSERT_EQ(Validate2P(valid), std::nullopt);
+
+  struct Case {
+    const char* name;
+    AxisScale ScaleSettings::*axis;
+    bool AxisScale::*automatic;
+    int AxisScale::*field;
+    int accepted;
+    int refused;
+  };
+  const Case cases[] = {
+      {"X Minimum", &ScaleSettings::x, &AxisScale::auto_minimum, &AxisScale::minimum, 255, 256},
+      {"X Minimum", &ScaleSettings::x, &AxisScale::auto_minimum, &AxisScale::minimum, 0, -1},
+      {"X Maximum", &ScaleSettings::x, &AxisScale::auto_maximum, &AxisScale::maximum, 256, 257},
+      {"X Maximum", &ScaleSettings::x, &AxisScale::auto_maximum, &AxisScale::maximum, 0, -1},
+      {"X Major Tic Size", &ScaleSettings::x, &AxisScale::auto_major, &AxisScale::major_tic_size,
+       255, 256},
+      {"X Major Tic Size", &ScaleSettings::x, &AxisScale::auto_major, &AxisScale::major_tic_size, 0,
+       -1},
+      {"X Min Tic Number", &ScaleSettings::x, &AxisScale::auto_minor, &AxisScale::minor_tic_count,
+       1000, 1001},
+      {"X Min Tic Number", &ScaleSettings::x, &AxisScale::auto_minor, &AxisScale::minor_tic_count,
+       0, -1},
+      {"Y Minimum", &ScaleSettings::y, &AxisScale::auto_minimum, &AxisScale::minimum, 127, 128},
+      {"Y Minimum", &ScaleSettings::y, &AxisScale::auto_minimum, &AxisScale::minimum, 0, -1},
+      {"Y Maximum", &ScaleSettings::y, &AxisScale::auto_maximum, &AxisScale::maximum, 128, 129},
+      {"Y Maximum", &ScaleSettings::y, &AxisScale::auto_maximum, &AxisScale::maximum, 0, -1},
+      {"Y Major Tic Size", &ScaleSettings::y, &AxisScale::auto_major, &AxisScale::major_tic_size,
+       127, 128},
+      {"Y Major Tic Size", &ScaleSettings::y, &AxisScale::auto_major, &AxisScale::major_tic_size, 0,
+       -1},
+      {"Y Min Tic Number", &ScaleSettings::y, &AxisScale::auto_minor, &AxisScale::minor_tic_count,
+       999, 1000},
+      {"Y Min Tic Number", &ScaleSettings::y, &AxisScale::auto_minor, &AxisScale::minor_tic_count,
+       0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.name << " " << c.refused);
+    ScaleSettings settings = valid;
+    AxisScale& axis = settings.*c.axis;
+    axis.*c.field = c.accepted;
+    EXPECT_EQ(Validate2P(settings), std::nullopt);
+    axis.*c.field = c.refused;
+    EXPECT_EQ(Validate2P(settings), std::string("Incorrect boundary condition: ") + c.name);
+    axis.*c.automatic = true;
+    EXPECT_EQ(Validate2P(settings), std::nullopt);
+  }
+
+  // The first box out of bounds is named.
+  ScaleSettings both = valid;
+  both.y.minimum = -1;
+  both.x.minor_tic_count = 1001;
+  EXPECT_EQ(Validate2P(both), "Incorrect boundary condition: X Min Tic Number");
+}
+
 }  // namespace
 }  // namespace dravex

@@ -41,7 +41,10 @@ bool CRange::HitTest(Point at) {
   return true;
 }
 
-void CRange::UpdateSize(Point /*press*/) { size_ = {range_.Width(), range_.Height()}; }
+void CRange::UpdateSize(Point /*press*/) {
+  size_ = {range_.Width(), range_.Height()};
+  pressed_range_ = range_;
+}
 
 void CRange::TrackTo(Point corner) {
   if (grip_ == Grip::kHandle) {

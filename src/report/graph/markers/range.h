@@ -32,6 +32,9 @@ class CRange final : public CDrag, public RangeMarker {
   bool HitTest(Point at) override;
   void UpdateSize(Point press) override;
   void TrackTo(Point corner) override;
+  // A range beyond the shown window is drawn squeezed at the plot's edge, and reading that place
+  // back would change the range. So only a drag that changed the bar is a drop.
+  bool ReportsDrop() const override { return range_ != pressed_range_; }
   PointerShape GetTrackCursor() const override { return PointerShape::kSizeHorizontal; }
   Rect ReportedRect() const override { return range_; }
 
@@ -43,6 +46,7 @@ class CRange final : public CDrag, public RangeMarker {
   MarkerLabel label_;
   Rect handle_;
   Size size_;                 // Of the range when the drag began.
+  Rect pressed_range_;        // Where the drag began.
   Size handle_size_{62, 62};  // Its width is also the least that the range can have.
   Grip grip_ = Grip::kNone;
 };
