@@ -214,6 +214,34 @@ TEST_F(Command, ADroppedRangeIsEstimatedAgain) {
   EXPECT_THAT(Messages().back(), StartsWith("Gaussian Fit: "));
 }
 
+// Beyond the shown window a range is drawn squeezed at the plot's right edge; a click there or a
+// drag straight down must not read that place back as its channels.
+TEST_F(Command, ARangeBeyondTheShownWindowKeepsItsChannels) {
+  ASSERT_EQ(Open("s1.asc", {{50, 2, 10000}, {100, 4, 1000}}), OpenResult::kOk);
+  doc().SetCurrentCommand(CommandId::kPositionRanges);
+  CGraph& graph = page().graph();
+  graph.SetAutoScale(false, GraphAxes::kX);
+  graph.x_scale().minimum = 0, graph.x_scale().maximum = 70;
+  CModRange& range =
+      *doc().model().definition().FindRangeByEstimateType(TypeOfEstimate::kGaussian, 0);
+  range.used = true, range.x_pos = 96, range.size = 8, range.y_pos = 50;
+  doc().UpdateAllViews();
+  ASSERT_EQ(graph.x_scale().shown_maximum, 70);
+
+  CRange& marker = *RangeMarkers::MarkerOf(range);
+  const Rect place = marker.GetRange();
+  const Point label{place.left + 10, place.top + place.Height() / 2 + 20};
+  ASSERT_TRUE(marker.BeginTrack({label}));
+  window.EndDrag();
+  EXPECT_EQ(range.x_pos, 96);
+  EXPECT_EQ(range.size, 8);
+
+  ASSERT_TRUE(window.Drag(marker, label, {label.x, label.y + 300}));
+  EXPECT_EQ(range.x_pos, 96);
+  EXPECT_EQ(range.size, 8);
+  EXPECT_LT(range.y_pos, 50);
+}
+
 TEST_F(Command, TheScaleRectangleChoosesTheFittedChannels) {
   ASSERT_TRUE(OpenAndAnalyze());
   doc().EnterScaleMode();

@@ -49,9 +49,15 @@ void RangeMarkers::ReadRangePosition(const CGraph& graph, CModRange& range) {
   const CRange* marker = MarkerOf(range);
   if (!marker) return;
   const Rect place = marker->GetRange();
-  range.x_pos = graph.PixelToChannelX(place.left);
-  range.size = SaturateToInt(std::int64_t{graph.PixelToChannelX(place.right)} - range.x_pos);
-  if (const std::int64_t span = ShownCountSpan(graph); span != 0) {
+  const Rect& pressed = marker->pressed_range();
+  // A range beyond the shown window is drawn squeezed at the plot's edge, so only an edge that the
+  // drag moved says where the range now is: a drag straight up or down keeps its channels.
+  const std::int64_t last = std::int64_t{range.x_pos} + range.size;
+  if (place.left != pressed.left) range.x_pos = graph.PixelToChannelX(place.left);
+  const std::int64_t new_last =
+      place.right != pressed.right ? std::int64_t{graph.PixelToChannelX(place.right)} : last;
+  range.size = SaturateToInt(new_last - range.x_pos);
+  if (const std::int64_t span = ShownCountSpan(graph); span != 0 && place.top != pressed.top) {
     const std::int64_t count = graph.PixelToCountY(place.top);
     range.y_pos = SaturateToInt((count - graph.y_scale().shown_minimum) * 100 / span);
   }

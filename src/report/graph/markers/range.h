@@ -11,6 +11,8 @@ namespace dravex {
 class CRange final : public CDrag, public RangeMarker {
  public:
   const Rect& GetRange() const { return range_; }
+  // Where the bar was when the last drag began.
+  const Rect& pressed_range() const { return pressed_range_; }
   // With `relayout` it is also brought inside the page.
   void SetRange(const Rect& range, bool relayout);
   void SetLabel(std::string_view label) { label_.text = label; }
