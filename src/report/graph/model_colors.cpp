@@ -35,19 +35,23 @@ bool EditModelColors(CModelDefinition& model, UserGroup user, ReportDialogs& dia
     shown.items.push_back({component->name, component->color, component->hatch});
   }
   const std::optional<ModelColors> edited = dialogs.EditColors(shown);
-  if (!edited || model.components().empty()) return false;
-
-  draw_mode = edited->opaque ? ModelDrawing::kOpaque : ModelDrawing::kTransparent;
-  const bool is_administrator = user == UserGroup::kAdministrator;
+  if (!edited) return false;
+  const int chosen_mode = edited->opaque ? ModelDrawing::kOpaque : ModelDrawing::kTransparent;
+  // The profile is the user's own, so whoever is logged in may clear the defaults in it. The
+  // colours on the page stay as they are.
   if (edited->reset_all) {
-    if (is_administrator) RemoveDefaults(model);
+    draw_mode = chosen_mode;
+    RemoveDefaults(model);
     return true;
   }
+  if (model.components().empty()) return false;
+
+  draw_mode = chosen_mode;
   for (std::size_t i = 0; i < model.components().size(); ++i) {
     model.components()[i]->color = edited->items.at(i).color;
     model.components()[i]->hatch = edited->items.at(i).hatch;
   }
-  if (is_administrator &&
+  if (user == UserGroup::kAdministrator &&
       Host().prompts.Confirm("Do you want to apply these color settings to all models?")) {
     StoreDefaults(model);
   }

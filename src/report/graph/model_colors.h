@@ -25,7 +25,7 @@ struct ModelColors {
 };
 
 // Lets the user choose the colours and hatches of the components. An administrator can also make
-// them the program's defaults, or remove those. False when the user cancelled.
+// them the program's defaults; "Reset All" removes those. False when nothing changed.
 bool EditModelColors(CModelDefinition& model, UserGroup user, ReportDialogs& dialogs);
 
 }  // namespace dravex

@@ -1,5 +1,5 @@
-// "Edit Colors": the components take the chosen colours, and only an administrator changes the
-// program-wide defaults.
+// "Edit Colors": the components take the chosen colours; only an administrator stores them as the
+// defaults, and "Reset All" removes those for anyone.
 #include "report/graph/model_colors.h"
 
 #include <gmock/gmock.h>
@@ -10,6 +10,10 @@
 
 namespace dravex {
 namespace {
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 class ModelColorsTest : public testing::Test {
  protected:
@@ -49,14 +53,34 @@ TEST_F(ModelColorsTest, OnlyAnAdministratorIsAskedToChangeTheDefaults) {
   }
 }
 
-TEST_F(ModelColorsTest, ResetAllTouchesTheProfileOnlyForAnAdministrator) {
-  dialogs_.change_colors = [](ModelColors& colors) { colors.reset_all = true; };
-  for (const UserGroup user : {UserGroup::kAdvanced, UserGroup::kAdministrator}) {
-    CModelDefinition::SaveComponentColor("Debris", 0x654321, -1);
-    const Color before = fit_.Component(kDebrisId).color;
-    ASSERT_TRUE(EditModelColors(model(), user, dialogs_));
-    EXPECT_EQ(fit_.Component(kDebrisId).color, before) << "the current colours stay";
-    EXPECT_EQ(StoredDebrisColor() == "none", user == UserGroup::kAdministrator);
+// The profile is the user's own: whoever is logged in clears every stored default in it.
+TEST_F(ModelColorsTest, ResetAllRemovesTheDefaultsForAnyUser) {
+  dialogs_.change_colors = [](ModelColors& colors) {
+    for (CColorListItem& item : colors.items) item.color = 0x0000FF;
+    colors.opaque = true;
+    colors.reset_all = true;
+  };
+  CModelDefinition no_components;
+  for (const UserGroup user :
+       {UserGroup::kStandard, UserGroup::kAdvanced, UserGroup::kAdministrator}) {
+    SCOPED_TRACE(static_cast<int>(user));
+    for (CModelDefinition* reset : {&model(), &no_components}) {
+      for (const auto& component : model().components()) {
+        CModelDefinition::SaveComponentColor(component->name, 0x654321, 2);
+      }
+      host_.profile.WriteInt(kColorsSection, kDrawModeKey, ModelDrawing::kTransparent);
+      reset->drawing().draw_mode = ModelDrawing::kTransparent;
+      const Color before = fit_.Component(kDebrisId).color;
+
+      ASSERT_TRUE(EditModelColors(*reset, user, dialogs_));
+      EXPECT_EQ(fit_.Component(kDebrisId).color, before) << "the current colours stay";
+      EXPECT_EQ(reset->drawing().draw_mode, ModelDrawing::kOpaque);
+      const std::vector<std::string> left = host_.profile.Keys(kColorsSection);
+      if (reset == &model()) {
+        EXPECT_THAT(left, IsEmpty());
+      }
+      EXPECT_THAT(left, Not(Contains(std::string(kDrawModeKey))));
+    }
   }
   EXPECT_TRUE(host_.prompts.TakeTexts().empty());
 }

@@ -79,12 +79,20 @@ CGatingRegionDlg::CGatingRegionDlg(ReportGatePlot& plot, QWidget* parent)
   layout->addWidget(buttons, 2, 0, 1, 2);
   buttons->button(QDialogButtonBox::Ok)->setFocus();
   ChangeLevel(0);
+  plot_window_->SetPlotEditedCallback([this] { ShowPlotSettings(); });
 }
 
-// "Edit 2P Graphics", which a double-click on the plot opens, has the same switch.
-void CGatingRegionDlg::paintEvent(QPaintEvent* event) {
+// The plot's colours are drawn afresh from its settings, in the plot window and in the legend.
+void CGatingRegionDlg::RedrawPlot() {
+  object_.Refresh();
+  legend_->update();
+}
+
+// "Edit 2P Graphics", which a double-click on the plot opens, has the same switch. The box is set
+// only then: while Qt repaints it during a click, it is to keep the state that the click gave it.
+void CGatingRegionDlg::ShowPlotSettings() {
   enhance_->setChecked(graph_.levels().enhance);
-  QDialog::paintEvent(event);
+  legend_->update();
 }
 
 QPushButton* CGatingRegionDlg::MakeButton(const char* text, const char* tip,
@@ -94,7 +102,7 @@ QPushButton* CGatingRegionDlg::MakeButton(const char* text, const char* tip,
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
     action();
-    update();
+    RedrawPlot();
   });
   return button;
 }
@@ -131,7 +139,7 @@ QWidget* CGatingRegionDlg::MakeColorGroup() {
   enhance_->setChecked(levels.enhance);
   connect(enhance_, &QCheckBox::clicked, this, [this](bool checked) {
     graph_.levels().enhance = checked;
-    update();
+    RedrawPlot();
   });
 
   auto* buttons = new QVBoxLayout;
@@ -141,7 +149,8 @@ QWidget* CGatingRegionDlg::MakeColorGroup() {
 
   auto* group = new QGroupBox("Colors");
   auto* layout = new QGridLayout(group);
-  layout->addWidget(new ColorLegend(levels), 0, 0);
+  legend_ = new ColorLegend(levels);
+  layout->addWidget(legend_, 0, 0);
   layout->addLayout(buttons, 0, 1);
   layout->addWidget(enhance_, 1, 0, 1, 2);
   return group;

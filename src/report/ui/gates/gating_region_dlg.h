@@ -20,8 +20,8 @@ class CGatingRegionDlg final : public QDialog {
   CGatingRegionDlg(ReportGatePlot& plot, QWidget* parent);
 
  private:
-  void paintEvent(QPaintEvent* event) override;
-
+  void RedrawPlot();
+  void ShowPlotSettings();
   QWidget* MakeShapeGroup();
   QWidget* MakeColorGroup();
   QPushButton* MakeButton(const char* text, const char* tip, std::function<void()> action);
@@ -33,6 +33,7 @@ class CGatingRegionDlg final : public QDialog {
   CDragGraph& object_;
   CGraph& graph_;
   CPlotWnd* plot_window_;
+  QWidget* legend_ = nullptr;
   QCheckBox* enhance_ = nullptr;
   QPushButton* raise_level_ = nullptr;
   QPushButton* lower_level_ = nullptr;

@@ -49,7 +49,7 @@ void CPlotWnd::OnButtonDown(const PointerEvent& press) {
 
 void CPlotWnd::OnDoubleClick(const PointerEvent& click) {
   // The graph's own dialogs change colours that the rest of this dialog shows.
-  if (plot_.object().DoubleClickAt(click)) window()->update();
+  if (plot_.object().DoubleClickAt(click) && edited_) edited_();
 }
 
 }  // namespace dravex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "report/gates/report_gate_plot.h"
 #include "report/ui/report_canvas.h"
 
@@ -12,6 +14,9 @@ class CPlotWnd final : public ReportCanvas {
   explicit CPlotWnd(ReportGatePlot& plot);
   ~CPlotWnd() override;
 
+  // Called after the graph's own dialog, opened by a double-click, changed the plot.
+  void SetPlotEditedCallback(std::function<void()> edited) { edited_ = std::move(edited); }
+
  private:
   void Paint(Surface& surface) override;
   void OnButtonDown(const PointerEvent& press) override;
@@ -22,6 +27,7 @@ class CPlotWnd final : public ReportCanvas {
   Rect former_rect_;
   bool was_displayed_;
   bool was_regating_;
+  std::function<void()> edited_;
 };
 
 }  // namespace dravex
