@@ -129,6 +129,7 @@ TestHost::TestHost()
     : profile(MakeFolders(folder.path()).ProfileFile()),
       scope({prompts, profile, clock, events, status, shell, MakeFolders(folder.path())}) {
   clock.SetLocalTime({2005, 9, 7, 9, 5, 7});
+  profile.SetFailureReporter([this](const std::string& text) { prompts.Tell({.text = text}); });
 }
 
 }  // namespace dravex

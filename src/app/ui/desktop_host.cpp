@@ -14,6 +14,8 @@ void DesktopStatus::BeginWait() { QApplication::setOverrideCursor(Qt::WaitCursor
 void DesktopStatus::EndWait() { QApplication::restoreOverrideCursor(); }
 
 DesktopHost::DesktopHost()
-    : scope_({prompts_, profile_, clock_, events_, status_, shell_, folders_}) {}
+    : scope_({prompts_, profile_, clock_, events_, status_, shell_, folders_}) {
+  profile_.SetFailureReporter([this](const std::string& text) { prompts_.Tell({.text = text}); });
+}
 
 }  // namespace dravex

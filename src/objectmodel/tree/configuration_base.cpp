@@ -1,7 +1,6 @@
 #include "objectmodel/tree/configuration_base.h"
 
 #include "objectmodel/utilities/number_formatter.h"
-#include "objectmodel/utilities/utilities.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 
@@ -20,12 +19,11 @@ std::string ProfileText(const CKmrVariant& value) {
 
 }  // namespace
 
+// The profile itself tells the user when it cannot be written.
 bool CConfigurationBase::SaveSettings(bool do_children) {
   Profile::Batch batch(Host().profile);
   const bool saved = Walk(&CConfigurationBase::SaveOwnSettings, GetName(), do_children);
-  if (batch.Commit()) return saved;
-  ReportUnwritableFile(Host().profile.file());
-  return false;
+  return batch.Commit() && saved;
 }
 
 bool CConfigurationBase::LoadSettings(bool do_children) {

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -24,6 +26,9 @@ using FileStatus = struct stat;
 constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kDefaultMode = 0666;
 constexpr mode_t kPermissionBits = 0777;
+
+constexpr std::string_view kDraftStart = ".dravex-";
+constexpr std::string_view kDraftEnd = ".tmp";
 
 // O_NONBLOCK keeps the opening of a pipe from waiting for its other end.
 FileDescriptor Open(const Path& path, int flags) {
@@ -63,7 +68,7 @@ class Draft {
  public:
   Draft(const Path& target, mode_t mode) : target_(target) {
     for (int attempt = 0; !file_; ++attempt) {
-      path_ = target.parent_path() / Format(".dravex-%d-%d.tmp", getpid(), attempt);
+      path_ = target.parent_path() / Format("%s%d-%d%s", kDraftStart, getpid(), attempt, kDraftEnd);
       const int descriptor = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
       if (descriptor < 0 && errno != EEXIST) throw FileError(Step::kOpen, target, errno);
       file_ = FileDescriptor(descriptor);
@@ -102,12 +107,77 @@ bool IsStillAt(const FileDescriptor& file, const Path& path) {
          held.st_dev == current.st_dev && held.st_ino == current.st_ino;
 }
 
+// Where a write to `path` lands: the path itself, or the end of the chain of links in its place.
+// The system follows links in a shared folder only when their owner is the user; here that holds in
+// every folder, because any folder may be shared with a group.
+Path FollowOwnLinks(const Path& path) {
+  constexpr int kMostLinks = 40;  // As the system allows.
+  Path target = path;
+  for (int links = 0;; ++links) {
+    FileStatus status{};
+    if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
+    if (status.st_uid != geteuid()) {
+      throw FileError(Step::kOpen, target, EACCES, "Is a symbolic link that another user owns");
+    }
+    if (links == kMostLinks) throw FileError(Step::kOpen, path, ELOOP);
+    std::error_code error;
+    const Path next = std::filesystem::read_symlink(target, error);
+    if (error) throw FileError(Step::kOpen, target, error.value());
+    target = target.parent_path() / next;
+  }
+}
+
+// The number in a draft's name as the draft's writer gave it: decimal, without sign or zeros.
+std::optional<int> DraftNumber(std::string_view digits) {
+  if (digits.empty() || digits.size() > 9 || !std::ranges::all_of(digits, IsDigit) ||
+      (digits.size() > 1 && digits.front() == '0')) {
+    return std::nullopt;
+  }
+  return StrToInt(digits);
+}
+
+// The process that named a draft ".dravex-<pid>-<n>.tmp"; nothing for any other name.
+std::optional<pid_t> DraftWriter(std::string_view name) {
+  if (!name.starts_with(kDraftStart) || !name.ends_with(kDraftEnd)) return std::nullopt;
+  name = name.substr(kDraftStart.size(), name.size() - kDraftStart.size() - kDraftEnd.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !DraftNumber(name.substr(dash + 1))) return std::nullopt;
+  const std::optional<int> pid = DraftNumber(name.substr(0, dash));
+  if (!pid || *pid == 0) return std::nullopt;
+  return static_cast<pid_t>(*pid);
+}
+
+// A save that was killed leaves its draft behind. One is removed when this user wrote it and its
+// process has gone. The same folder may be reached from another computer, whose processes cannot be
+// seen from here, so a draft written to recently stays too: a live save keeps writing.
+void RemoveAbandonedDrafts(const Path& folder) {
+  constexpr auto kAbandonedAfter = std::chrono::minutes(10);
+  const auto written_before = std::chrono::system_clock::now() - kAbandonedAfter;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder.empty() ? Path(".") : folder, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const Path& draft = entries->path();
+    const std::optional<pid_t> writer = DraftWriter(draft.filename().native());
+    FileStatus status{};
+    if (!writer || *writer == getpid() || lstat(draft.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
+        std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) > written_before) {
+      continue;
+    }
+    if (kill(*writer, 0) != 0 && errno == ESRCH) unlink(draft.c_str());
+  }
+}
+
 }  // namespace
 
 FileError::FileError(Step step, const Path& path, int error_number)
-    : std::runtime_error(Format("%s: %s.", path, std::generic_category().message(error_number))),
+    : FileError(step, path, error_number, std::generic_category().message(error_number)) {}
+
+FileError::FileError(Step step, const Path& path, int error_number, std::string_view reason)
+    : std::runtime_error(Format("%s: %s.", path, reason)),
       step_(step),
-      error_number_(error_number) {}
+      error_number_(error_number),
+      reason_(reason) {}
 
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)) {}
@@ -161,16 +231,17 @@ std::optional<std::string> TryReadTextFile(const Path& path) {
 void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 
+  // A link that leads nowhere is replaced itself.
+  Path target = FollowOwnLinks(path);
+  if (!FileExists(target)) target = path;
+
   // Opening the old file refuses one that is read-only or no regular file, as a rename would not.
   std::optional<FileStatus> old_file;
-  Path target = path;
-  if (FileExists(path)) {
-    old_file = StatusOfRegularFile(Open(path, O_WRONLY), path);
-    std::error_code error;
-    target = std::filesystem::canonical(path, error);
-    if (error) throw FileError(Step::kOpen, path, error.value());
+  if (FileExists(target)) {
+    old_file = StatusOfRegularFile(Open(target, O_WRONLY | O_NOFOLLOW), target);
   }
 
+  RemoveAbandonedDrafts(target.parent_path());
   const bool owner_only = access == FileAccess::kOwnerOnly;
   Draft draft(target, owner_only ? kOwnerOnlyMode : kDefaultMode);
   if (old_file && !owner_only) draft.TakeAccessOf(*old_file);
@@ -178,10 +249,11 @@ void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
 }
 
 void AppendToFile(const Path& path, ByteView contents) {
-  const FileDescriptor file = Open(path, O_WRONLY | O_APPEND);
-  const off_t old_size = StatusOfRegularFile(file, path).st_size;
+  const Path target = FollowOwnLinks(path);
+  const FileDescriptor file = Open(target, O_WRONLY | O_APPEND | O_NOFOLLOW);
+  const off_t old_size = StatusOfRegularFile(file, target).st_size;
   try {
-    WriteAndFlush(file, contents, path);
+    WriteAndFlush(file, contents, target);
   } catch (const FileError&) {
     std::ignore = ftruncate(file.get(), old_size);
     throw;

@@ -20,12 +20,17 @@ class FileError : public std::runtime_error {
   enum class Step { kOpen, kRead, kWrite };
 
   FileError(Step step, const Path& path, int error_number);
+  // For a refusal of our own, whose reason the system has no words for.
+  FileError(Step step, const Path& path, int error_number, std::string_view reason);
   Step step() const { return step_; }
   int error_number() const { return error_number_; }
+  // The reason alone, as "No space left on device".
+  const std::string& reason() const { return reason_; }
 
  private:
   Step step_;
   int error_number_;
+  std::string reason_;
 };
 
 // Owns an open file descriptor.
@@ -70,10 +75,14 @@ enum class FileAccess { kDefault, kOwnerOnly };
 
 // The one way to create or replace a file. The contents are written beside the target, flushed to
 // the disk and renamed over it, so a failure or a crash leaves the old file whole. A symbolic link
-// is followed, and an existing file keeps its permissions. Throws FileError.
+// of the user's own is followed; one that another user owns is refused, since anyone who may write
+// in a shared folder could plant it there to have this user's save destroy another file. An
+// existing file keeps its permissions. Drafts that a killed save left in the folder are removed.
+// Throws FileError.
 void ReplaceFile(const Path& path, ByteView contents, FileAccess access = FileAccess::kDefault);
 
-// Appends to an existing file and flushes it; a failed append is cut off again. Throws FileError.
+// Appends to an existing file and flushes it; a failed append is cut off again. Links are followed
+// as by ReplaceFile. Throws FileError.
 void AppendToFile(const Path& path, ByteView contents);
 
 // Creates an empty file with a new name in the temporary folder, for this user only.

@@ -57,7 +57,7 @@ auto FindNamed(Items& items, Name name, std::string_view wanted) {
 
 }  // namespace
 
-Profile::Profile(Path file) : file_(std::move(file)) { Load(); }
+Profile::Profile(Path file) : file_(std::move(file)) { failure_told_ = !Load(); }
 
 std::optional<std::string> Profile::Find(std::string_view section, std::string_view key) const {
   const auto found = FindNamed(sections_, &Section::name, section);
@@ -120,10 +120,12 @@ bool Profile::Load() {
     // Only a missing file holds no settings: a folder in its place or one that may not be read
     // could hold any.
     if (error.error_number() != ENOENT) {
+      read_error_ = error;
       read_problem_ = error.what();
       return false;
     }
   }
+  read_error_.reset();
   read_problem_.reset();
   sections_.clear();
 
@@ -181,15 +183,26 @@ bool Profile::Flush() {
   try {
     const FileLock lock(file_.parent_path());
     // Writing over a file that could not be read would lose everything else in it.
-    if (!Load()) return false;
+    if (!Load()) throw *read_error_;
     const std::string before = Contents();
     for (const Change& change : unsaved_) Apply(change);
     if (const std::string after = Contents(); after != before) ReplaceFile(file_, AsBytes(after));
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
+    Report(error);
     return false;
   }
   unsaved_.clear();
+  failure_told_ = false;
   return true;
+}
+
+void Profile::Report(const FileError& error) {
+  if (!reporter_ || std::exchange(failure_told_, true)) return;
+  reporter_(
+      Format("The file \"%s\" could not be created, opened, or written to. %s. The changed "
+             "settings are kept while the program runs, and written to the file with the "
+             "next change that can be stored.",
+             file_, error.reason()));
 }
 
 }  // namespace dravex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ class Profile {
   double GetDouble(std::string_view section, std::string_view key, double fallback) const;
   std::vector<std::string> Keys(std::string_view section) const;
 
-  // These return false when the file could not be written; the change then lasts for this run.
+  // These return false when the file could not be written. The change is then kept, and written
+  // with the next change that reaches the file.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInt(std::string_view section, std::string_view key, int value);
   bool RemoveKey(std::string_view section, std::string_view key);
@@ -49,6 +51,12 @@ class Profile {
    private:
     Profile* profile_;
   };
+
+  // Tells the user, with the file and the system's reason, that changes could not be written: once,
+  // and again only after a write has succeeded, so that a full disk does not bring a message for
+  // every key. A file that could not be read at the start is the start's to say.
+  using FailureReporter = std::function<void(const std::string& text)>;
+  void SetFailureReporter(FailureReporter reporter) { reporter_ = std::move(reporter); }
 
   const Path& file() const { return file_; }
   // Why the file could not be read the last time it was loaded; nothing when it was read or does
@@ -76,12 +84,16 @@ class Profile {
   void Apply(const Change& change);
   bool Record(Change change);
   bool Flush();
+  void Report(const FileError& error);
 
   Path file_;
   std::vector<Section> sections_;
   std::vector<Change> unsaved_;
   int open_batches_ = 0;
+  std::optional<FileError> read_error_;
   std::optional<std::string> read_problem_;
+  FailureReporter reporter_;
+  bool failure_told_ = false;
 };
 
 }  // namespace dravex

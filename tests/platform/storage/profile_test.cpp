@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/text/numbers.h"
 #include "support/faults.h"
 #include "support/test_host.h"
 
@@ -46,17 +47,44 @@ TEST_F(ProfileTest, TwoProgramsKeepEachOthersSettings) {
   EXPECT_THAT(Profile(file_).Keys("S"), testing::ElementsAre("a", "b"));
 }
 
-TEST_F(ProfileTest, AChangeThatCannotBeWrittenIsReportedAndKeptForLater) {
+TEST_F(ProfileTest, AChangeThatCannotBeWrittenIsToldOnceAndKeptForLater) {
   Profile profile(file_);
+  std::vector<std::string> told;
+  profile.SetFailureReporter([&](const std::string& text) { told.push_back(text); });
+  const auto full_disk_message = testing::ElementsAre(
+      testing::AllOf(testing::HasSubstr(Format(
+                         "The file \"%s\" could not be created, opened, or written to.", file_)),
+                     testing::HasSubstr("File too large.")));
   {
     const FileSizeLimit full_disk(2);
     Profile::Batch batch(profile);
     profile.WriteInt("S", "a", 1);
     EXPECT_FALSE(batch.Commit());
+    EXPECT_FALSE(profile.WriteInt("S", "b", 2));
   }
+  EXPECT_THAT(told, full_disk_message);
   EXPECT_EQ(profile.GetInt("S", "a", 0), 1);
-  EXPECT_TRUE(profile.WriteInt("S", "b", 2));
-  EXPECT_EQ(Profile(file_).GetInt("S", "a", 0), 1);
+
+  EXPECT_TRUE(profile.WriteInt("S", "c", 3));
+  EXPECT_THAT(Profile(file_).Keys("S"), testing::ElementsAre("a", "b", "c"));
+
+  told.clear();
+  const FileSizeLimit full_again(2);
+  EXPECT_FALSE(profile.WriteInt("S", "d", 4));
+  EXPECT_THAT(told, full_disk_message);
+}
+
+// The start says that the settings could not be read, and that changes last only for the run.
+TEST_F(ProfileTest, AFileThatCouldNotBeReadIsNeitherOverwrittenNorToldAgain) {
+  std::filesystem::create_directory(file_);
+  Profile profile(file_);
+  ASSERT_TRUE(profile.read_problem());
+  int told = 0;
+  profile.SetFailureReporter([&](const std::string&) { ++told; });
+  EXPECT_FALSE(profile.WriteInt("S", "a", 1));
+  EXPECT_EQ(profile.GetInt("S", "a", 0), 1);
+  EXPECT_EQ(told, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(file_));
 }
 
 }  // namespace
