@@ -44,12 +44,6 @@ std::optional<CSCutOffs> FromProfileText(std::string_view text) {
   return entry;
 }
 
-void TellNotSaved() {
-  Host().prompts.Tell({.text = Format("The S-phase cutoffs could not be saved in %s. The change "
-                                      "lasts until the program is closed.",
-                                      Host().profile.file())});
-}
-
 }  // namespace
 
 CDlgSCutOffs::CDlgSCutOffs() {
@@ -101,7 +95,8 @@ bool CDlgSCutOffs::Edit(AssessmentDialogs& dialogs) {
   std::optional<CutOffTable> edited = dialogs.EditCutOffs(table_);
   if (!edited) return false;
   table_ = std::move(*edited);
-  if (!SaveToProfile()) TellNotSaved();
+  // A change that cannot be stored is told by the profile, which keeps it for the next write.
+  SaveToProfile();
   return true;
 }
 
@@ -112,7 +107,7 @@ bool CDlgSCutOffs::Remind(AssessmentDialogs& dialogs, bool may_edit) {
   const ReminderChoice choice = dialogs.RemindToSetCutOffs(current->tissue);
   if (choice == ReminderChoice::kDisable) {
     table_.assessment_active = false;
-    if (!Host().profile.WriteInt(kSection, kAssessmentKey, 0)) TellNotSaved();
+    Host().profile.WriteInt(kSection, kAssessmentKey, 0);
   }
   return choice == ReminderChoice::kSetNow && may_edit && Edit(dialogs);
 }

@@ -100,9 +100,8 @@ StyledText CEditTextDlg::GetText() const {
 }
 
 void CEditTextDlg::accept() {
-  if (list_ && !comments_.SaveComments(Host().profile)) {
-    ReportError(Format("The Flash Comments could not be saved in %s.", Host().profile.file()));
-  }
+  // A list that cannot be stored is told by the profile, which keeps it for the next write.
+  if (list_) comments_.SaveComments(Host().profile);
   QDialog::accept();
 }
 
