@@ -12,7 +12,9 @@ CDravexApp::CDravexApp(const DocumentServices& services) : document_(services) {
   document_.AddObserver(*this);
 }
 
-CDravexApp::~CDravexApp() { LogText("ExitInstance"); }
+CDravexApp::~CDravexApp() = default;
+
+CDravexApp::ExitLine::~ExitLine() { LogText("ExitInstance"); }
 
 bool CDravexApp::CheckVersion() {
   constexpr std::string_view kSection = "PROGRAM";

@@ -42,6 +42,13 @@ class CDravexApp final : private DocumentObserver {
   // First, because it clears folders that the document reads.
   [[maybe_unused]] bool is_new_version_ = CheckVersion();
   CSmartLog log_{"DRVXLog", "Logging System"};
+  // Its line comes after the document's last ones, while the log is still there.
+  struct ExitLine {
+    ExitLine() = default;
+    ExitLine(const ExitLine&) = delete;
+    ExitLine& operator=(const ExitLine&) = delete;
+    ~ExitLine();
+  } exit_line_;
   bool auto_open_databases_ = ReadAutoOpen();
   CDravexDoc document_;
 };

@@ -44,14 +44,54 @@ TEST_F(Automation, AnalysesAndSavesAFileOfTheDataFolder) {
   EXPECT_TRUE(automation.SaveGraphic("HISTOGRAM", "h.wmf"));
   EXPECT_TRUE(FileExists(host.folder / "h.wmf"));
   EXPECT_FALSE(automation.SaveGraphic("Page", ""));
-  ASSERT_TRUE(automation.SetReportPath((host.folder / "missing").native()));
-  EXPECT_FALSE(automation.SaveReport("x.dvx"));
+  host.folder.Write("in the way", "x");
+  EXPECT_FALSE(automation.SaveReport("in the way/x.dvx"));
   host.prompts.TakeTexts();
 
   automation.PrintReport();
   EXPECT_EQ(printer.pages.size(), 1U);
   EXPECT_EQ(doc().current_command(), CommandId::kPrintDirectly);
   EXPECT_THAT(host.prompts.shown, IsEmpty());
+}
+
+// Until the file is shown as the report, the page is drawn as for the next file of a batch.
+TEST_F(Automation, OpenDataRecordsTheCommandItStandsFor) {
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  for (const auto& [name, recorded] :
+       {std::pair{"missing.asc", CommandId::kGetNextFile}, {"s1.asc", CommandId::kReport}}) {
+    doc().SetCurrentCommand(CommandId::kPositionRanges);
+    automation.OpenData(name);
+    EXPECT_EQ(doc().current_command(), recorded) << name;
+  }
+}
+
+TEST_F(Automation, FoldersThatDoNotExistAreRefusedAndChangeNothing) {
+  const Path folder = host.folder.path();
+  ASSERT_TRUE(automation.SetDataPath(folder.native()));
+  ASSERT_TRUE(automation.SetReportPath(folder.native()));
+  ASSERT_TRUE(automation.SetModelPath(folder.native()));
+  const std::string stored = host.profile.GetString(kPathwaysSection, kReportFolderKey);
+  const Path file = host.folder.Write("a file", "x");
+  for (const std::string& missing : {std::string(), (folder / "missing").native(), file.native()}) {
+    EXPECT_FALSE(automation.SetDataPath(missing)) << missing;
+    EXPECT_FALSE(automation.SetReportPath(missing)) << missing;
+    EXPECT_FALSE(automation.SetModelPath(missing)) << missing;
+  }
+  EXPECT_EQ(command().GetDataPath(), folder.native());
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(folder.native()));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), stored);
+  EXPECT_EQ(doc().model().GetModelFolder(), folder.native());
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
+
+  // A folder that could not be stored is used for this run, but the script learns that it was not
+  // kept.
+  const Path other = host.folder / "other";
+  std::filesystem::create_directory(other);
+  std::filesystem::remove(host.profile.file());
+  std::filesystem::create_directory(host.profile.file());
+  EXPECT_FALSE(automation.SetReportPath(other.native()));
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(other.native()));
+  host.prompts.TakeTexts();
 }
 
 TEST_F(Automation, ReportsThatCannotBeReadAnswerFalse) {

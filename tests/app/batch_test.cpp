@@ -122,6 +122,25 @@ TEST_F(Batch, AnAutomaticFileBatchGoesOnPastAnUnreadableFile) {
               testing::Not(testing::Contains(testing::StartsWith("Do you want to save"))));
 }
 
+// As a report that cannot be saved, each graphic that cannot be written is said.
+TEST_F(Batch, EachGraphicThatCannotBeWrittenIsSaid) {
+  for (const char* name : {"a.fcs", "b.fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"},
+                 [](PageUser& page) { page.Choose("Save Graphics", "Histogram and Report"); });
+  // Not even the superuser can write below a file.
+  const Path blocked = host.folder.Write("blocked", "a file") / "reports";
+  doc().SetReportFolder(blocked.native());
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kNext);
+  const auto unwritable = [&](const char* name) {
+    return Format("The file \"%s\" could not be created, opened, or written to.", blocked / name);
+  };
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(unwritable("hst_a.fcs.wmf"), unwritable("rpt_a.fcs.wmf")));
+  EXPECT_EQ(doc().data_file().title(), "b.fcs");
+}
+
 TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {
   for (const char* name : {"A.fcs", "B.FCS", "C.fcs", "D.fcs"}) WriteSample(Path("first") / name);
   WriteSample("second/B.FCS");

@@ -172,27 +172,45 @@ TEST_F(Command, PastedTextGoesIntoTheSelectedTextOrANewOne) {
   EXPECT_THAT(clipboard.contents.text.value(), testing::HasSubstr("File analyzed: s1.asc"));
 }
 
-// Added one after another at the same scroll position, no new object hides one added before.
-TEST_F(Command, NewObjectsAreNotPlacedOverEachOther) {
+// However full the page, a new object lands at one place by the scroll position, so that it is seen
+// and printed.
+TEST_F(Command, NewObjectsLandByTheScrollPositionOnAFullPage) {
   ASSERT_TRUE(OpenAndAnalyze());
   window.dialogs.text = {"My note", DefaultTextStyle()};
   window.dialogs.keywords = "P=[$par]";
-  for (const DragObjectType type : {DragObjectType::kText, DragObjectType::kKeywords,
-                                    DragObjectType::kSolidRect, DragObjectType::kText}) {
-    ASSERT_TRUE(page().Insert(type, {}));
+  const Point scroll{1000, 4000};
+  // A busy page: six objects already where new ones land.
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(page().Insert(DragObjectType::kSolidRect, scroll));
+
+  // Lines take in room for an arrow head at either end; the box of fit diagnostics fits its rows.
+  const struct {
+    DragObjectType type;
+    Rect rect;
+  } cases[] = {
+      {DragObjectType::kText, {1500, 4500, 3500, 5000}},
+      {DragObjectType::kArrow, {1438, 4438, 2562, 5562}},
+      {DragObjectType::kLine, {1438, 4438, 2562, 5562}},
+      {DragObjectType::kSolidRect, {1500, 4500, 2500, 5500}},
+      {DragObjectType::kSolidEllipse, {1500, 4500, 2500, 5500}},
+      {DragObjectType::kFitDiagnostics, {1500, 4500, 1500, 4500}},
+      {DragObjectType::kKeywords, {1500, 4500, 4500, 5500}},
+  };
+  const Rect sheet = page().PageRect();
+  for (const auto& [type, rect] : cases) {
+    ASSERT_TRUE(page().Insert(type, scroll));
+    const Rect placed = page().objects().Objects().back()->GetRect();
+    if (type == DragObjectType::kFitDiagnostics) {
+      EXPECT_EQ(placed.TopLeft(), rect.TopLeft());
+    } else {
+      EXPECT_EQ(placed, rect) << static_cast<int>(type);
+    }
+    EXPECT_TRUE(placed.left >= sheet.left && placed.top >= sheet.top &&
+                placed.right <= sheet.right && placed.bottom <= sheet.bottom)
+        << static_cast<int>(type);
   }
   clipboard.contents.text = "pasted";
   command().Paste();
-  std::vector<Rect> added;
-  for (const CDrag* object : page().objects().Objects()) {
-    if (object->user_deletable()) added.push_back(object->GetRect());
-  }
-  ASSERT_EQ(added.size(), 5U);
-  for (std::size_t i = 0; i < added.size(); ++i) {
-    for (std::size_t j = i + 1; j < added.size(); ++j) {
-      EXPECT_FALSE(RectsIntersect(added[i], added[j])) << i << " and " << j;
-    }
-  }
+  EXPECT_EQ(page().objects().Objects().back()->GetRect(), (Rect{500, 500, 2500, 1000}));
 }
 
 TEST_F(Command, ADroppedRangeIsEstimatedAgain) {

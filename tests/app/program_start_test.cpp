@@ -5,6 +5,7 @@
 #include "app/view/dravex_view.h"
 #include "app/view/program_commands.h"
 #include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "report/objects/blocks/drag_legend.h"
 #include "support/test_document.h"
 
@@ -127,6 +128,48 @@ TEST_F(ProgramStart, TheLogKeepsItsNewestLinesFirstInLinesOfOneWidth) {
     return true;
   });
   EXPECT_TRUE(app->log().Edit(editor));
+}
+
+// Lines of another width or number would be read back out of step with the file's.
+TEST_F(ProgramStart, ALogOfAnotherShapeStartsAFreshFile) {
+  CDravexApp& program = Start();
+  const Path file = Host().folders.data / "DRVXLog.log";
+  const struct {
+    const char* row;
+    const char* value;
+    bool deleted;
+  } cases[] = {{"MaxLines", "20", false}, {"MaxLines", "30", true}, {"MaxChars", "100", true}};
+  for (const auto& [row, value, deleted] : cases) {
+    editor.OnPage([](PageUser& page) { page.Check("Active"); });
+    ASSERT_TRUE(program.log().EditProperties(editor));
+    LogText("Before the change");
+    ASSERT_TRUE(FileExists(file));
+    editor.OnPage([&](PageUser& page) { page.Type(row, value); });
+    ASSERT_TRUE(program.log().EditProperties(editor));
+    EXPECT_EQ(FileExists(file), !deleted) << row << " " << value;
+    EXPECT_EQ(host.prompts.TakeTexts(),
+              deleted ? std::vector<std::string>{"Log params changed.  Log file is deleted."}
+                      : std::vector<std::string>{})
+        << row << " " << value;
+  }
+  LogText("After the change");
+  EXPECT_EQ(host.folder.Read(file).size(), 100U);
+}
+
+// The document goes first and says how far its end has come; the program's end is logged after.
+TEST_F(ProgramStart, TheEndIsLoggedInTheOrderOfItsSteps) {
+  CDravexApp& program = Start();
+  editor.OnPage([](PageUser& page) { page.Check("Active"); });
+  ASSERT_TRUE(program.log().EditProperties(editor));
+  app.reset();
+
+  std::vector<std::string> lines;
+  const std::string log = host.folder.Read(Host().folders.data / "DRVXLog.log");
+  for (std::size_t start = 0; start + 80 <= log.size(); start += 80) {
+    lines.insert(lines.begin(), std::string(Trim(log.substr(start + 19, 49))));
+  }
+  EXPECT_THAT(lines, ElementsAre("Doc Destructor: Start", "Doc Destructor: DdeCloseOut",
+                                 "Doc Destructor: Finish", "ExitInstance"));
 }
 
 TEST_F(ProgramStart, ClearingTheLogSaysSoOnlyWhenTheFileIsGone) {

@@ -88,5 +88,59 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   EXPECT_TRUE(session.WaitForExit(30s)) << session.ProgramOutput();
 }
 
+// The PDF file that the print dialog writes into the home folder, once it has text.
+std::string PrintToPdf(DesktopSession& session, const Path& home) {
+  session.Keys("ctrl+p");
+  if (!session.WaitForWindow("Print")) return {};
+  session.Keys("Return");
+  Path pdf;
+  for (int tries = 0; tries < 100 && pdf.empty(); ++tries) {
+    std::this_thread::sleep_for(100ms);
+    for (const auto& entry : std::filesystem::directory_iterator(home)) {
+      if (entry.path().extension() == ".pdf") pdf = entry.path();
+    }
+  }
+  std::string text;
+  for (int tries = 0; tries < 100 && !pdf.empty() && text.empty(); ++tries) {
+    std::this_thread::sleep_for(100ms);
+    text = TextOfPdf(pdf);
+  }
+  return text;
+}
+
+TEST(ReportSystemTest, AKeywordsBlockAddedToABusyPageIsShownAndPrinted) {
+  const TemporaryFolder home;
+  const TemporaryFolder data;
+  const std::vector<int> counts = RoundedGaussians({{50, 2, 10000}, {100, 4, 1500}});
+  data.Write("sample.fcs",
+             FcsBuilder::Histograms({"DNA"}).AddValues({counts.begin(), counts.end()}).Build());
+
+  DesktopSession session(home.path());
+  session.StartProgram(DRAVEX_PROGRAM, data.path());
+  ASSERT_TRUE(session.LogInAndOpenTheFirstDataFile());
+  ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
+  for (int i = 0; i < 10; ++i) {
+    session.Keys("alt+t");
+    std::this_thread::sleep_for(300ms);
+    session.Keys("r");
+  }
+  session.Keys("alt+t");
+  std::this_thread::sleep_for(300ms);
+  session.Keys("k");
+  ASSERT_TRUE(session.WaitForWindow("Keywords and Equations")) << session.WindowTitles();
+  ASSERT_TRUE(session.Activate("Keywords and Equations")) << session.WindowTitles();
+  // From the list of keywords past its Add button to the template.
+  session.Keys("Tab");
+  session.Keys("Tab");
+  session.Type("Added block of keywords");
+  session.Keys("Tab");
+  session.Keys("Return");
+  ASSERT_TRUE(session.Activate("Untitled* - Dravex")) << session.WindowTitles();
+  session.Screenshot("keywords_on_a_busy_page");
+
+  EXPECT_THAT(PrintToPdf(session, home.path()), testing::HasSubstr("Added block of keywords"));
+  session.StopProgram();
+}
+
 }  // namespace
 }  // namespace dravex

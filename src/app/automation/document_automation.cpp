@@ -67,23 +67,17 @@ void DocumentAutomation::Paste() {
 }
 
 bool DocumentAutomation::SetDataPath(std::string_view folder) {
-  if (IsBusy()) return false;
-  document_.command().SetDataPath(std::string(folder));
-  return true;
+  return !IsBusy() && document_.command().SetDataPath(std::string(folder));
 }
 
 bool DocumentAutomation::SetReportPath(std::string_view folder) {
-  if (IsBusy()) return false;
-  document_.command().SetReportPath(folder);
-  return true;
+  return !IsBusy() && document_.command().SetReportPath(folder);
 }
 
 void DocumentAutomation::ShowWindow(int how) { document_.command().ShowWindow(how); }
 
 bool DocumentAutomation::SetModelPath(std::string_view folder) {
-  if (IsBusy()) return false;
-  document_.command().SetModelPath(folder);
-  return true;
+  return !IsBusy() && document_.command().SetModelPath(folder);
 }
 
 std::string DocumentAutomation::ProcessEquation(std::string_view equation) {

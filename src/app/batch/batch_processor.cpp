@@ -105,10 +105,10 @@ void CBatchProcessor::PostProcessItem() {
   if (GetFlagProperty(kPrintReportMode)) command.PrintReport();
   const auto graphics = static_cast<GraphicsMode>(GetIntProperty(kSaveGraphicsMode));
   if (graphics == GraphicsMode::kHistogram || graphics == GraphicsMode::kBoth) {
-    command.SaveGraphic({}, Graphic::kHistogram, WithDialog::kNo);
+    command.SaveGraphic({}, Graphic::kHistogram, WithDialog::kNo, WriteErrors::kShown);
   }
   if (graphics == GraphicsMode::kReport || graphics == GraphicsMode::kBoth) {
-    command.SaveGraphic({}, Graphic::kReport, WithDialog::kNo);
+    command.SaveGraphic({}, Graphic::kReport, WithDialog::kNo, WriteErrors::kShown);
   }
   SetInt(kPostProcessingItem, -1);
   SetBusy(false);

@@ -1,5 +1,7 @@
 #include "app/batch/file_processor.h"
 
+#include <optional>
+
 #include "app/document/dravex_doc.h"
 #include "platform/host/host.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
@@ -88,8 +90,11 @@ CBatchProcessor::ItemOutcome CDVFileProcessor::ProcessItem(int index, const std:
 void CDVFileProcessor::SaveItemReport() {
   if (!GetFlagProperty(kSaveReportMode)) return;
   CCommand& command = document()->command();
-  command.SetReportPath(GetStringProperty(kSaveReportPath));
-  command.SaveReport();
+  const std::string folder = GetStringProperty(kSaveReportPath);
+  command.SetReportPath(folder);
+  // Into the batch's folder even when that has gone, so that the save says it failed rather than
+  // land in the report folder of before.
+  command.SaveReport({}, folder.empty() ? std::nullopt : std::optional(folder));
 }
 
 bool CDVFileProcessor::ResetOptions() {

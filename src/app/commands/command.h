@@ -19,6 +19,7 @@ class KeywordMap;
 enum class ReadErrors { kSilent, kShown };
 enum class Graphic { kHistogram, kReport };
 enum class WithDialog { kNo, kYes };
+enum class WriteErrors { kSilent, kShown };
 
 // The one way in to the document's operations, so that menus, batches, scripts and DDE get the same
 // steps, guards and messages.
@@ -51,8 +52,10 @@ class CCommand {
   bool SaveReport(std::string name = {}, const std::optional<std::string>& folder = {});
   // "s1.a_fcs.dvx" for the data file "s1.a.fcs".
   std::string MakeReportFileName() const;
-  // Into the report folder, in the format of the program options.
-  bool SaveGraphic(std::string name, Graphic graphic, WithDialog dialog);
+  // Into the report folder, in the format of the program options. A file that could not be written
+  // is shown when the user chose it in the dialog or `errors` asks for it.
+  bool SaveGraphic(std::string name, Graphic graphic, WithDialog dialog,
+                   WriteErrors errors = WriteErrors::kSilent);
   bool PrintReport(WithDialog dialog = WithDialog::kNo);
   void PreviewReport();
 
@@ -69,10 +72,12 @@ class CCommand {
   bool SetUpdate(bool on);
   void ShowWindow(int code);
 
-  void SetDataPath(std::string folder);
+  // These refuse an empty text or a folder that does not exist, and then change nothing. The
+  // report folder is also false when it could not be stored in the profile.
+  bool SetDataPath(std::string folder);
   std::string GetDataPath() const;
-  void SetReportPath(std::string_view folder);
-  void SetModelPath(std::string_view folder);
+  bool SetReportPath(std::string_view folder);
+  bool SetModelPath(std::string_view folder);
 
   // "AutoDebris", "AutoAggregates", "Standards" or "ExternalReference". False when nothing was set.
   bool SetProperty(std::string_view name, std::string_view value);

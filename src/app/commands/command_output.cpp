@@ -71,7 +71,8 @@ bool CCommand::SaveReport(std::string name, const std::optional<std::string>& fo
   return true;
 }
 
-bool CCommand::SaveGraphic(std::string name, Graphic graphic, WithDialog dialog) {
+bool CCommand::SaveGraphic(std::string name, Graphic graphic, WithDialog dialog,
+                           WriteErrors errors) {
   const bool as_bitmap = document_.config().GetOptions().graphic_format == GraphicFormat::kBitmap;
   const GraphicFileKind& kind = as_bitmap ? kBitmap : kMetafile;
   const bool whole_page = graphic == Graphic::kReport;
@@ -95,7 +96,9 @@ bool CCommand::SaveGraphic(std::string name, Graphic graphic, WithDialog dialog)
   ReportPage& page = document_.page();
   CDrawable& item = whole_page ? static_cast<CDrawable&>(page) : page.graph_object();
   const bool saved = item.SaveGraphicFile(*path, kind.type, document_.services().display);
-  if (!saved && dialog == WithDialog::kYes) ReportUnwritableFile(*path);
+  if (!saved && (dialog == WithDialog::kYes || errors == WriteErrors::kShown)) {
+    ReportUnwritableFile(*path);
+  }
   return saved;
 }
 

@@ -229,9 +229,9 @@ bool CDravexDoc::SaveAs() {
   return command_.SaveReport(path->filename(), path->parent_path());
 }
 
-void CDravexDoc::SetReportFolder(std::string_view folder) {
+bool CDravexDoc::SetReportFolder(std::string_view folder) {
   report_dialog_.SetInitialFolder(folder);
-  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
+  return Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
 }
 
 OpenResult CDravexDoc::ChooseDataFiles() {

@@ -80,8 +80,14 @@ CDravexDoc::CDravexDoc(const DocumentServices& services)
 }
 
 CDravexDoc::~CDravexDoc() {
+  LogTextText("Doc Destructor", "Start");
   file_processor_.SetDocument(nullptr);
   report_processor_.SetDocument(nullptr);
+}
+
+// The bus servers, DDE among them, have already gone: they use the document.
+CDravexDoc::ClosingLines::~ClosingLines() {
+  LogTextText("Doc Destructor", "DdeCloseOut");
   LogTextText("Doc Destructor", "Finish");
 }
 

@@ -175,7 +175,9 @@ class CDravexDoc final : public CNotifyTarget,
 
   std::string GetDataFolder() const override { return data_dialog_.GetFolder(); }
   std::string GetReportFolder() const override { return report_dialog_.GetFolder(); }
-  void SetReportFolder(std::string_view folder);
+  // False when the folder could not be stored in the profile; it is the folder of this run all the
+  // same.
+  bool SetReportFolder(std::string_view folder);
   // The two file dialogs, and the opening of what was chosen. Several files start a batch.
   OpenResult ChooseDataFiles();
   void ChooseReports();
@@ -236,6 +238,13 @@ class CDravexDoc final : public CNotifyTarget,
   DocumentWindow* window_ = nullptr;
   // Before the page, whose companion objects leave its agent as they die.
   CompanionLink companion_{*this};
+  // The destructor's last lines, once everything that the document made below has gone.
+  struct ClosingLines {
+    ClosingLines() = default;
+    ClosingLines(const ClosingLines&) = delete;
+    ClosingLines& operator=(const ClosingLines&) = delete;
+    ~ClosingLines();
+  } closing_lines_;
 
   std::string title_;
   Path path_;

@@ -28,23 +28,11 @@ constexpr Size kBitmapSize{2000, 2000};
 constexpr int kZoomGraphSize = 2000;
 constexpr int kXZoomGraphIndent = 1250;
 
-// New objects appear where the user is looking, each a step further down and right than one
-// added before, so that none hides another. Only the objects that the user added are avoided:
-// the report's own cover most of the page.
-Rect PlaceFor(Size size, Point scroll, const CDragDocMaster& objects) {
-  constexpr int kMostSteps = 20;
-  const Rect first =
-      Rect{0, 0, size.width, size.height}.Moved(scroll.x + kIndent, scroll.y + kIndent);
-  const auto is_covered = [&objects](const Rect& place) {
-    return std::ranges::any_of(objects.Objects(), [&place](const CDrag* object) {
-      return object->user_deletable() && RectsIntersect(object->GetRect().Normalized(), place);
-    });
-  };
-  Rect place = first;
-  for (int step = 0; step < kMostSteps && is_covered(place); ++step) {
-    place = place.Moved(kIndent / 2, kIndent);
-  }
-  return is_covered(place) ? first : place;
+// Every new object appears at the same place near the top left of what the user is looking at, so
+// it is found at once. Several may lie over one another until the user moves them apart; stepping
+// each past the others would carry it off the page on a full report.
+Rect PlaceFor(Size size, Point scroll) {
+  return Rect{0, 0, size.width, size.height}.Moved(scroll.x + kIndent, scroll.y + kIndent);
 }
 
 // A picture's extent is in hundredths of a millimetre.
@@ -66,16 +54,16 @@ T* ReportPage::SelectedObject(DragObjectType type) const {
 }
 
 bool ReportPage::Insert(DragObjectType type, Point scroll) {
-  const Rect rect = PlaceFor(kShapeSize, scroll, objects_);
+  const Rect rect = PlaceFor(kShapeSize, scroll);
   std::unique_ptr<CDrag> object;
   switch (type) {
     case kText: {
-      auto text = MakeObject<CDragText>(type, PlaceFor(kTextSize, scroll, objects_));
+      auto text = MakeObject<CDragText>(type, PlaceFor(kTextSize, scroll));
       text->set_comments_enabled(true);
       return InsertAfterEditing(std::move(text), type);
     }
     case kKeywords: {
-      auto keywords = MakeObject<CDragKeywords>(type, PlaceFor(kKeywordsSize, scroll, objects_));
+      auto keywords = MakeObject<CDragKeywords>(type, PlaceFor(kKeywordsSize, scroll));
       keywords->set_keyword_source(&sources_.data_file);
       return InsertAfterEditing(std::move(keywords), type);
     }
@@ -159,8 +147,7 @@ bool ReportPage::Paste(const Clipboard& clipboard, ClipboardFormat format, Point
 bool ReportPage::PasteText(std::string text, Point scroll) {
   auto* target = SelectedObject<CDragText>(kText);
   if (!target) {
-    target = &objects_.AddObject(
-        MakeObject<CDragText>(kText, PlaceFor(kTextSize, scroll, objects_)), kText);
+    target = &objects_.AddObject(MakeObject<CDragText>(kText, PlaceFor(kTextSize, scroll)), kText);
     target->set_comments_enabled(true);
   }
   target->SetText(std::move(text));
@@ -171,7 +158,7 @@ bool ReportPage::PasteBitmap(Bitmap bitmap, Point scroll) {
   if (auto* selected = SelectedObject<CDragBitmap>(kBitmap)) {
     selected->SetBitmap(std::move(bitmap));
   } else {
-    const Rect rect = PlaceFor(kBitmapSize, scroll, objects_);
+    const Rect rect = PlaceFor(kBitmapSize, scroll);
     objects_.AddObject(MakeObject<CDragBitmap>(kBitmap, rect, std::move(bitmap)), kBitmap);
   }
   return true;
@@ -182,7 +169,7 @@ bool ReportPage::PasteMetafile(Metafile metafile, Point scroll) {
     return selected->SetMetafile(std::move(metafile));
   }
   const Rect rect =
-      PlaceFor({ShownExtent(metafile.x_extent), ShownExtent(metafile.y_extent)}, scroll, objects_);
+      PlaceFor({ShownExtent(metafile.x_extent), ShownExtent(metafile.y_extent)}, scroll);
   objects_.AddObject(MakeObject<CDragMetafile>(kMetafile, rect, std::move(metafile)), kMetafile);
   return true;
 }

@@ -96,7 +96,8 @@ void TableBuilder::AddReportFiles() {
 
 void TableBuilder::AddOutput() {
   const auto save_graphic = [this](Graphic graphic) {
-    return Command(&CCommand::SaveGraphic, std::string(), graphic, WithDialog::kYes);
+    return Command(&CCommand::SaveGraphic, std::string(), graphic, WithDialog::kYes,
+                   WriteErrors::kShown);
   };
   Add(kSaveHistogramGraphic, "&Histogram graphic...", "Save the histogram as a graphic file.",
       save_graphic(Graphic::kHistogram))

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
 #include "system/ui/running_program.h"
@@ -113,6 +114,11 @@ TEST_F(AutomationSystem, EveryMethodAnswersFromAnotherProcess) {
   program.Document("ShowWindow", qint16(1));
   program.Document("ShowWindow", qint16(0));
 
+  for (const QString& missing : {QString(), QString::fromStdString((data / "missing").native())}) {
+    EXPECT_FALSE(program.Document<bool>("SetDataPath", missing));
+    EXPECT_FALSE(program.Document<bool>("SetReportPath", missing));
+    EXPECT_FALSE(program.Document<bool>("SetModelPath", missing));
+  }
   EXPECT_TRUE(program.Document<bool>("SaveGraphic", QString("report"), QString()));
   EXPECT_TRUE(FileExists(reports / "rpt_s1.a.fcs.wmf"));
   EXPECT_FALSE(program.Document<bool>("SaveGraphic", QString("Page"), QString()));
@@ -124,6 +130,24 @@ TEST_F(AutomationSystem, EveryMethodAnswersFromAnotherProcess) {
   EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
   const std::string told = program.ErrorOutput();
   EXPECT_THAT(told, HasSubstr("no printer")) << told;
+  std::ifstream settings(world.Folder("config/dravex") / "Dravex.INI");
+  EXPECT_THAT(std::string(std::istreambuf_iterator<char>(settings), {}),
+              HasSubstr("REPORTS=" + reports.native() + "/"));
+}
+
+// The log's newest lines come first.
+TEST_F(AutomationSystem, TheEndOfTheProgramIsLoggedInTheOrderOfItsSteps) {
+  std::ofstream(world.Folder("config/dravex") / "Dravex.INI") << "[DRVXLog]\nActive=1\n";
+  RunningProgram program(world);
+  program.Document("Quit");
+  ASSERT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
+  const std::string log(AsChars(ReadFile(world.Folder("data/dravex") / "DRVXLog.log")));
+  std::vector<std::string> newest;
+  for (std::size_t start = 0; start + 80 <= log.size() && newest.size() < 4; start += 80) {
+    newest.emplace_back(Trim(log.substr(start + 19, 49)));
+  }
+  EXPECT_THAT(newest, testing::ElementsAre("ExitInstance", "Doc Destructor: Finish",
+                                           "Doc Destructor: DdeCloseOut", "Doc Destructor: Start"));
 }
 
 TEST_F(AutomationSystem, ASecondInstanceAnswersByItsOwnName) {
@@ -133,7 +157,7 @@ TEST_F(AutomationSystem, ASecondInstanceAnswersByItsOwnName) {
   const QDBusReply<QString> owner = first.client().interface()->serviceOwner(shared);
   const QDBusReply<QString> first_own = first.client().interface()->serviceOwner(first.name());
   EXPECT_EQ(owner.value(), first_own.value());
-  EXPECT_TRUE(second.Document<bool>("SetDataPath", QString("/second")));
+  EXPECT_TRUE(second.Document<bool>("SetDataPath", QString::fromStdString(data.native())));
   EXPECT_EQ(second.Evaluate("[VERSION]"), "7.10");
 }
 
