@@ -181,8 +181,8 @@ bool CKmrAscii::Rewrite(Change change) {
     ReplaceFile(database_file_, AsBytes(*replaced));
     NoteSize(replaced->size());
     return true;
-  } catch (const FileError&) {
-    ReportUnwritableDatabase();
+  } catch (const FileError& error) {
+    ReportUnwritableDatabase(error);
     return false;
   }
 }
@@ -228,8 +228,8 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
     NoteSize(file.Size() + line.size());
     index = RecordCount();
     SetRecordCount(index + 1);
-  } catch (const FileError&) {
-    ReportUnwritableDatabase();
+  } catch (const FileError& error) {
+    ReportUnwritableDatabase(error);
     return std::nullopt;
   }
   if (viewer()) viewer()->AppendRow(RowOf(record), true);
@@ -297,17 +297,19 @@ bool CKmrAscii::ReadRecord(int index) {
   }
 }
 
-std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords() {
+std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords(const ReadProgress& progress) {
   if (database_file_.empty()) return std::nullopt;
   try {
     const FileLock lock(database_file_);
     const Contents file(database_file_);
-    SetRecordCount(SizeOf(file.records));
+    const int count = SizeOf(file.records);
+    SetRecordCount(count);
     NoteSize(file.bytes.size());
     const int fields = FieldCount();
     std::vector<RecordRow> rows(file.records.size());
     bool all_complete = true;
-    for (std::size_t line = 0; line < rows.size(); ++line) {
+    for (int line = 0; line < count; ++line) {
+      if (progress) progress(line, count);
       all_complete &= ParseRecordLine(file.records[line], fields, rows[line]);
     }
     if (!all_complete) WarnOfShortRecords();

@@ -33,7 +33,8 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   bool DeleteAllRecords() override;
   bool ReplaceRecord(int index, const CDatabaseRecord& record) override;
   bool ReadRecord(int index) override;
-  std::optional<std::vector<RecordRow>> ReadAllRecords() override;
+  using CSmartDatabase::ReadAllRecords;
+  std::optional<std::vector<RecordRow>> ReadAllRecords(const ReadProgress& progress) override;
   bool RecountRecords() override;
   int MaxFields() const override { return -1; }
   int RecommendedFields() const override { return 250; }

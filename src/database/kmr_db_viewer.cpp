@@ -81,17 +81,21 @@ int CKmrDbViewer::Reload() {
   const WaitCursor wait;
   rows_.clear();
   CSmartDatabase* database = owner_.get();
-  if (database && database->EnsureReady() && has_fields_) {
-    Progress("Reading the database.  0 % complete...");
-    if (std::optional<std::vector<RecordRow>> records = database->ReadAllRecords()) {
-      const int count = SizeOf(*records);
-      const int step = count / kProgressSteps + 1;
+  const bool ready = database && database->EnsureReady();
+  // A database switched on without being attached learns its fields only now.
+  if (ready && !has_fields_) SetColumns(&database->map_definition());
+  if (ready && has_fields_) {
+    // The text changes about twenty times, however many records there are.
+    const auto progress = [this](int read, int count) {
+      if (read % (count / kProgressSteps + 1) == 0) {
+        Progress(Format("Reading the database.  %d %% complete...",
+                        static_cast<int>(100LL * read / count)));
+      }
+    };
+    if (std::optional<std::vector<RecordRow>> records = database->ReadAllRecords(progress)) {
       rows_.reserve(records->size());
-      for (int n = 0; n < count; ++n) {
-        if (n % step == 0) {
-          Progress(Format("Reading the database.  %d %% complete...", 100 * n / count));
-        }
-        rows_.push_back({std::to_string(n + 1), std::move((*records)[n])});
+      for (RecordRow& record : *records) {
+        rows_.push_back({std::to_string(rows_.size() + 1), std::move(record)});
       }
     }
     Progress({});

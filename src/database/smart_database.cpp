@@ -386,10 +386,11 @@ bool CSmartDatabase::DeleteFiles() {
 
 void CSmartDatabase::ShowViewer(bool show) {
   if (viewer_) return viewer_->Show(show);
+  // Shown before the records are read, so that the progress of a long read is seen over it.
   viewer_ = std::make_unique<CKmrDbViewer>(*this, windows());
   viewer_->SetColumns(&map_definition());
-  viewer_->Reload();
   viewer_->Show(show);
+  viewer_->Reload();
 }
 
 // The viewer may be in the middle of one of its own commands, so it goes once that has returned.
@@ -412,10 +413,11 @@ DatabaseWindows* CSmartDatabase::windows() const {
   return Query<DatabaseWindows*>(QUERY_DATABASE_WINDOWS).value_or(nullptr);
 }
 
-void CSmartDatabase::ReportUnwritableDatabase() const {
+// The system's reason comes with it: a full disk is not a file that someone else holds.
+void CSmartDatabase::ReportUnwritableDatabase(const FileError& error) const {
   Host().prompts.Tell({.text = Format("Database %s cannot be opened for writing.  It may be in "
-                                      "use by another application.",
-                                      GetName()),
+                                      "use by another application.\n%s",
+                                      GetName(), error.what()),
                        .icon = MessageIcon::kInformation});
 }
 

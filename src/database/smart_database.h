@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,10 +13,13 @@
 namespace dravex {
 
 class CKmrDbViewer;
+class FileError;
 class DatabaseWindows;
 
 // The values of one record line, one text for each field.
 using RecordRow = std::vector<std::string>;
+// Told of each record as it is read: how many were read before it, and how many the file holds.
+using ReadProgress = std::function<void(int read, int count)>;
 
 // A result database: one record per analysis, each field filled from a keyword of the "Results"
 // tree through the keyword map.
@@ -126,7 +130,8 @@ class CSmartDatabase : public CSmartObject {
   // Makes the record at `index` the current record.
   virtual bool ReadRecord(int index) = 0;
   // Every record, in one reading of the file.
-  virtual std::optional<std::vector<RecordRow>> ReadAllRecords() = 0;
+  virtual std::optional<std::vector<RecordRow>> ReadAllRecords(const ReadProgress& progress) = 0;
+  std::optional<std::vector<RecordRow>> ReadAllRecords() { return ReadAllRecords({}); }
   // Counts the records afresh, for whoever else may have changed the file.
   virtual bool RecountRecords() = 0;
   virtual int MaxFields() const = 0;  // -1 for no limit.
@@ -159,8 +164,8 @@ class CSmartDatabase : public CSmartObject {
   void LoadCurrentRecord(int index, const RecordRow& values);
   void SetRecordCount(int count) { record_count_ = count; }
   DatabaseWindows* windows() const;
-  // Shown for any failure to open or write the data file.
-  void ReportUnwritableDatabase() const;
+  // Shown for any failure to open or write the data file, with the system's reason.
+  void ReportUnwritableDatabase(const FileError& error) const;
 
   std::string database_file_;
   std::string map_file_;

@@ -1,6 +1,10 @@
 // A database's property page, and the user's operations on its files: choose another data file,
 // move both files, take them out of any folder, give them a new name.
 
+#include <cerrno>
+#include <utility>
+#include <vector>
+
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/kmr_db_viewer.h"
@@ -24,28 +28,48 @@ constexpr int kDefaultFontSize = 10;
 // A copy that refuses to replace an existing file, or replaces it whole.
 enum class CopyResult { kCopied, kTargetExists, kFailed };
 
-CopyResult CopyFile(const std::string& from, const std::string& to, bool overwrite) {
-  if (IsSameFile(from, to)) return CopyResult::kFailed;
-  if (!overwrite && FileExists(to)) return CopyResult::kTargetExists;
-  try {
-    ReplaceFile(to, ReadFile(from));
-    return CopyResult::kCopied;
-  } catch (const FileError&) {
-    return CopyResult::kFailed;
-  }
-}
-
 // Copies the old files to the database's paths: the database, and its map once that is copied.
+// Either file at the new paths makes a namesake, since a map alone is someone's keyword mapping.
+// A copy that fails puts back what the others replaced, so that a namesake is either overwritten
+// whole or left as it was.
 CopyResult CopyFilesTo(const CSmartDatabase& target, const std::string& old_database,
                        const std::string& old_map, bool overwrite) {
-  CopyResult result = CopyResult::kCopied;
-  if (IsRegularFile(old_database)) {
-    result = CopyFile(old_database, target.database_file(), overwrite);
+  const std::string& new_database = target.database_file();
+  const std::string& new_map = target.map_file();
+  if (!overwrite && (FileExists(new_database) || FileExists(new_map))) {
+    return CopyResult::kTargetExists;
   }
-  if (result == CopyResult::kCopied && IsRegularFile(old_map)) {
-    result = CopyFile(old_map, target.map_file(), true);
+  std::vector<std::pair<std::string, std::string>> copies;
+  if (IsRegularFile(old_database)) copies.emplace_back(old_database, new_database);
+  if (IsRegularFile(old_map)) copies.emplace_back(old_map, new_map);
+
+  struct Replaced {
+    std::string path;
+    std::optional<Bytes> before;  // Nothing when the copy made the file.
+  };
+  std::vector<Replaced> done;
+  try {
+    for (const auto& [from, to] : copies) {
+      if (IsSameFile(from, to)) throw FileError(FileError::Step::kWrite, to, EEXIST);
+      Replaced replaced{to, FileExists(to) ? std::optional(ReadFile(to)) : std::nullopt};
+      ReplaceFile(to, ReadFile(from));
+      done.push_back(std::move(replaced));
+    }
+  } catch (const FileError&) {
+    for (auto undo = done.rbegin(); undo != done.rend(); ++undo) {
+      try {
+        if (undo->before) {
+          ReplaceFile(undo->path, *undo->before);
+        } else {
+          DeleteFileSafely(undo->path);
+        }
+      } catch (const FileError&) {
+        // What could not be put back is at least not made worse.
+      }
+    }
+    return CopyResult::kFailed;
   }
-  return result;
+  return CopyResult::kCopied;
 }
 
 // As CopyFilesTo, but where a database of this name is there already the user chooses: using it
@@ -197,6 +221,8 @@ bool CSmartDatabase::ChooseDatabase() {
   return attached;
 }
 
+// The files under the old name still hold their records, so they stay where they are; a
+// namesake in the folder is offered for use or for overwriting, as in any move.
 bool CSmartDatabase::Rename(std::string_view name) {
   if (!IsValidFileName(name)) return false;
   if (name == GetName()) return true;
@@ -204,23 +230,10 @@ bool CSmartDatabase::Rename(std::string_view name) {
   if (database_file_.empty()) SetDefaultPaths();
   SetString(property::kName, name);
   UpdatePath();
-  // The files under the old name still hold their records, so they stay where they are.
-  const std::string old_database = database_file_;
-  const std::string old_map = map_file_;
-  SetDefaultPaths();
-  const CopyResult result = CopyFilesTo(*this, old_database, old_map, false);
-  if (result == CopyResult::kTargetExists) {
-    Host().prompts.Tell(
-        {Format("A database named %s already exists in %s.", name, DatabaseFolder())});
-  } else if (result == CopyResult::kFailed) {
-    Host().prompts.Tell(
-        {Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)});
-  }
-  if (result != CopyResult::kCopied) {
+  if (!MoveTo(GetDatabasePath())) {
     Restore(old_place);
     return false;
   }
-  Reattach();
   return true;
 }
 

@@ -16,6 +16,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
+auto ThatFileIsTooLarge() {
+  return ::testing::AllOf(
+      ::testing::StartsWith("Database Database1 cannot be opened for writing.  It may be in use by "
+                            "another application.\n"),
+      ::testing::EndsWith("Database1.txt: File too large."));
+}
+
 // A database whose file the test writes itself.
 class DatabaseFile : public DatabaseRig, public ::testing::Test {
  protected:
@@ -140,6 +147,29 @@ TEST_F(DatabaseFile, TheViewerDeletesRowsWithoutRenumberingThem) {
   EXPECT_EQ(Contents(), "A\tB\t\r\na6\tb6\t\r\n");
 }
 
+// The window is there before the records are read, and the text changes every 45 / 20 + 1 rows.
+// The database was switched on as "Activate all" does it, without attaching its files.
+TEST_F(DatabaseFile, TheViewerShowsHowFarItHasReadAboutTwentyTimes) {
+  host.folder.Write("data/Database1.txt", FileOf(45));
+  first().SetActive(true);
+  first().ShowViewer(true);
+  std::vector<std::string> expected = {"shown"};
+  for (const int percent : {0, 6, 13, 20, 26, 33, 40, 46, 53, 60, 66, 73, 80, 86, 93}) {
+    expected.push_back(Format("Reading the database.  %d %% complete...", percent));
+  }
+  expected.emplace_back();
+  EXPECT_EQ(windows.viewer_told, expected);
+  EXPECT_EQ(first().viewer()->columns().size(), 3U);
+  EXPECT_EQ(first().viewer()->rows().size(), 45U);
+
+  // Without records there is nothing to wait for.
+  first().DestroyViewer();
+  windows.viewer_told.clear();
+  first().DeleteAllRecords();
+  first().ShowViewer(true);
+  EXPECT_EQ(windows.viewer_told, (std::vector<std::string>{"shown", ""}));
+}
+
 // The header was lost, but not the records under it.
 TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   host.folder.Write("data/Database1.txt", "\r\nx\ty\t\r\n");
@@ -182,6 +212,7 @@ TEST_F(DatabaseFile, ADatabaseWhoseMapDisagreesStaysDetachedUntilTheUserDecides)
   EXPECT_EQ(Contents(), FileOf(1));
 }
 
+// The message gives the system's reason, which a full disk does not share with a held file.
 TEST_F(DatabaseFile, AFullDiskCostsNoRecord) {
   CSmartDatabase& database = Attach(FileOf(50));
   const std::string before = Contents();
@@ -194,10 +225,7 @@ TEST_F(DatabaseFile, AFullDiskCostsNoRecord) {
   }
   EXPECT_EQ(Contents(), before);
   EXPECT_EQ(database.RecordCount(), 50);
-  EXPECT_THAT(
-      host.prompts.TakeTexts(),
-      ::testing::Contains("Database Database1 cannot be opened for writing.  It may be in use by "
-                          "another application."));
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(ThatFileIsTooLarge(), ThatFileIsTooLarge()));
 }
 
 // Each child process runs its own database on the same file, as a second instance would.

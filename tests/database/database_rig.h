@@ -18,6 +18,25 @@
 
 namespace dravex {
 
+// Notes what a viewer's window was told to show: "shown", and each progress text.
+struct RecordingViewerWindow final : ViewerWindow {
+  explicit RecordingViewerWindow(std::vector<std::string>& told) : told(told) {}
+  void Show(bool show) override {
+    if (show && !shown) told.emplace_back("shown");
+    shown = show;
+  }
+  bool IsShown() const override { return shown; }
+  void Rebuild() override {}
+  void RowInserted(int /*index*/) override {}
+  void RowRemoved(int /*index*/) override {}
+  void RowsRemoved() override {}
+  void ScrollToRow(int /*index*/) override {}
+  void ShowProgress(const std::string& text) override { told.push_back(text); }
+
+  std::vector<std::string>& told;
+  bool shown = false;
+};
+
 // Runs each keyword map dialog through the next script, which returns whether to press OK.
 struct ScriptedDatabaseWindows final : DatabaseWindows {
   bool EditKeywordMap(CKeywordMapDlg& dialog) override {
@@ -26,12 +45,15 @@ struct ScriptedDatabaseWindows final : DatabaseWindows {
     scripts.erase(scripts.begin());
     return script(dialog) && dialog.OnOK();
   }
-  std::unique_ptr<ViewerWindow> OpenViewer(CKmrDbViewer& /*viewer*/, bool /*show*/) override {
-    return nullptr;
+  std::unique_ptr<ViewerWindow> OpenViewer(CKmrDbViewer& /*viewer*/, bool show) override {
+    auto window = std::make_unique<RecordingViewerWindow>(viewer_told);
+    window->Show(show);
+    return window;
   }
   ObjectEditor& editor() override { return object_editor; }
 
   std::vector<std::function<bool(CKeywordMapDlg&)>> scripts;
+  std::vector<std::string> viewer_told;
   ScriptedEditor object_editor;
 };
 

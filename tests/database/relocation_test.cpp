@@ -65,6 +65,8 @@ TEST_F(Relocation, OverwritingACopyThatFailsUndoesTheMove) {
   EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(HasSubstr("Unable to overwrite")));
   EXPECT_EQ(first().database_file(), before);
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), kOurs);
+  // The data file was overwritten before the map failed, and has its own records back.
+  EXPECT_EQ(host.folder.Read("other/Database1.txt"), kTheirs);
 }
 
 TEST_F(Relocation, NeutralizedFilesAreInTheProgramsFolder) {
@@ -88,6 +90,63 @@ TEST_F(Relocation, ARenamedDatabaseHasCopiesUnderItsNewName) {
   EXPECT_TRUE(FileExists(host.folder / "data/Results 2024.map"));
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), kOurs);
   EXPECT_TRUE(first().IsReady());
+}
+
+// A new name whose files are in the folder is a move onto a namesake: Use, Overwrite or Cancel.
+// The files under the old name stay in every case; only Overwrite replaces the namesake's.
+TEST_F(Relocation, RenamingOntoANamesakeAsksWhatToDo) {
+  constexpr std::string_view kTheirMap = "their keyword map";
+  const std::string folder = (host.folder / "data/").native();
+  enum Option { kUse, kOverwrite, kCancel };
+  const struct {
+    Option option;
+    bool with_data;  // Else the namesake is a map alone.
+    bool renamed;
+    std::string_view data_after;  // Empty when there is none.
+    std::string_view map_after;
+  } cases[] = {
+      {kUse, true, true, kTheirs, kTheirMap},
+      {kOverwrite, true, true, kOurs, {}},
+      {kCancel, true, false, kTheirs, kTheirMap},
+      {kCancel, false, false, {}, kTheirMap},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.option << test.with_data);
+    std::filesystem::remove(host.folder / "data/Trial.txt");
+    if (test.with_data) host.folder.Write("data/Trial.txt", kTheirs);
+    // A map that reads back, unlike the bytes of kTheirMap, when the namesake is used.
+    host.folder.Write("data/Trial.map", test.option == kUse ? old_map : kTheirMap);
+    const std::string their_map = host.folder.Read("data/Trial.map");
+    host.prompts.choices = {test.option};
+
+    EXPECT_EQ(first().Rename("Trial"), test.renamed);
+    ASSERT_EQ(host.prompts.choices_shown.size(), 1U);
+    const Choice& shown = host.prompts.choices_shown[0];
+    EXPECT_EQ(shown.title, "Database Already Exists");
+    EXPECT_EQ(shown.prompt,
+              "A database named Trial already exists in " + folder + ". What do you want to do?");
+    EXPECT_THAT(shown.items, ElementsAre("Use the database in " + folder + ".",
+                                         "Overwrite the database in " + folder + ".",
+                                         "Cancel, and leave the database alone."));
+    host.prompts.choices_shown.clear();
+    EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
+
+    EXPECT_EQ(host.folder.Read("data/Database1.txt"), kOurs);
+    EXPECT_EQ(host.folder.Read("data/Database1.map"), old_map);
+    EXPECT_EQ(FileExists(host.folder / "data/Trial.txt"), !test.data_after.empty());
+    if (!test.data_after.empty()) {
+      EXPECT_EQ(host.folder.Read("data/Trial.txt"), test.data_after);
+    }
+    EXPECT_EQ(host.folder.Read("data/Trial.map"), test.map_after.empty() ? old_map : their_map);
+    EXPECT_EQ(first().GetName(), test.renamed ? "Trial" : "Database1");
+    EXPECT_EQ(first().database_file(), folder + (test.renamed ? "Trial.txt" : "Database1.txt"));
+    EXPECT_TRUE(first().IsActive());
+    if (test.renamed) {
+      EXPECT_EQ(first().ReadAllRecords()->front().front(), test.option == kUse ? "theirs" : "ours");
+      ASSERT_TRUE(first().Rename("Database1"));  // Onto the old files: used again.
+      host.prompts.choices_shown.clear();
+    }
+  }
 }
 
 TEST_F(Relocation, AChosenDataFileNamesTheDatabase) {

@@ -156,15 +156,18 @@ void DbViewerWindow::PlaceBesideParent() {
   setGeometry(QRect(area.center(), area.bottomRight()));
 }
 
+// The "Id" column also fits the highest row number, which a large database would clip.
 void DbViewerWindow::SizeColumns() {
   const QFontMetrics metrics(table_->font());
+  const int margins = table_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
   for (int column = 0; column < SizeOf(viewer_.columns()); ++column) {
     const CKmrDbViewer::Column& shown = viewer_.columns()[column];
-    const int width =
-        shown.width >= 0
-            ? shown.width
-            : metrics.horizontalAdvance(ToQt(shown.title) + "WW") +
-                  table_->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin) * 2;
+    int width = shown.width >= 0 ? shown.width
+                                 : metrics.horizontalAdvance(ToQt(shown.title) + "WW") + margins;
+    if (column == 0 && !viewer_.rows().empty()) {
+      width = std::max(width,
+                       metrics.horizontalAdvance(ToQt(viewer_.rows().back().id) + "W") + margins);
+    }
     table_->setColumnWidth(column, width);
   }
 }
@@ -187,12 +190,15 @@ void DbViewerWindow::RowRemoved(int index) {
 
 void DbViewerWindow::RowsRemoved() { Rebuild(); }
 
-void DbViewerWindow::ScrollToRow(int index) { table_->scrollTo(rows_.index(index, 0)); }
+// After new rows the view lays itself out only later, and would lose a scroll made before that.
+void DbViewerWindow::ScrollToRow(int index) {
+  table_->doItemsLayout();
+  table_->scrollTo(rows_.index(index, 0));
+}
 
 void DbViewerWindow::ShowProgress(const std::string& text) {
-  if (text.empty()) return statusBar()->clearMessage();
-  statusBar()->showMessage(ToQt(text));
-  statusBar()->repaint();
+  if (text.empty()) return status_.Close();
+  status_.Show(text);
 }
 
 void DbViewerWindow::closeEvent(QCloseEvent* event) {

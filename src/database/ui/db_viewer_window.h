@@ -7,6 +7,7 @@
 
 #include "database/database_windows.h"
 #include "database/kmr_db_viewer.h"
+#include "propertyui/ui/dialogs/kmr_status_wnd.h"
 
 class QAction;
 class QLabel;
@@ -63,6 +64,8 @@ class DbViewerWindow final : public QMainWindow, public ViewerWindow {
   ViewerRowsModel rows_;
   QTableView* table_;
   std::vector<std::pair<ViewerCommand, QAction*>> actions_;
+  // Long reads and deletes show their progress here, centred on the viewer.
+  CKmrStatusWnd status_{this};
   bool placed_ = false;
 };
 

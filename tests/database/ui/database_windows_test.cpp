@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -11,6 +13,7 @@
 #include "database/ui/keyword_map_window.h"
 #include "database/ui/qt_database_windows.h"
 #include "platform/qt/convert.h"
+#include "platform/text/numbers.h"
 #include "support/ui/widgets.h"
 
 namespace dravex {
@@ -51,6 +54,42 @@ TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAll
   window.ActionFor(ViewerCommand::kDeleteRecord)->trigger();
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), "A\tB\t\r\na1\tb1\t\r\n");
+}
+
+// The viewer's progress is a small window of its own over the viewer, gone when the work ends;
+// the last record is in view.
+TEST_F(DatabaseWindowsTest, TheViewersProgressIsAStatusWindowOverIt) {
+  std::string records = "A\tB\t\r\n";
+  for (int n = 1; n <= 300; ++n) records += Format("a%d\tb%d\t\r\n", n, n);
+  host.folder.Write("data/Database1.txt", records);
+  first().Detach();
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  first().ShowViewer(true);
+  DbViewerWindow* window = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* viewer = dynamic_cast<DbViewerWindow*>(widget)) window = viewer;
+  }
+  ASSERT_TRUE(window);
+  const QScrollBar& scroll_bar = *window->table().verticalScrollBar();
+  EXPECT_GT(scroll_bar.value(), 0);
+  EXPECT_EQ(scroll_bar.value(), scroll_bar.maximum());
+  const auto status_windows = [&] {
+    std::vector<QLabel*> found;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+      if (label->isWindow() && label->isVisible()) found.push_back(label);
+    }
+    return found;
+  };
+  EXPECT_TRUE(status_windows().empty());
+
+  window->ShowProgress("Reading the database.  50 % complete...");
+  ASSERT_EQ(status_windows().size(), 1U);
+  const QLabel& status = *status_windows().front();
+  EXPECT_EQ(FromQt(status.text()), "Reading the database.  50 % complete...");
+  EXPECT_LE((status.geometry().center() - window->geometry().center()).manhattanLength(), 6);
+  window->ShowProgress("");
+  EXPECT_TRUE(status_windows().empty());
 }
 
 TEST_F(DatabaseWindowsTest, TheMapWindowAddsKeywordsAndKeepsOnlyNamesThatAreFree) {
