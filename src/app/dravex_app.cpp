@@ -82,8 +82,8 @@ void CDravexApp::SendReport() {
     std::error_code reported_by_the_write;
     std::filesystem::create_directories(folder, reported_by_the_write);
     ReplaceFile(copy, document_.WriteReport(), FileAccess::kOwnerOnly);
-  } catch (const FileError&) {
-    return ReportUnwritableFile(copy);
+  } catch (const FileError& error) {
+    return ReportUnwritableFile(copy, error.reason());
   }
   if (!Host().shell.SendMail(copy)) Host().prompts.Tell({"Unable to start the mail program."});
 }

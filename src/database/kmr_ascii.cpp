@@ -361,8 +361,8 @@ bool CKmrAscii::WriteBackup(ByteView bytes) const {
     if (IsSameFile(backup, database_file_)) throw FileError(FileError::Step::kOpen, backup, EEXIST);
     ReplaceFile(backup, bytes);
     return true;
-  } catch (const FileError&) {
-    ReportUnwritableFile(backup);
+  } catch (const FileError& error) {
+    ReportUnwritableFile(backup, error.reason());
     return false;
   }
 }

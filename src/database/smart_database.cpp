@@ -363,8 +363,8 @@ bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   }
   try {
     ReplaceFile(path, ReadFile(database_file_));
-  } catch (const FileError&) {
-    ReportUnwritableFile(path);
+  } catch (const FileError& error) {
+    ReportUnwritableFile(path, error.reason());
     return false;
   }
   return true;

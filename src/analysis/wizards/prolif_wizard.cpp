@@ -189,8 +189,8 @@ void CProlifWizard::ExportPartitions(const CModel& model, std::string_view data_
   const Path path = partition_folder_ / partition_file_;
   try {
     ReplaceFile(path, AsBytes(PartitionTable(model, data_name, channels)));
-  } catch (const FileError&) {
-    ReportUnwritableFile(path);
+  } catch (const FileError& error) {
+    ReportUnwritableFile(path, error.reason());
   }
 }
 

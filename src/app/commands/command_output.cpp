@@ -95,9 +95,16 @@ bool CCommand::SaveGraphic(std::string name, Graphic graphic, WithDialog dialog,
 
   ReportPage& page = document_.page();
   CDrawable& item = whole_page ? static_cast<CDrawable&>(page) : page.graph_object();
-  const bool saved = item.SaveGraphicFile(*path, kind.type, document_.services().display);
+  bool saved = false;
+  std::string reason;
+  try {
+    saved = item.SaveGraphicFile(*path, kind.type, document_.services().display);
+  } catch (const FileError& error) {
+    LogText(error.what());
+    reason = error.reason();
+  }
   if (!saved && (dialog == WithDialog::kYes || errors == WriteErrors::kShown)) {
-    ReportUnwritableFile(*path);
+    ReportUnwritableFile(*path, reason);
   }
   return saved;
 }

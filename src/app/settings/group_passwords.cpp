@@ -80,8 +80,8 @@ bool GroupPasswords::Set(UserGroup group, std::string_view password) {
   try {
     if (!hash) throw FileError(FileError::Step::kWrite, PasswordFile(), ENOMEM);
     ReplaceFile(PasswordFile(), AsBytes(contents), FileAccess::kOwnerOnly);
-  } catch (const FileError&) {
-    ReportUnwritableFile(PasswordFile());
+  } catch (const FileError& error) {
+    ReportUnwritableFile(PasswordFile(), error.reason());
     return false;
   }
   hashes_ = hashes;

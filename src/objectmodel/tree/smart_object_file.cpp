@@ -96,7 +96,7 @@ bool CSmartObject::WriteToFile(const Path& path) {
     return true;
   } catch (const FileError& error) {
     if (error.step() == FileError::Step::kOpen) {
-      ReportUnwritableFile(path);
+      ReportUnwritableFile(path, error.reason());
     } else {
       report_write_error(error);
     }

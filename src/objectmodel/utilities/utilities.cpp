@@ -63,9 +63,10 @@ bool DeleteFileSafely(const Path& path) {
   return !error;
 }
 
-void ReportUnwritableFile(const Path& path) {
-  Host().prompts.Tell(
-      {Format("The file \"%s\" could not be created, opened, or written to.", path)});
+void ReportUnwritableFile(const Path& path, std::string_view reason) {
+  std::string text = Format("The file \"%s\" could not be created, opened, or written to.", path);
+  if (!reason.empty()) text += Format(" %s.", reason);
+  Host().prompts.Tell({std::move(text)});
 }
 
 }  // namespace dravex

@@ -27,6 +27,7 @@ bool IsValidFileName(std::string_view name);
 bool DeleteFileSafely(const Path& path);
 
 // Tells the user that a file could not be created.
-void ReportUnwritableFile(const Path& path);
+// The reason, as FileError::reason gives it, follows the sentence when there is one.
+void ReportUnwritableFile(const Path& path, std::string_view reason = {});
 
 }  // namespace dravex

@@ -1,6 +1,5 @@
 #include "report/export/drawable.h"
 
-#include "platform/host/log.h"
 #include "platform/host/status.h"
 
 namespace dravex {
@@ -34,12 +33,7 @@ bool CDrawable::SaveGraphicFile(const Path& path, GraphicFileType type, const Di
     if (const auto metafile = RenderMetafile(display)) file = WriteMetafileFile(*metafile);
   }
   if (file.empty()) return false;
-  try {
-    ReplaceFile(path, file);
-  } catch (const FileError& error) {
-    LogText(error.what());
-    return false;
-  }
+  ReplaceFile(path, file);
   return true;
 }
 

@@ -33,8 +33,9 @@ class CDrawable {
   std::optional<Bitmap> RenderBitmap(const Display& display);
 
   void CopyToClipboard(Clipboard& clipboard, const Display& display);
-  // The default type is the metafile. On failure an existing file stays whole, and it is the caller
-  // who tells the user.
+  // The default type is the metafile. False when there is nothing to draw; a file that cannot be
+  // written throws FileError. On failure an existing file stays whole, and it is the caller who
+  // tells the user.
   [[nodiscard]] bool SaveGraphicFile(const Path& path, GraphicFileType type,
                                      const Display& display);
 };
