@@ -10,6 +10,7 @@
 #include "database/database_properties.h"
 #include "database/record_definition.h"
 #include "platform/text/numbers.h"
+#include "propertyui/rows/button_rows.h"
 #include "support/fcs_builder.h"
 #include "support/test_document.h"
 
@@ -140,6 +141,19 @@ TEST_F(Batch, EachGraphicThatCannotBeWrittenIsSaid) {
   EXPECT_THAT(host.prompts.TakeTexts(),
               ElementsAre(unwritable("hst_a.fcs.wmf"), unwritable("rpt_a.fcs.wmf")));
   EXPECT_EQ(doc().data_file().title(), "b.fcs");
+}
+
+TEST_F(Batch, OnlyAnExistingFolderOfTheOptionsBecomesTheReportFolder) {
+  for (const char* name : {"a.fcs", "b.fcs"}) WriteSample(Path("data") / name);
+  const std::string reports = host.folder.Write("reports/x", "").parent_path().native();
+  for (const std::string& folder : {reports, std::string(), (host.folder / "gone").native()}) {
+    SCOPED_TRACE(folder);
+    StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [&](PageUser& page) {
+      page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, folder);
+    });
+    EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(reports));
+    EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), doc().GetReportFolder());
+  }
 }
 
 TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {

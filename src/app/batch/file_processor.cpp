@@ -131,8 +131,10 @@ bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
 }
 
 bool CDVFileProcessor::ApplyPropertyDialog(CEditPropertyDlgBase& /*dialog*/) {
+  // An empty or missing folder would make wherever the program was started the report folder; the
+  // batch's own saves say so when they find no folder.
   if (CDravexDoc* document = this->document()) {
-    document->SetReportFolder(GetStringProperty(kSaveReportPath));
+    document->command().SetReportPath(GetStringProperty(kSaveReportPath));
   }
   return true;
 }
