@@ -1,10 +1,10 @@
 // The report of a gated list-mode file: what the report seeds hold of gates, and damage to the
-// stored forms of its gate plots.
-//
-// DRAVEX_SEED_FOLDER=tests/fuzz/seeds/report build/quick/tests/fuzz/gated_report_test
-// writes the report seed gated_list_mode.dvx anew.
+// stored forms of its gate plots. With DRAVEX_SEED_FOLDER set to the full path of
+// tests/fuzz/seeds/report, scripts/isolated build/quick/tests/fuzz/gated_report_test writes the
+// report seed gated_list_mode.dvx there anew.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "report/gates/report_gate_plot.h"
@@ -21,8 +21,8 @@ constexpr const char* kCorrupt =
 
 class GatedReport : public testing::Test, public TestDocument {
  protected:
-  // The example file, through all three gates: scatter, DNA against scatter and the other way
-  // round, each with another shape, and analysed.
+  // The example file through all three gates (side against forward scatter, forward scatter
+  // against DNA, DNA against side scatter), each of another shape, and analysed.
   void OpenGatedExample() {
     list_mode_dialogs.parameter = 2;
     list_mode_dialogs.while_defining_gates = [](CFMListMode& reader) {
@@ -68,9 +68,9 @@ TEST_F(GatedReport, ADamagedGateGraphSizeIsRefused) {
   OpenGatedExample();
   Bytes report = doc().WriteReport();
   const Bytes graph = Store(ReportGatePlot::Of(doc().data_file().GetGate(1)).object().graph());
-  const auto found = std::ranges::search(report, graph);
-  ASSERT_FALSE(found.empty());
-  const auto width = static_cast<std::size_t>(found.begin() - report.begin()) + 4;
+  const auto found = std::search(report.begin(), report.end(), graph.begin(), graph.end());
+  ASSERT_NE(found, report.end());
+  const auto width = static_cast<std::size_t>(found - report.begin()) + 4;
   report[width + 3] = 0x7F;
 
   EXPECT_FALSE(command().OpenReport(host.folder.Write("bad.dvx", report)));
