@@ -100,10 +100,15 @@ void CGraph::UpdateLayout() {
 
 void CGraph::Serialize(Archive& archive) {
   const int version = archive.Version(4, 1);
-  for (int* value : {&size_.width, &size_.height, &origin_.x, &origin_.y}) {
+  // Read aside: a graph that outlives a refused report is laid out again from what it holds.
+  Size size = size_;
+  Point origin = origin_;
+  for (int* value : {&size.width, &size.height, &origin.x, &origin.y}) {
     archive.Int32(*value);
     archive.Require(*value >= -kMaxExtent && *value <= kMaxExtent);
   }
+  size_ = size;
+  origin_ = origin;
   SerializeScales(archive);
   SerializeTexts(archive);
   SerializeLevels(archive);
@@ -154,12 +159,15 @@ void CGraph::SerializeTexts(Archive& archive) {
     archive.Int32(style.points);
     style.points = std::clamp(style.points, 0, kMaxPoints);
   }
+  // Twice as far as the layout of the largest graph at the farthest origin reaches.
+  constexpr int kLimit = 4 * kMaxExtent * kUnitsPerStep;
   for (Rect& area : areas_) {
-    archive.Coordinates(area);
-    constexpr int kLimit = 4 * kMaxExtent * kUnitsPerStep;
-    for (const int edge : {area.left, area.top, area.right, area.bottom}) {
+    Rect stored = area;
+    archive.Coordinates(stored);
+    for (const int edge : {stored.left, stored.top, stored.right, stored.bottom}) {
       archive.Require(edge >= -kLimit && edge <= kLimit);
     }
+    area = stored;
   }
   archive.Text(x_title_);
   archive.Text(y_title_);

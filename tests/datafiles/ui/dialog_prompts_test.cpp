@@ -116,7 +116,8 @@ TEST_F(DialogPromptsTest, AFewOptionsNeedNoScrollingDown) {
     wide += "FL3 INT LIN, ";
   for (const auto& [first, scrolls] :
        {std::pair{"FCS2.0: " + std::string(400, 'P'), true}, {wide, false}}) {
-    WhenDialogIsActive([scrolls](QDialog& dialog) {
+    // Captured as a copy of its own, which clang before 16 needs for a structured binding.
+    WhenDialogIsActive([scrolls = scrolls](QDialog& dialog) {
       auto* scroller = dialog.findChild<QScrollArea*>();
       ASSERT_NE(scroller, nullptr);
       EXPECT_FALSE(scroller->verticalScrollBar()->isVisible());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/stored_form.h"
 #include "support/test_host.h"
 #include "support/test_report_window.h"
 
@@ -55,6 +56,24 @@ TEST_F(GatePlotScaling, TheRegionFollowsAWindowThatTheUserSet) {
   window_.dialogs.change_scales = nullptr;  // Cancelled: nothing changes.
   EditScales(nullptr);
   EXPECT_EQ(regated_, 2);
+}
+
+// A stored plot whose graph is 2,130,706,619 hundredths of an inch wide, one byte away from what
+// was written: it is refused, and the plot that is reset meanwhile is laid out from what it held.
+TEST(GatePlotStoredForm, ARefusedSizeNeverReachesTheLayout) {
+  TestHost host;
+  ReportGatePlot written(0);
+  const Bytes stored = Store(written.object());
+  const std::size_t width = stored.size() - Store(written.object().graph()).size() + 4;
+  ASSERT_EQ(stored[width], 187);
+  Bytes damaged = stored;
+  damaged[width + 3] = 0x7F;
+
+  ReportGatePlot read(0);
+  EXPECT_THROW(Load(read, damaged), ArchiveError);
+  EXPECT_EQ(read.object().graph().size(), written.object().graph().size());
+  EXPECT_EQ(read.object().graph().GetPlotRect(), written.object().graph().GetPlotRect());
+  EXPECT_EQ(Store(read.object()), stored);
 }
 
 }  // namespace

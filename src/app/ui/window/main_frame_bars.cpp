@@ -182,7 +182,8 @@ void CMainFrame::CreateBatchBars() {
   for (const auto& [key, command] : kKeys) {
     auto* shortcut = new QShortcut(QKeySequence(key), &report_view_);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, command] {
+    // Captured as a copy of its own, which clang before 16 needs for a structured binding.
+    connect(shortcut, &QShortcut::activated, this, [this, command = command] {
       document_.batch_bars().Send(command);
       UpdateControls();
     });
