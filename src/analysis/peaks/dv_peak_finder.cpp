@@ -107,13 +107,12 @@ void CDVPeakFinder::ShowPeakFinderDialog(CEditPropertyDlgBase& page) {
   finder_->SyncSettingsWith(this);
 
   // OK takes the limits as the sliders show them; the settings that have no slider stay as the
-  // page had them, even when Reset gave the finder its defaults.
+  // page had them, even when Reset gave the finder its defaults. Cancel leaves the settings as
+  // they were: the finder keeps the sliders' limits and its peaks until its next search, which
+  // takes the settings again.
   if (confirmed) {
     SetPeakSettings(dialog.SliderSettings(GetPeakSettings()));
     page.Refill();
-  } else {
-    ApplyToFinder();
-    finder_->FilterPeaks();
   }
 }
 

@@ -79,7 +79,10 @@ PeakSettings CPeakFindDlg::SliderSettings(PeakSettings settings) const {
 std::string_view CPeakFindDlg::Verdict(Slider slider) const {
   if (!selection_) return {};
   const SliderScale& scale = ScaleOf(slider);
-  const double limit = finder_.settings().*scale.setting;
+  // The peak is judged by the limits the sliders show, save the lowest CV, which is the finder's.
+  const double limit = slider == Slider::kLowCv
+                           ? finder_.settings().low_cv
+                           : PositionOf(scale, finder_.settings()) / scale.steps_per_unit;
   const double measured = (*selection_).*scale.measure;
   if (slider == Slider::kHighCv) return measured > limit ? "High" : "Pass";
   return measured < limit ? "Low" : "Pass";
@@ -91,8 +94,10 @@ std::string_view CPeakFindDlg::StateText() const {
 
 void CPeakFindDlg::MoveSlider(Slider slider, int position) {
   const SliderScale& scale = ScaleOf(slider);
-  PeakSettings settings = finder_.settings();
-  if (position == PositionOf(scale, settings)) return;
+  if (position == PositionOf(scale, finder_.settings())) return;
+  // A moved slider hands the finder all five limits as the sliders show them, so that the preview
+  // filters by what OK would take.
+  PeakSettings settings = SliderSettings(finder_.settings());
   settings.*scale.setting = position / scale.steps_per_unit;
   finder_.SetSettings(settings);
   Refilter();

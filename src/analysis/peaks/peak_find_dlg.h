@@ -14,7 +14,8 @@ namespace dravex {
 // The "Peak Finder" dialog: five sliders that drive the finder's limits, a preview of the histogram
 // with the peaks that pass them, and a verdict on the peak under the mouse.
 //
-// A slider is coarser than the setting behind it, so a setting changes only when its slider moves.
+// A slider is coarser than the setting behind it. Until a slider moves, the finder keeps the finer
+// settings it was given; a moved slider hands it all five limits as the sliders show them.
 class CPeakFindDlg {
  public:
   enum class Slider { kStartAt, kLowCv, kHighCv, kRise, kCorrelation };

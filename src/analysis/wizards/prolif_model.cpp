@@ -46,7 +46,8 @@ void TieGenerationMean(CDetail& mean, const ProlifSettings& settings) {
 }
 
 // "T[5]=A[3,*]+A[4,*]" and "T[6]=A[3,*]/4+A[4,*]/8": the cells from the start of true
-// proliferation on, and their precursors. Without such generations both are 0.
+// proliferation on, and their precursors. Without such generations both are 0: an empty sum would
+// not compile, and T[5] and T[6] would keep what the last sample left in them.
 std::string UpperGenerationsLine(const ProlifSettings& settings, bool precursors) {
   std::string line = precursors ? "T[6]=" : "T[5]=";
   const int last = LastGenerationId(settings);

@@ -2,6 +2,7 @@
 
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/wizards/synch_wizard.h"
+#include "equations/language/compiler.h"
 #include "model/definition/model.h"
 #include "platform/storage/word_array.h"
 #include "platform/text/numbers.h"
@@ -118,6 +119,27 @@ TEST_F(ProlifWizardTest, CountsThePrecursorsOfEveryGeneration) {
   wizard.settings().start_generation = 5;
   wizard.BuildKeywordLines(keywords_);
   EXPECT_THAT(keywords_.lines, IsSupersetOf({"=T[5]=0", "=T[6]=0"}));
+}
+
+// An empty sum would not compile, and T[5] and T[6] would keep the values of the last sample.
+TEST_F(ProlifWizardTest, WritesOnlyEquationsThatCompile) {
+  CProlifWizard wizard;
+  const std::pair<int, int> cases[] = {{9, 3}, {1, 2}, {1, 5}, {8, 10}, {15, 10}};
+  for (const auto& [generations, start] : cases) {
+    wizard.settings().generations = generations;
+    wizard.settings().start_generation = start;
+    wizard.settings().background = true;
+    model_.definition().RemoveAllEquations();
+    wizard.BuildReportEquations(model_.definition(), 256);
+    wizard.BuildKeywordLines(keywords_);
+    std::vector<std::string> texts = Equations();
+    for (const std::string& line : keywords_.lines) {
+      if (line.front() != '(') texts.push_back(line.substr(line.find('=') + 1));
+    }
+    for (const std::string& text : texts) {
+      EXPECT_FALSE(Compile(text).error) << generations << ", " << start << ": " << text;
+    }
+  }
 }
 
 TEST_F(ProlifWizardTest, ComesBackFromItsStoredForms) {
