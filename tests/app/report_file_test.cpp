@@ -99,7 +99,9 @@ TEST_F(ReportFile, AFailedSaveKeepsFileTitleAndModifiedMark) {
   host.folder.Write("r.dvx", "old");
   const FileSizeLimit full_disk(1000);
   EXPECT_FALSE(command().SaveReport("r.dvx"));
-  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Unable to save report document."));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(Format("Unable to save report document.\n%s: File too large.",
+                                 host.folder / "r.dvx")));
   EXPECT_EQ(host.folder.Read("r.dvx"), "old");
   EXPECT_EQ(doc().title(), "Untitled");
   EXPECT_TRUE(doc().modified());

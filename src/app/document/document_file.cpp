@@ -36,9 +36,13 @@ void ReportDamagedFile(const ArchiveError& error) {
               ends_early ? "File or access error." : "May be unsupported version or corrupt.")});
 }
 
-void ReportFailedSave() {
+// A file that could not be written also gives the system's reason, so that a full disk is not
+// taken for a fault of the report.
+void ReportFailedSave(const FileError* error = nullptr) {
   LogText("Caught error saving document.");
-  Host().prompts.Tell({"Unable to save report document."});
+  std::string text = "Unable to save report document.";
+  if (error) text += Format("\n%s", error->what());
+  Host().prompts.Tell({std::move(text)});
 }
 
 }  // namespace
@@ -199,7 +203,7 @@ bool CDravexDoc::OnSaveDocument(const Path& path) {
       LogTextInt(error.what(), error.error_number());
       Host().prompts.Tell({Format("Please restart Dravex. %s", error.what())});
     } else {
-      ReportFailedSave();
+      ReportFailedSave(&error);
     }
     return false;
   } catch (const ArchiveError&) {
