@@ -144,7 +144,8 @@ TEST_F(ProgramStart, ALogOfAnotherShapeStartsAFreshFile) {
     ASSERT_TRUE(program.log().EditProperties(editor));
     LogText("Before the change");
     ASSERT_TRUE(FileExists(file));
-    editor.OnPage([&](PageUser& page) { page.Type(row, value); });
+    // A copy: clang 14 cannot capture a structured binding.
+    editor.OnPage([row = row, value = value](PageUser& page) { page.Type(row, value); });
     ASSERT_TRUE(program.log().EditProperties(editor));
     EXPECT_EQ(FileExists(file), !deleted) << row << " " << value;
     EXPECT_EQ(host.prompts.TakeTexts(),

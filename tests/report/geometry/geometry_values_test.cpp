@@ -78,7 +78,9 @@ TEST(GeometryValues, AreStoredBehindTheirClassAndReadBack) {
     Archive reader = Archive::ForReading(tagged);
     const std::unique_ptr<Serializable> read = c.read(reader);
     EXPECT_EQ(reader.Remaining(), 0U);
-    EXPECT_EQ(typeid(*read), typeid(*object));
+    const Serializable& read_object = *read;
+    const Serializable& written_object = *object;
+    EXPECT_EQ(typeid(read_object), typeid(written_object));
     EXPECT_EQ(Store(*read), form);
   }
 }
