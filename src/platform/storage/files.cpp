@@ -73,6 +73,9 @@ class Draft {
       if (descriptor < 0 && errno != EEXIST) throw FileError(Step::kOpen, target, errno);
       file_ = FileDescriptor(descriptor);
     }
+    // Held while the draft is written, so that no other save takes it for the draft of a killed
+    // one. Where the file system has no locks, the draft's age has to tell.
+    std::ignore = flock(file_.get(), LOCK_EX | LOCK_NB);
   }
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;
@@ -147,12 +150,22 @@ std::optional<pid_t> DraftWriter(std::string_view name) {
   return static_cast<pid_t>(*pid);
 }
 
-// A save that was killed leaves its draft behind. One is removed when this user wrote it and its
-// process has gone. The same folder may be reached from another computer, whose processes cannot be
-// seen from here, so a draft written to recently stays too: a live save keeps writing.
-void RemoveAbandonedDrafts(const Path& folder) {
+// Whether nobody writes the draft any more. Its writer holds a lock on it; the same folder may be
+// reached from another computer, whose processes cannot be seen from here but whose locks can. On a
+// file system without locks, only a draft that has not been written to for a while counts.
+bool IsAbandoned(const Path& draft, const FileStatus& status) {
   constexpr auto kAbandonedAfter = std::chrono::minutes(10);
-  const auto written_before = std::chrono::system_clock::now() - kAbandonedAfter;
+  const FileDescriptor file(open(draft.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file) return false;
+  if (flock(file.get(), LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK || errno == EINTR) return false;
+  return std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) <
+         std::chrono::system_clock::now() - kAbandonedAfter;
+}
+
+// A save that was killed leaves its draft behind. One is removed when this user wrote it, its
+// process has gone and nobody writes it.
+void RemoveAbandonedDrafts(const Path& folder) {
   std::error_code error;
   std::filesystem::directory_iterator entries(folder.empty() ? Path(".") : folder, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
@@ -160,11 +173,12 @@ void RemoveAbandonedDrafts(const Path& folder) {
     const std::optional<pid_t> writer = DraftWriter(draft.filename().native());
     FileStatus status{};
     if (!writer || *writer == getpid() || lstat(draft.c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode) || status.st_uid != geteuid() ||
-        std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) > written_before) {
+        !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
       continue;
     }
-    if (kill(*writer, 0) != 0 && errno == ESRCH) unlink(draft.c_str());
+    if (kill(*writer, 0) != 0 && errno == ESRCH && IsAbandoned(draft, status)) {
+      unlink(draft.c_str());
+    }
   }
 }
 

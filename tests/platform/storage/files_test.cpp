@@ -1,6 +1,8 @@
 #include "platform/storage/files.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,7 +73,8 @@ TEST(Files, ALinkThatAnotherUserOwnsIsNotFollowed) {
   EXPECT_TRUE(fs::is_symlink(folder / "planted"));
 }
 
-// A killed save leaves its draft. Only drafts whose process cannot be running any more go.
+// A killed save leaves its draft. Only drafts whose process cannot be running any more, and that
+// nobody writes, go.
 TEST(Files, ASaveRemovesTheDraftsOfKilledSaves) {
   const pid_t gone = fork();
   if (gone == 0) _exit(0);
@@ -79,19 +82,14 @@ TEST(Files, ASaveRemovesTheDraftsOfKilledSaves) {
   ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
 
   const TemporaryFolder folder;
-  const auto draft = [&](const std::string& name, bool written_long_ago = true) {
-    const Path path = folder.Write(name, "draft");
-    if (written_long_ago) {
-      fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    }
-    return path;
-  };
+  const auto draft = [&](const std::string& name) { return folder.Write(name, "draft"); };
   draft(Format(".dravex-%d-0.tmp", gone));
   draft(Format(".dravex-%d-12.tmp", gone));
-  // Written to a moment ago, perhaps by a save on another computer that shares the folder.
-  const std::string fresh = Format(".dravex-%d-2.tmp", gone);
-  draft(fresh, false);
-  std::set<std::string> kept = {fresh,
+  // Being written, perhaps by a save on another computer that shares the folder.
+  const std::string held = Format(".dravex-%d-2.tmp", gone);
+  const FileDescriptor writer(open(draft(held).c_str(), O_WRONLY | O_CLOEXEC));
+  ASSERT_EQ(flock(writer.get(), LOCK_EX | LOCK_NB), 0);
+  std::set<std::string> kept = {held,
                                 Format(".dravex-%d-0.tmp", getpid()),  // This process's.
                                 ".dravex-1-0.tmp",                     // Its process runs.
                                 Format(".dravex-%d-1.tmp~", gone),
@@ -100,7 +98,7 @@ TEST(Files, ASaveRemovesTheDraftsOfKilledSaves) {
                                 Format(".dravex-%d-x.tmp", gone),
                                 "a"};
   for (const std::string& name : kept) {
-    if (name != fresh) draft(name);
+    if (name != held) draft(name);
   }
   const std::string others = Format(".dravex-%d-3.tmp", gone);
   if (chown(draft(others).c_str(), 65534, 65534) == 0) {
