@@ -14,8 +14,6 @@ CDravexApp::CDravexApp(const DocumentServices& services) : document_(services) {
 
 CDravexApp::~CDravexApp() = default;
 
-CDravexApp::ExitLine::~ExitLine() { LogText("ExitInstance"); }
-
 bool CDravexApp::CheckVersion() {
   constexpr std::string_view kSection = "PROGRAM";
   constexpr std::string_view kKey = "Current Version";

@@ -2,6 +2,8 @@
 
 #include "app/document/dravex_doc.h"
 #include "app/settings/smart_log.h"
+#include "platform/host/log.h"
+#include "platform/scoped_value.h"
 
 namespace dravex {
 
@@ -43,12 +45,7 @@ class CDravexApp final : private DocumentObserver {
   [[maybe_unused]] bool is_new_version_ = CheckVersion();
   CSmartLog log_{"DRVXLog", "Logging System"};
   // Its line comes after the document's last ones, while the log is still there.
-  struct ExitLine {
-    ExitLine() = default;
-    ExitLine(const ExitLine&) = delete;
-    ExitLine& operator=(const ExitLine&) = delete;
-    ~ExitLine();
-  } exit_line_;
+  FinalStep exit_line_{[] { LogText("ExitInstance"); }};
   bool auto_open_databases_ = ReadAutoOpen();
   CDravexDoc document_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -18,6 +19,19 @@ class ScopedValue {
  private:
   T& variable_;
   T previous_;
+};
+
+// Takes a step when it goes. As a member it goes after every member declared below it, which makes
+// it the place for what must come last, such as the closing lines of a log.
+class FinalStep {
+ public:
+  explicit FinalStep(std::function<void()> step) : step_(std::move(step)) {}
+  FinalStep(const FinalStep&) = delete;
+  FinalStep& operator=(const FinalStep&) = delete;
+  ~FinalStep() { step_(); }
+
+ private:
+  std::function<void()> step_;
 };
 
 }  // namespace dravex

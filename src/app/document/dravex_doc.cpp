@@ -86,7 +86,7 @@ CDravexDoc::~CDravexDoc() {
 }
 
 // The bus servers, DDE among them, have already gone: they use the document.
-CDravexDoc::ClosingLines::~ClosingLines() {
+void CDravexDoc::LogClosingLines() {
   LogTextText("Doc Destructor", "DdeCloseOut");
   LogTextText("Doc Destructor", "Finish");
 }

@@ -33,6 +33,7 @@
 #include "model/fitter/non_lin.h"
 #include "objectmodel/links/smart_all_links.h"
 #include "objectmodel/tree/brilliant_object.h"
+#include "platform/scoped_value.h"
 #include "report/graph/zoom.h"
 
 namespace dravex {
@@ -239,12 +240,8 @@ class CDravexDoc final : public CNotifyTarget,
   // Before the page, whose companion objects leave its agent as they die.
   CompanionLink companion_{*this};
   // The destructor's last lines, once everything that the document made below has gone.
-  struct ClosingLines {
-    ClosingLines() = default;
-    ClosingLines(const ClosingLines&) = delete;
-    ClosingLines& operator=(const ClosingLines&) = delete;
-    ~ClosingLines();
-  } closing_lines_;
+  static void LogClosingLines();
+  FinalStep closing_lines_{&CDravexDoc::LogClosingLines};
 
   std::string title_;
   Path path_;

@@ -64,9 +64,7 @@ bool DeleteFileSafely(const Path& path) {
 }
 
 void ReportUnwritableFile(const Path& path, std::string_view reason) {
-  std::string text = Format("The file \"%s\" could not be created, opened, or written to.", path);
-  if (!reason.empty()) text += Format(" %s.", reason);
-  Host().prompts.Tell({std::move(text)});
+  Host().prompts.Tell({UnwritableFileText(path, reason)});
 }
 
 }  // namespace dravex

@@ -242,6 +242,12 @@ std::optional<std::string> TryReadTextFile(const Path& path) {
   return DecodeStoredText(AsChars(*contents));
 }
 
+std::string UnwritableFileText(const Path& path, std::string_view reason) {
+  std::string text = Format("The file \"%s\" could not be created, opened, or written to.", path);
+  if (!reason.empty()) text += Format(" %s.", reason);
+  return text;
+}
+
 void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 

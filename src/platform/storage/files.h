@@ -73,6 +73,10 @@ std::optional<std::string> TryReadTextFile(const Path& path);
 
 enum class FileAccess { kDefault, kOwnerOnly };
 
+// Tells that a file could not be written, with the system's reason (FileError::reason) after it
+// when there is one.
+std::string UnwritableFileText(const Path& path, std::string_view reason = {});
+
 // The one way to create or replace a file. The contents are written beside the target, flushed to
 // the disk and renamed over it, so a failure or a crash leaves the old file whole. A symbolic link
 // of the user's own is followed; one that another user owns is refused, since anyone who may write

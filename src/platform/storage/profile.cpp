@@ -121,12 +121,10 @@ bool Profile::Load() {
     // could hold any.
     if (error.error_number() != ENOENT) {
       read_error_ = error;
-      read_problem_ = error.what();
       return false;
     }
   }
   read_error_.reset();
-  read_problem_.reset();
   sections_.clear();
 
   std::string section;
@@ -198,11 +196,9 @@ bool Profile::Flush() {
 
 void Profile::Report(const FileError& error) {
   if (!reporter_ || std::exchange(failure_told_, true)) return;
-  reporter_(
-      Format("The file \"%s\" could not be created, opened, or written to. %s. The changed "
-             "settings are kept while the program runs, and written to the file with the "
-             "next change that can be stored.",
-             file_, error.reason()));
+  reporter_(UnwritableFileText(file_, error.reason()) +
+            " The changed settings are kept while the program runs, and written to the file with "
+            "the next change that can be stored.");
 }
 
 }  // namespace dravex

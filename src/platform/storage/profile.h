@@ -61,7 +61,9 @@ class Profile {
   const Path& file() const { return file_; }
   // Why the file could not be read the last time it was loaded; nothing when it was read or does
   // not exist. While it cannot be read, nothing is written over it.
-  const std::optional<std::string>& read_problem() const { return read_problem_; }
+  std::optional<std::string> read_problem() const {
+    return read_error_ ? std::optional<std::string>(read_error_->what()) : std::nullopt;
+  }
 
  private:
   struct Entry {
@@ -91,7 +93,6 @@ class Profile {
   std::vector<Change> unsaved_;
   int open_batches_ = 0;
   std::optional<FileError> read_error_;
-  std::optional<std::string> read_problem_;
   FailureReporter reporter_;
   bool failure_told_ = false;
 };
