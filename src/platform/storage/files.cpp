@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <map>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -163,11 +164,38 @@ bool IsAbandoned(const Path& draft, const FileStatus& status) {
          std::chrono::system_clock::now() - kAbandonedAfter;
 }
 
+// A folder as it was just after this process last saved into it. Until it changes it holds no new
+// draft, and a batch that saves one report after another into a folder of thousands of files need
+// not read them all again for each.
+struct FolderState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+
+  bool operator==(const FolderState& other) const {
+    return device == other.device && inode == other.inode &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+std::optional<FolderState> StateOf(const Path& folder) {
+  FileStatus status{};
+  if (stat(folder.c_str(), &status) != 0) return std::nullopt;
+  return FolderState{status.st_dev, status.st_ino, status.st_mtim};
+}
+
+std::map<Path, FolderState>& FoldersAfterSaves() {
+  static std::map<Path, FolderState> folders;
+  return folders;
+}
+
 // A save that was killed leaves its draft behind. One is removed when this user wrote it, its
 // process has gone and nobody writes it.
 void RemoveAbandonedDrafts(const Path& folder) {
+  const auto known = FoldersAfterSaves().find(folder);
+  if (known != FoldersAfterSaves().end() && StateOf(folder) == known->second) return;
   std::error_code error;
-  std::filesystem::directory_iterator entries(folder.empty() ? Path(".") : folder, error);
+  std::filesystem::directory_iterator entries(folder, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
     const Path& draft = entries->path();
     const std::optional<pid_t> writer = DraftWriter(draft.filename().native());
@@ -261,11 +289,14 @@ void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
     old_file = StatusOfRegularFile(Open(target, O_WRONLY | O_NOFOLLOW), target);
   }
 
-  RemoveAbandonedDrafts(target.parent_path());
+  const Path folder = target.has_parent_path() ? target.parent_path() : Path(".");
+  RemoveAbandonedDrafts(folder);
   const bool owner_only = access == FileAccess::kOwnerOnly;
   Draft draft(target, owner_only ? kOwnerOnlyMode : kDefaultMode);
   if (old_file && !owner_only) draft.TakeAccessOf(*old_file);
   draft.Commit(contents);
+  if (const std::optional<FolderState> state = StateOf(folder))
+    FoldersAfterSaves()[folder] = *state;
 }
 
 void AppendToFile(const Path& path, ByteView contents) {

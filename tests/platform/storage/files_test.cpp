@@ -107,12 +107,20 @@ TEST(Files, ASaveRemovesTheDraftsOfKilledSaves) {
     fs::remove(folder / others);
   }
 
+  const auto left = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      names.insert(entry.path().filename());
+    }
+    return names;
+  };
   ReplaceFile(folder / "a", AsBytes("new"));
-  std::set<std::string> left;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    left.insert(entry.path().filename());
-  }
-  EXPECT_EQ(left, kept);
+  EXPECT_EQ(left(), kept);
+
+  // One killed after this process saved into the folder goes with the next save as well.
+  draft(Format(".dravex-%d-4.tmp", gone));
+  ReplaceFile(folder / "a", AsBytes("newer"));
+  EXPECT_EQ(left(), kept);
 }
 
 TEST(Files, OnlyRegularFilesAreReadOrReplaced) {
