@@ -44,6 +44,11 @@ int PositionOf(const SliderScale& scale, const PeakSettings& settings) {
   return std::clamp(TruncateToInt(steps), scale.minimum, scale.maximum);
 }
 
+// The setting that the slider shows, rounded to its steps.
+double SliderLimit(const SliderScale& scale, const PeakSettings& settings) {
+  return PositionOf(scale, settings) / scale.steps_per_unit;
+}
+
 }  // namespace
 
 CPeakFindDlg::CPeakFindDlg(CFindPeaks& finder, std::function<void()> choose_data_file)
@@ -71,7 +76,7 @@ CPeakFindDlg::SliderRow CPeakFindDlg::Row(Slider slider) const {
 
 PeakSettings CPeakFindDlg::SliderSettings(PeakSettings settings) const {
   for (const SliderScale& scale : kScales) {
-    settings.*scale.setting = PositionOf(scale, finder_.settings()) / scale.steps_per_unit;
+    settings.*scale.setting = SliderLimit(scale, finder_.settings());
   }
   return settings;
 }
@@ -80,9 +85,8 @@ std::string_view CPeakFindDlg::Verdict(Slider slider) const {
   if (!selection_) return {};
   const SliderScale& scale = ScaleOf(slider);
   // The peak is judged by the limits the sliders show, save the lowest CV, which is the finder's.
-  const double limit = slider == Slider::kLowCv
-                           ? finder_.settings().low_cv
-                           : PositionOf(scale, finder_.settings()) / scale.steps_per_unit;
+  const double limit =
+      slider == Slider::kLowCv ? finder_.settings().low_cv : SliderLimit(scale, finder_.settings());
   const double measured = (*selection_).*scale.measure;
   if (slider == Slider::kHighCv) return measured > limit ? "High" : "Pass";
   return measured < limit ? "Low" : "Pass";
