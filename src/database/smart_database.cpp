@@ -415,9 +415,10 @@ DatabaseWindows* CSmartDatabase::windows() const {
 
 // The system's reason comes with it: a full disk is not a file that someone else holds.
 void CSmartDatabase::ReportUnwritableDatabase(const FileError& error) const {
-  Host().prompts.Tell({.text = Format("Database %s cannot be opened for writing.  It may be in "
-                                      "use by another application.\n%s",
-                                      GetName(), error.what()),
+  Host().prompts.Tell({.text = WithSystemReason(Format("Database %s cannot be opened for writing.  "
+                                                       "It may be in use by another application.",
+                                                       GetName()),
+                                                error),
                        .icon = MessageIcon::kInformation});
 }
 

@@ -135,8 +135,9 @@ TEST_F(Batch, EachGraphicThatCannotBeWrittenIsSaid) {
 
   bars().Send(BatchCommand::kNext);
   const auto unwritable = [&](const char* name) {
-    return Format("The file \"%s\" could not be created, opened, or written to. Not a directory.",
-                  blocked / name);
+    return Format(
+        "The file \"%s\" could not be created, opened, or written to.\n%s: Not a directory.",
+        blocked / name, blocked / name);
   };
   EXPECT_THAT(host.prompts.TakeTexts(),
               ElementsAre(unwritable("hst_a.fcs.wmf"), unwritable("rpt_a.fcs.wmf")));

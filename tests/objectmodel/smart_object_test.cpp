@@ -266,8 +266,8 @@ TEST_F(ObjectTree, AFailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(host_.folder.Read("tree"), "old");
   EXPECT_THAT(host_.prompts.TakeTexts(),
               ElementsAre("The file \"" + nowhere.native() +
-                              "\" could not be created, opened, or written to. No such "
-                              "file or directory.",
+                              "\" could not be created, opened, or written to.\n" +
+                              nowhere.native() + ": No such file or directory.",
                           StartsWith("An error occurred writing \"" + file_.native())));
 }
 

@@ -40,9 +40,8 @@ void ReportDamagedFile(const ArchiveError& error) {
 // taken for a fault of the report.
 void ReportFailedSave(const FileError* error = nullptr) {
   LogText("Caught error saving document.");
-  std::string text = "Unable to save report document.";
-  if (error) text += Format("\n%s", error->what());
-  Host().prompts.Tell({std::move(text)});
+  const std::string text = "Unable to save report document.";
+  Host().prompts.Tell({error ? WithSystemReason(text, *error) : text});
 }
 
 }  // namespace

@@ -270,10 +270,18 @@ std::optional<std::string> TryReadTextFile(const Path& path) {
   return DecodeStoredText(AsChars(*contents));
 }
 
+std::string WithSystemReason(std::string_view text, const FileError& error) {
+  return Format("%s\n%s", text, error.what());
+}
+
+std::string WithSystemReason(std::string_view text, const Path& path, std::string_view reason) {
+  return WithSystemReason(text, FileError(FileError::Step::kWrite, path, 0, reason));
+}
+
 std::string UnwritableFileText(const Path& path, std::string_view reason) {
-  std::string text = Format("The file \"%s\" could not be created, opened, or written to.", path);
-  if (!reason.empty()) text += Format(" %s.", reason);
-  return text;
+  const std::string text =
+      Format("The file \"%s\" could not be created, opened, or written to.", path);
+  return reason.empty() ? text : WithSystemReason(text, path, reason);
 }
 
 void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {

@@ -73,6 +73,11 @@ std::optional<std::string> TryReadTextFile(const Path& path);
 
 enum class FileAccess { kDefault, kOwnerOnly };
 
+// A message for the user followed, on a line of its own, by the file and the system's reason, so
+// that a full disk is not taken for a fault of the file. The one way a reason joins a message.
+std::string WithSystemReason(std::string_view text, const FileError& error);
+std::string WithSystemReason(std::string_view text, const Path& path, std::string_view reason);
+
 // Tells that a file could not be written, with the system's reason (FileError::reason) after it
 // when there is one.
 std::string UnwritableFileText(const Path& path, std::string_view reason = {});

@@ -196,9 +196,11 @@ bool Profile::Flush() {
 
 void Profile::Report(const FileError& error) {
   if (!reporter_ || std::exchange(failure_told_, true)) return;
-  reporter_(UnwritableFileText(file_, error.reason()) +
-            " The changed settings are kept while the program runs, and written to the file with "
-            "the next change that can be stored.");
+  reporter_(WithSystemReason(
+      UnwritableFileText(file_) +
+          " The changed settings are kept while the program runs, and written to the file with "
+          "the next change that can be stored.",
+      error));
 }
 
 }  // namespace dravex
