@@ -1,0 +1,76 @@
+#include "app/ui/window/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/dravex_app.h"
+#include "platform/text/numbers.h"
+#include "support/test_document.h"
+#include "support/ui/widgets.h"
+
+namespace dravex {
+namespace {
+
+using enum CommandId;
+
+// The main window on a histogram with two peaks.
+class MainFrame : public testing::Test, public TestDocument {
+ protected:
+  MainFrame() {
+    document.reset();
+    app.emplace(Services(LaunchMode::kAutomation));
+    frame.emplace(*app);
+    frame->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(&*frame));
+    host.folder.Write("cells.fcs",
+                      CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}})));
+    file_dialogs.Choose(host.folder.path(), {"cells.fcs"});
+    Run(kOpenData);
+  }
+
+  void Run(CommandId id) {
+    ASSERT_TRUE(frame->commands().Run(id)) << static_cast<int>(id);
+    frame->UpdateControls();
+  }
+
+  std::optional<CDravexApp> app;
+  std::optional<CMainFrame> frame;
+};
+
+// At any scroll and zoom a new object's top is half an inch of the page below the top of what the
+// view shows, and its left an inch right of the view's left: half an inch into the page,
+// unscrolled.
+TEST_F(MainFrame, ANewObjectLandsHalfAnInchBelowTheVisibleTop) {
+  ReportView& view = frame->report_view();
+  const double pixels_per_inch = view.canvas().GetDisplay().PixelsPerInch();
+  const struct {
+    double zoom;
+    QPoint scroll;
+  } cases[] = {{CZoom::kActualSize, {0, 0}},
+               {CZoom::kActualSize, {0, 400}},
+               {200, {300, 1200}},
+               {50, {0, 0}}};
+  for (const auto& [zoom, scroll] : cases) {
+    view.view().SetZoom(zoom);
+    view.horizontalScrollBar()->setValue(scroll.x());
+    view.verticalScrollBar()->setValue(scroll.y());
+    ASSERT_EQ(view.verticalScrollBar()->value(), scroll.y());
+    Run(kInsertRectangle);
+
+    const CDrag& added = *app->document().page().objects().Objects().back();
+    const QPoint shown = view.canvas().ToPixel(added.GetRect().TopLeft());
+    const double inch = pixels_per_inch * zoom / CZoom::kActualSize;
+    EXPECT_NEAR(shown.y(), inch / 2, 1) << zoom << " " << scroll.y();
+    EXPECT_NEAR(shown.x(), inch, 1) << zoom << " " << scroll.x();
+    SaveScreenshot(*frame, "inserted_at_" + std::to_string(TruncateToInt(zoom)) + "_scrolled_" +
+                               std::to_string(scroll.y()));
+  }
+}
+
+}  // namespace
+}  // namespace dravex
