@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <QDockWidget>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 
@@ -18,7 +20,7 @@ namespace {
 
 using enum CommandId;
 
-// The main window on a histogram with two peaks.
+// The main window on a histogram with two peaks, which either wizard can model.
 class MainFrame : public testing::Test, public TestDocument {
  protected:
   MainFrame() {
@@ -41,6 +43,39 @@ class MainFrame : public testing::Test, public TestDocument {
   std::optional<CDravexApp> app;
   std::optional<CMainFrame> frame;
 };
+
+// Each time its wizard starts, a wizard's bar floats an eighth of the window across and a ninth of
+// it down below the menus, whatever the window's size; in between it stays where the user put it.
+TEST_F(MainFrame, AWizardBarFloatsNearTheTopLeftEachTimeItsWizardStarts) {
+  const struct {
+    CommandId run, quit;
+    const char* bar;
+  } wizards[] = {{kSyncWizard, kSyncWizardQuit, "Sync Wizard"},
+                 {kProlifWizard, kProlifWizardQuit, "Proliferation Wizard"}};
+  for (const auto& [run, quit, name] : wizards) {
+    auto* bar = frame->findChild<QDockWidget*>(name);
+    ASSERT_NE(bar, nullptr) << name;
+    for (const QSize size : {QSize(1200, 900), QSize(900, 1000)}) {
+      frame->resize(size);
+      ASSERT_EQ(frame->size(), size);
+      Run(run);
+      ASSERT_TRUE(bar->isVisible()) << name;
+      EXPECT_TRUE(bar->isFloating());
+      const int menus = frame->menuBar()->height();
+      const QPoint place(size.width() / 8, menus + (size.height() - menus) / 9);
+      EXPECT_EQ(bar->pos(), frame->mapToGlobal(place)) << name << " " << size.width();
+
+      const QPoint moved = bar->pos() + QPoint(300, 200);
+      bar->move(moved);
+      frame->UpdateControls();
+      EXPECT_EQ(bar->pos(), moved);
+
+      host.prompts.answers = {Answer::kYes};
+      Run(quit);
+      EXPECT_FALSE(bar->isVisible()) << name;
+    }
+  }
+}
 
 // At any scroll and zoom a new object's top is half an inch of the page below the top of what the
 // view shows, and its left an inch right of the view's left: half an inch into the page,
