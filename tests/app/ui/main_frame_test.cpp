@@ -94,7 +94,8 @@ TEST_F(MainFrame, ANewObjectLandsHalfAnInchBelowTheVisibleTop) {
     view.view().SetZoom(zoom);
     view.horizontalScrollBar()->setValue(scroll.x());
     view.verticalScrollBar()->setValue(scroll.y());
-    ASSERT_EQ(view.verticalScrollBar()->value(), scroll.y());
+    ASSERT_EQ(QPoint(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value()),
+              scroll);
     Run(kInsertRectangle);
 
     const CDrag& added = *app->document().page().objects().Objects().back();
