@@ -187,13 +187,13 @@ TEST_F(Command, NewObjectsLandByTheScrollPositionOnAFullPage) {
     DragObjectType type;
     Rect rect;
   } cases[] = {
-      {DragObjectType::kText, {1500, 4500, 3500, 5000}},
-      {DragObjectType::kArrow, {1438, 4438, 2562, 5562}},
-      {DragObjectType::kLine, {1438, 4438, 2562, 5562}},
-      {DragObjectType::kSolidRect, {1500, 4500, 2500, 5500}},
-      {DragObjectType::kSolidEllipse, {1500, 4500, 2500, 5500}},
-      {DragObjectType::kFitDiagnostics, {1500, 4500, 1500, 4500}},
-      {DragObjectType::kKeywords, {1500, 4500, 4500, 5500}},
+      {DragObjectType::kText, {1500, 4000, 3500, 4500}},
+      {DragObjectType::kArrow, {1438, 3938, 2562, 5062}},
+      {DragObjectType::kLine, {1438, 3938, 2562, 5062}},
+      {DragObjectType::kSolidRect, {1500, 4000, 2500, 5000}},
+      {DragObjectType::kSolidEllipse, {1500, 4000, 2500, 5000}},
+      {DragObjectType::kFitDiagnostics, {1500, 4000, 1500, 4000}},
+      {DragObjectType::kKeywords, {1500, 4000, 4500, 5000}},
   };
   const Rect sheet = page().PageRect();
   for (const auto& [type, rect] : cases) {
@@ -210,7 +210,7 @@ TEST_F(Command, NewObjectsLandByTheScrollPositionOnAFullPage) {
   }
   clipboard.contents.text = "pasted";
   command().Paste();
-  EXPECT_EQ(page().objects().Objects().back()->GetRect(), (Rect{500, 500, 2500, 1000}));
+  EXPECT_EQ(page().objects().Objects().back()->GetRect(), (Rect{500, 0, 2500, 500}));
 }
 
 TEST_F(Command, ADroppedRangeIsEstimatedAgain) {

@@ -26,15 +26,6 @@ using namespace std::chrono_literals;
 // Long enough for the sanitizer build on a loaded machine.
 constexpr std::chrono::seconds kLongWait(30);
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
 // xdotool matches titles as regular expressions.
 std::string AsPattern(const std::string& text) {
   std::string pattern;
@@ -59,6 +50,15 @@ void Stop(pid_t& process) {
 }
 
 }  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
 
 DesktopSession::DesktopSession(const Path& home) : home_(home) {
   std::array<int, 2> pipe_ends{};
@@ -257,6 +257,12 @@ double DesktopSession::ProgramResidentMegabytes() const {
 
 std::string DesktopSession::ProgramOutput() const {
   return std::string(AsChars(TryReadFile(home_ / "dravex.log").value_or(Bytes())));
+}
+
+bool DesktopSession::MenuIsOpen() {
+  const std::string names = Output(
+      {"xdotool", "search", "--onlyvisible", "--classname", "dravex", "getwindowname", "%@"});
+  return ("\n" + names).find("\nDravex\n") != std::string::npos;
 }
 
 std::string DesktopSession::WindowTitles() {

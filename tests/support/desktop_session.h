@@ -4,12 +4,16 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/storage/files.h"
 
 namespace dravex {
+
+// Whether `condition` came true within `timeout`; it is asked again every few milliseconds.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
 // A screen of its own with a window manager, and the real program on it, driven as a user would
 // drive it: by keys and clicks through xdotool. Everything is ended when the session ends.
@@ -46,6 +50,9 @@ class DesktopSession {
   void Screenshot(const std::string& name);
   // What the program wrote to standard output and error.
   std::string ProgramOutput() const;
+  // Whether a menu of the program is open. Its window has no title of its own, so WaitForWindow
+  // cannot find it; it is named after the program instead.
+  bool MenuIsOpen();
   // Of the shown windows, one to a line: what a failed wait reports.
   std::string WindowTitles();
 

@@ -88,24 +88,35 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   EXPECT_TRUE(session.WaitForExit(30s)) << session.ProgramOutput();
 }
 
-// The PDF file that the print dialog writes into the home folder, once it has text.
+// The text of the PDF file that the print dialog writes into the home folder, once it has text.
 std::string PrintToPdf(DesktopSession& session, const Path& home) {
   session.Keys("ctrl+p");
   if (!session.WaitForWindow("Print")) return {};
   session.Keys("Return");
-  Path pdf;
-  for (int tries = 0; tries < 100 && pdf.empty(); ++tries) {
-    std::this_thread::sleep_for(100ms);
-    for (const auto& entry : std::filesystem::directory_iterator(home)) {
-      if (entry.path().extension() == ".pdf") pdf = entry.path();
-    }
-  }
   std::string text;
-  for (int tries = 0; tries < 100 && !pdf.empty() && text.empty(); ++tries) {
-    std::this_thread::sleep_for(100ms);
-    text = TextOfPdf(pdf);
-  }
+  WaitUntil(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(home)) {
+          if (entry.path().extension() == ".pdf") text = TextOfPdf(entry.path());
+        }
+        return !text.empty();
+      },
+      30s);
   return text;
+}
+
+// Opens a menu and chooses an item, each by its key, and waits until the menu has closed.
+testing::AssertionResult ChooseFromMenu(DesktopSession& session, const std::string& menu_key,
+                                        const std::string& item_key) {
+  session.Keys(menu_key);
+  if (!WaitUntil([&] { return session.MenuIsOpen(); }, 30s)) {
+    return testing::AssertionFailure() << "no menu opened for " << menu_key;
+  }
+  session.Keys(item_key);
+  if (!WaitUntil([&] { return !session.MenuIsOpen(); }, 30s)) {
+    return testing::AssertionFailure() << "the menu of " << menu_key << " stayed open";
+  }
+  return testing::AssertionSuccess();
 }
 
 TEST(ReportSystemTest, AKeywordsBlockAddedToABusyPageIsShownAndPrinted) {
@@ -119,14 +130,8 @@ TEST(ReportSystemTest, AKeywordsBlockAddedToABusyPageIsShownAndPrinted) {
   session.StartProgram(DRAVEX_PROGRAM, data.path());
   ASSERT_TRUE(session.LogInAndOpenTheFirstDataFile());
   ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
-  for (int i = 0; i < 10; ++i) {
-    session.Keys("alt+t");
-    std::this_thread::sleep_for(300ms);
-    session.Keys("r");
-  }
-  session.Keys("alt+t");
-  std::this_thread::sleep_for(300ms);
-  session.Keys("k");
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(ChooseFromMenu(session, "alt+t", "r"));
+  ASSERT_TRUE(ChooseFromMenu(session, "alt+t", "k"));
   ASSERT_TRUE(session.WaitForWindow("Keywords and Equations")) << session.WindowTitles();
   ASSERT_TRUE(session.Activate("Keywords and Equations")) << session.WindowTitles();
   // From the list of keywords past its Add button to the template.

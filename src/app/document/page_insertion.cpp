@@ -29,10 +29,12 @@ constexpr int kZoomGraphSize = 2000;
 constexpr int kXZoomGraphIndent = 1250;
 
 // Every new object appears at the same place near the top left of what the user is looking at, so
-// it is found at once. Several may lie over one another until the user moves them apart; stepping
-// each past the others would carry it off the page on a full report.
+// it is found at once: half an inch below the top of what the view shows, which at no scroll is the
+// top of the border above the page. Several may lie over one another until the user moves them
+// apart; stepping each past the others would carry it off the page on a full report.
 Rect PlaceFor(Size size, Point scroll) {
-  return Rect{0, 0, size.width, size.height}.Moved(scroll.x + kIndent, scroll.y + kIndent);
+  const int visible_top = scroll.y - ReportPage::kBorder;
+  return Rect{0, 0, size.width, size.height}.Moved(scroll.x + kIndent, visible_top + kIndent);
 }
 
 // A picture's extent is in hundredths of a millimetre.

@@ -147,14 +147,18 @@ QDockWidget* CMainFrame::CreateWizardBar(const QString& name,
   return bar;
 }
 
-// The first time it is shown it floats low at the window's right edge, below the "Tools" palette;
-// after that, where the user left it.
+// Each time its wizard starts, the bar floats near the window's top left, an eighth of the way
+// across and a ninth of the way down below the menus, so that it keeps that place on any window and
+// screen; until the wizard is quit it stays where the user puts it.
 void CMainFrame::ShowWizardBar(QDockWidget& bar, bool active) {
+  if (!active) bar.setProperty("placed", false);
   if (bar.isVisible() == (active && isVisible())) return;
   if (!active || !isVisible()) return bar.hide();
   if (!bar.property("placed").toBool()) {
-    constexpr double kAtTheBottom = 1;
-    FloatAtRightEdge(bar, kAtTheBottom);
+    const QRect client = rect().adjusted(0, menuBar()->height(), 0, 0);
+    bar.setFloating(true);
+    bar.adjustSize();
+    bar.move(mapToGlobal(client.topLeft() + QPoint(client.width() / 8, client.height() / 9)));
     bar.setProperty("placed", true);
   }
   bar.show();
