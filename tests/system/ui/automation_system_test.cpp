@@ -12,6 +12,7 @@
 #include "platform/text/text.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
+#include "support/log_lines.h"
 #include "system/ui/running_program.h"
 
 namespace dravex {
@@ -145,11 +146,9 @@ TEST_F(AutomationSystem, TheEndOfTheProgramIsLoggedInTheOrderOfItsSteps) {
   RunningProgram program(world);
   program.Document("Quit");
   ASSERT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
-  const std::string log(AsChars(ReadFile(world.Folder("data/dravex") / "DRVXLog.log")));
-  std::vector<std::string> newest;
-  for (std::size_t start = 0; start + 80 <= log.size() && newest.size() < 4; start += 80) {
-    newest.emplace_back(Trim(log.substr(start + 19, 49)));
-  }
+  std::vector<std::string> newest =
+      LogTexts(AsChars(ReadFile(world.Folder("data/dravex") / "DRVXLog.log")));
+  newest.resize(std::min<std::size_t>(newest.size(), 4));
   EXPECT_THAT(newest, testing::ElementsAre("ExitInstance", "Doc Destructor: Finish",
                                            "Doc Destructor: DdeCloseOut", "Doc Destructor: Start"));
 }
