@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "app/automation/document_automation.h"
+#include "database/database_properties.h"
+#include "database/record_definition.h"
 #include "equations/keywords/setting_names.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
@@ -65,33 +67,62 @@ TEST_F(Automation, OpenDataRecordsTheCommandItStandsFor) {
   }
 }
 
-TEST_F(Automation, FoldersThatDoNotExistAreRefusedAndChangeNothing) {
+// A folder that is not there (yet) is taken all the same, so that a script never goes on with the
+// files of the folder before.
+TEST_F(Automation, FoldersAreTakenAsGiven) {
   const Path folder = host.folder.path();
   ASSERT_TRUE(automation.SetDataPath(folder.native()));
-  ASSERT_TRUE(automation.SetReportPath(folder.native()));
-  ASSERT_TRUE(automation.SetModelPath(folder.native()));
-  const std::string stored = host.profile.GetString(kPathwaysSection, kReportFolderKey);
-  const Path file = host.folder.Write("a file", "x");
-  for (const std::string& missing : {std::string(), (folder / "missing").native(), file.native()}) {
-    EXPECT_FALSE(automation.SetDataPath(missing)) << missing;
-    EXPECT_FALSE(automation.SetReportPath(missing)) << missing;
-    EXPECT_FALSE(automation.SetModelPath(missing)) << missing;
-  }
-  EXPECT_EQ(command().GetDataPath(), folder.native());
-  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(folder.native()));
-  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), stored);
-  EXPECT_EQ(doc().model().GetModelFolder(), folder.native());
+  const Path missing = folder / "not mounted yet";
+  EXPECT_TRUE(automation.SetDataPath(missing.native()));
+  EXPECT_TRUE(automation.SetReportPath(missing.native()));
+  EXPECT_TRUE(automation.SetModelPath(missing.native()));
+  EXPECT_EQ(automation.OpenData("s1.asc"), 6);
+  EXPECT_EQ(doc().model().GetModelFolder(), missing.native());
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey),
+            WithTrailingSlash(missing.native()));
   EXPECT_THAT(host.prompts.shown, IsEmpty());
 
-  // A folder that could not be stored is used for this run, but the script learns that it was not
-  // kept.
-  const Path other = host.folder / "other";
-  std::filesystem::create_directory(other);
+  // With the data folder empty a name is opened as it stands.
+  EXPECT_TRUE(automation.SetDataPath(""));
+  ASSERT_EQ(automation.OpenData((folder / "s1.asc").native()), 0);
+  EXPECT_FALSE(automation.SaveReport(""));
+  EXPECT_FALSE(FileExists(folder / "s1_asc.dvx"));
+  EXPECT_THAT(host.prompts.TakeTexts(), testing::Not(IsEmpty()));
+
+  // A folder that the profile cannot store is this run's, and the profile has said so.
   std::filesystem::remove(host.profile.file());
   std::filesystem::create_directory(host.profile.file());
-  EXPECT_FALSE(automation.SetReportPath(other.native()));
-  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(other.native()));
-  host.prompts.TakeTexts();
+  EXPECT_TRUE(automation.SetReportPath(folder.native()));
+  EXPECT_EQ(host.prompts.TakeTexts().size(), 1U);
+  EXPECT_TRUE(automation.SaveReport(""));
+  EXPECT_TRUE(FileExists(folder / "s1_asc.dvx"));
+}
+
+// What a scripted batch is run for is the record, so a fit whose record was not stored is no
+// success.
+TEST_F(Automation, AnAnalysisWhoseRecordWasNotStoredAnswersFalse) {
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  ASSERT_TRUE(automation.AutoAnalysis());
+  CSmartDatabase& database = *doc().databases().databases().front();
+  const CDumbObject* keyword = doc().results().FindByName("Z_RCS", true);
+  ASSERT_TRUE(keyword);
+  CKmrRecordDefinition map("Map definition", {});
+  auto field = std::make_unique<CKmrFieldDefinition>("Z_RCS");
+  database.InitFieldDefinition("Z_RCS", keyword->GetPath(), *field);
+  map.AddField(std::move(field));
+  database.SetMapDefinition(&map);
+  database.SetRecordDefinition(&map);
+  database.SetFlag(db_property::kPrompt, false);
+  ASSERT_TRUE(database.ActivateDatabase(true));
+  ASSERT_TRUE(automation.AutoAnalysis());
+
+  const Path records = database.database_file();
+  std::filesystem::remove(records);
+  std::filesystem::create_directory(records);
+  EXPECT_FALSE(automation.AutoAnalysis());
+  EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "Automatic analysis");
+  EXPECT_THAT(host.prompts.TakeTexts(), testing::Contains(testing::HasSubstr(records.native())));
 }
 
 TEST_F(Automation, ReportsThatCannotBeReadAnswerFalse) {

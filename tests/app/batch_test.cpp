@@ -144,17 +144,58 @@ TEST_F(Batch, EachGraphicThatCannotBeWrittenIsSaid) {
   EXPECT_EQ(doc().data_file().title(), "b.fcs");
 }
 
-TEST_F(Batch, OnlyAnExistingFolderOfTheOptionsBecomesTheReportFolder) {
+// However the report folder was set since the start, by Save As or by a script, the page shows it
+// as it is, and only a folder that the user changes on the page replaces it.
+TEST_F(Batch, ThePageShowsTheReportFolderAndOnlyTheUserChangesItThere) {
   for (const char* name : {"a.fcs", "b.fcs"}) WriteSample(Path("data") / name);
-  const std::string reports = host.folder.Write("reports/x", "").parent_path().native();
-  for (const std::string& folder : {reports, std::string(), (host.folder / "gone").native()}) {
-    SCOPED_TRACE(folder);
-    StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [&](PageUser& page) {
-      page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, folder);
-    });
-    EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(reports));
-    EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), doc().GetReportFolder());
+  const std::string scripted = host.folder.Write("scripted/x", "").parent_path().native();
+  command().SetReportPath(scripted);
+  std::string shown;
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [&](PageUser& page) {
+    shown = page.Row<CFilePropertyItem>("Save Report Path").GetValue();
+    page.Check("Save Report");
+  });
+  EXPECT_EQ(shown, WithTrailingSlash(scripted));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey),
+            WithTrailingSlash(scripted));
+  EXPECT_THAT(Outputs(".dvx", "scripted"), ElementsAre("a_fcs.dvx"));
+
+  // A page that is cancelled leaves it too.
+  const std::string later = host.folder.Write("later/x", "").parent_path().native();
+  command().SetReportPath(later);
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [](PageUser& page) { page.Cancel(); });
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(later));
+  EXPECT_THAT(Outputs(".dvx", "later"), ElementsAre("a_fcs.dvx"));
+
+  // A folder typed on the page is the report folder, also one that is not there yet.
+  const std::string chosen = (host.folder / "chosen").native();
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [&](PageUser& page) {
+    page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, chosen);
+  });
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(chosen));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), WithTrailingSlash(chosen));
+  host.prompts.TakeTexts();
+}
+
+// A batch folder that is not there fails each report and each graphic alike, and none of them is
+// written elsewhere.
+TEST_F(Batch, GraphicsGoWhereTheirReportsGo) {
+  for (const char* name : {"a.fcs", "b.fcs"}) WriteSample(Path("data") / name);
+  const Path gone = host.folder / "gone";
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [&](PageUser& page) {
+    page.Check("Save Report");
+    page.Choose("Save Graphics", "Histogram and Report");
+    page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, gone.native());
+  });
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kNext);
+  const std::vector<std::string> told = host.prompts.TakeTexts();
+  for (const char* name : {"a_fcs.dvx", "hst_a.fcs.wmf", "rpt_a.fcs.wmf"}) {
+    EXPECT_THAT(told, testing::Contains(testing::HasSubstr((gone / name).native()))) << name;
   }
+  EXPECT_THAT(Outputs(".wmf"), IsEmpty());
+  EXPECT_THAT(Outputs(".dvx"), IsEmpty());
 }
 
 TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {

@@ -118,6 +118,25 @@ TEST_F(DdeServer, RunsTheExecuteLanguage) {
   EXPECT_THAT(host.prompts.shown, IsEmpty());
 }
 
+// A folder that is not there (yet) is taken all the same, so that the next command does not work on
+// the files of the folder before.
+TEST_F(DdeServer, TakesEveryFolderAsGiven) {
+  ASSERT_EQ(Execute(Format("[SETDATAPATH(%s)]", WithTrailingSlash(host.folder.path()))),
+            DdeAnswer::kAcknowledged);
+  ASSERT_EQ(Execute("[OPENDATA(s1.asc)]"), DdeAnswer::kAcknowledged);
+  const Path missing = host.folder / "not mounted yet";
+  EXPECT_EQ(Execute(Format("[SETDATAPATH(%s/)]", missing)), DdeAnswer::kAcknowledged);
+  EXPECT_EQ(Execute(Format("[SETREPORTPATH(%s)]", missing)), DdeAnswer::kAcknowledged);
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(missing.native()));
+  EXPECT_EQ(Execute("[OPENDATA(s1.asc)]"), DdeAnswer::kAcknowledged);
+  EXPECT_EQ(Request("S[0,9999]"), "0.00");
+
+  EXPECT_EQ(Execute("[SETDATAPATH()]"), DdeAnswer::kAcknowledged);
+  EXPECT_EQ(Execute(Format("[OPENDATA(%s)]", host.folder / "s1.asc")), DdeAnswer::kAcknowledged);
+  EXPECT_EQ(Request("[FILE]"), "s1.asc");
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
+}
+
 TEST_F(DdeServer, EchoOffHoldsRedrawingUntilTheClientLeaves) {
   EXPECT_EQ(Execute("[ECHO(off)]"), DdeAnswer::kAcknowledged);
   EXPECT_EQ(Execute("[UPDATE]"), DdeAnswer::kAcknowledged);

@@ -4,9 +4,12 @@
 #include "app/settings/group_passwords.h"
 #include "app/view/dravex_view.h"
 #include "app/view/program_commands.h"
+#include "objectmodel/tree/brilliant_object.h"
+#include "platform/host/log.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"
 #include "report/objects/blocks/drag_legend.h"
+#include "support/log_lines.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -157,20 +160,29 @@ TEST_F(ProgramStart, ALogOfAnotherShapeStartsAFreshFile) {
   EXPECT_EQ(host.folder.Read(file).size(), 100U);
 }
 
-// The document goes first and says how far its end has come; the program's end is logged after.
+// The document goes first and says how far its end has come, its last lines once all that it made
+// has gone; the program's end is logged after.
 TEST_F(ProgramStart, TheEndIsLoggedInTheOrderOfItsSteps) {
   CDravexApp& program = Start();
   editor.OnPage([](PageUser& page) { page.Check("Active"); });
   ASSERT_TRUE(program.log().EditProperties(editor));
+  // Notes which lines come while the document's object tree is still there.
+  struct TreeWatch : LogSink {
+    void WriteLine(std::string_view text) override {
+      if (CRootBrilliant::Current()) with_tree.emplace_back(text);
+      log->WriteLine(text);
+    }
+    LogSink* log = GetLogSink();
+    std::vector<std::string> with_tree;
+  } watch;
+  SetLogSink(&watch);
   app.reset();
+  SetLogSink(nullptr);
 
-  std::vector<std::string> lines;
-  const std::string log = host.folder.Read(Host().folders.data / "DRVXLog.log");
-  for (std::size_t start = 0; start + 80 <= log.size(); start += 80) {
-    lines.insert(lines.begin(), std::string(Trim(log.substr(start + 19, 49))));
-  }
-  EXPECT_THAT(lines, ElementsAre("Doc Destructor: Start", "Doc Destructor: DdeCloseOut",
-                                 "Doc Destructor: Finish", "ExitInstance"));
+  EXPECT_THAT(LogTexts(host.folder.Read(Host().folders.data / "DRVXLog.log")),
+              ElementsAre("ExitInstance", "Doc Destructor: Finish", "Doc Destructor: DdeCloseOut",
+                          "Doc Destructor: Start"));
+  EXPECT_THAT(watch.with_tree, ElementsAre("Doc Destructor: Start"));
 }
 
 TEST_F(ProgramStart, ClearingTheLogSaysSoOnlyWhenTheFileIsGone) {

@@ -22,7 +22,9 @@ bool DocumentAutomation::IsBusy() const { return document_.command().IsBusy(); }
 bool DocumentAutomation::AutoAnalysis() {
   if (IsBusy()) return false;
   document_.SetCurrentCommand(CommandId::kAutoAnalysis);
-  return document_.command().AutoAnalysis();
+  // The record is what a scripted batch is run for, so a fit whose record was refused is no
+  // success.
+  return document_.command().AutoAnalysis() && document_.AnalysisAccepted();
 }
 
 int DocumentAutomation::OpenData(std::string_view name) {
@@ -67,17 +69,23 @@ void DocumentAutomation::Paste() {
 }
 
 bool DocumentAutomation::SetDataPath(std::string_view folder) {
-  return !IsBusy() && document_.command().SetDataPath(std::string(folder));
+  if (IsBusy()) return false;
+  document_.command().SetDataPath(std::string(folder));
+  return true;
 }
 
 bool DocumentAutomation::SetReportPath(std::string_view folder) {
-  return !IsBusy() && document_.command().SetReportPath(folder);
+  if (IsBusy()) return false;
+  document_.command().SetReportPath(folder);
+  return true;
 }
 
 void DocumentAutomation::ShowWindow(int how) { document_.command().ShowWindow(how); }
 
 bool DocumentAutomation::SetModelPath(std::string_view folder) {
-  return !IsBusy() && document_.command().SetModelPath(folder);
+  if (IsBusy()) return false;
+  document_.command().SetModelPath(folder);
+  return true;
 }
 
 std::string DocumentAutomation::ProcessEquation(std::string_view equation) {

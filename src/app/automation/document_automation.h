@@ -22,7 +22,7 @@ class DocumentAutomation {
   // `close_program` ends the program as File Exit does, once nothing runs any more.
   DocumentAutomation(CDravexDoc& document, std::function<void()> close_program);
 
-  // False when nothing was fitted.
+  // False when nothing was fitted, or a result database did not store its record.
   bool AutoAnalysis();
   // The name is taken in the data folder. The reader's code, 0 for success; 6 when refused.
   int OpenData(std::string_view name);

@@ -1,7 +1,5 @@
 #include "app/batch/file_processor.h"
 
-#include <optional>
-
 #include "app/document/dravex_doc.h"
 #include "platform/host/host.h"
 #include "propertyui/pages/edit_property_dlg_base.h"
@@ -89,12 +87,10 @@ CBatchProcessor::ItemOutcome CDVFileProcessor::ProcessItem(int index, const std:
 
 void CDVFileProcessor::SaveItemReport() {
   if (!GetFlagProperty(kSaveReportMode)) return;
+  // The graphics that follow go into the same folder, and a folder that has gone fails them alike.
   CCommand& command = document()->command();
-  const std::string folder = GetStringProperty(kSaveReportPath);
-  command.SetReportPath(folder);
-  // Into the batch's folder even when that has gone, so that the save says it failed rather than
-  // land in the report folder of before.
-  command.SaveReport({}, folder.empty() ? std::nullopt : std::optional(folder));
+  command.SetReportPath(GetStringProperty(kSaveReportPath));
+  command.SaveReport();
 }
 
 bool CDVFileProcessor::ResetOptions() {
@@ -107,6 +103,11 @@ bool CDVFileProcessor::ResetOptions() {
 }
 
 void CDVFileProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
+  // The report folder may have been set since, by Save As or a script; the page shows it as it is.
+  if (const CDravexDoc* document = this->document()) {
+    SetString(kSaveReportPath, document->GetReportFolder());
+  }
+  shown_report_folder_ = GetStringProperty(kSaveReportPath);
   dialog.AddChoiceRowByIndex(kAnalysisRow, "Analysis option when file is opened.",
                              GetIntProperty(kAnalysisMode, 2),
                              {"Auto-analyze", "Fit with current model", "No analysis"});
@@ -130,11 +131,11 @@ bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
   return true;
 }
 
+// Only a folder that the user changed on the page replaces the report folder.
 bool CDVFileProcessor::ApplyPropertyDialog(CEditPropertyDlgBase& /*dialog*/) {
-  // An empty or missing folder would make wherever the program was started the report folder; the
-  // batch's own saves say so when they find no folder.
-  if (CDravexDoc* document = this->document()) {
-    document->command().SetReportPath(GetStringProperty(kSaveReportPath));
+  const std::string folder = GetStringProperty(kSaveReportPath);
+  if (CDravexDoc* document = this->document(); document && folder != shown_report_folder_) {
+    document->command().SetReportPath(folder);
   }
   return true;
 }

@@ -31,6 +31,7 @@ class CDVFileProcessor final : public TreeClass<CDVFileProcessor, CBatchProcesso
   void SaveItemReport() override;
 
   bool opened_ = false;
+  std::string shown_report_folder_;  // As the page showed it.
 };
 
 }  // namespace dravex

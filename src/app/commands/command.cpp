@@ -17,9 +17,6 @@ namespace {
 
 constexpr const char* kDdeDataName = "DDE_DATA";
 
-// An empty text would stand for wherever the program was started, which no script means.
-bool IsExistingFolder(std::string_view folder) { return !folder.empty() && IsFolder(folder); }
-
 WindowState WindowStateOf(int code) {
   switch (code) {
     case 2:
@@ -211,23 +208,15 @@ void CCommand::ShowWindow(int code) {
   if (DocumentWindow* window = document_.window()) window->Activate(WindowStateOf(code));
 }
 
-bool CCommand::SetDataPath(std::string folder) {
-  if (!IsExistingFolder(folder)) return false;
+void CCommand::SetDataPath(std::string folder) {
   document_.data_file().set_data_folder(std::move(folder));
-  return true;
 }
 
 std::string CCommand::GetDataPath() const { return document_.data_file().data_folder(); }
 
-bool CCommand::SetReportPath(std::string_view folder) {
-  return IsExistingFolder(folder) && document_.SetReportFolder(folder);
-}
+void CCommand::SetReportPath(std::string_view folder) { document_.SetReportFolder(folder); }
 
-bool CCommand::SetModelPath(std::string_view folder) {
-  if (!IsExistingFolder(folder)) return false;
-  document_.model().SetModelFolder(folder);
-  return true;
-}
+void CCommand::SetModelPath(std::string_view folder) { document_.model().SetModelFolder(folder); }
 
 bool CCommand::SetProperty(std::string_view name, std::string_view value) {
   if (busy_) return false;

@@ -72,12 +72,12 @@ class CCommand {
   bool SetUpdate(bool on);
   void ShowWindow(int code);
 
-  // These refuse an empty text or a folder that does not exist, and then change nothing. The
-  // report folder is also false when it could not be stored in the profile.
-  bool SetDataPath(std::string folder);
+  // Each folder is taken as given, even one that is not there (yet): a script that names it must
+  // not go on with the folder of before. An empty data folder leaves names as they are.
+  void SetDataPath(std::string folder);
   std::string GetDataPath() const;
-  bool SetReportPath(std::string_view folder);
-  bool SetModelPath(std::string_view folder);
+  void SetReportPath(std::string_view folder);
+  void SetModelPath(std::string_view folder);
 
   // "AutoDebris", "AutoAggregates", "Standards" or "ExternalReference". False when nothing was set.
   bool SetProperty(std::string_view name, std::string_view value);

@@ -147,9 +147,11 @@ void CDravexDoc::UpdateEquationsAndKeywords() {
 
 bool CDravexDoc::NotifyAnalysisComplete(bool fitted) {
   UpdateAllViews();
+  analysis_accepted_ = false;
   if (!fitted) return true;
   TellObservers(&DocumentObserver::OnAnalysisComplete);
   if (!SaveToDatabases()) return false;
+  analysis_accepted_ = true;
   TellObservers(&DocumentObserver::OnAnalysisAccepted);
   return true;
 }

@@ -232,9 +232,9 @@ bool CDravexDoc::SaveAs() {
   return command_.SaveReport(path->filename(), path->parent_path());
 }
 
-bool CDravexDoc::SetReportFolder(std::string_view folder) {
+void CDravexDoc::SetReportFolder(std::string_view folder) {
   report_dialog_.SetInitialFolder(folder);
-  return Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
+  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
 }
 
 OpenResult CDravexDoc::ChooseDataFiles() {

@@ -136,6 +136,8 @@ class CDravexDoc final : public CNotifyTarget,
   // Each active database stores a record of the analysis just finished; false when one that is
   // active stored nothing. A batch calls it under a ScopedDatabasePrompt.
   bool SaveToDatabases();
+  // Whether the databases took the records of the last fit that was completed.
+  bool AnalysisAccepted() const { return analysis_accepted_; }
 
   // The flow of an analysis (document_analysis.cpp).
   // Call before the data file's contents are replaced, and FileOpenInitialization after.
@@ -176,9 +178,8 @@ class CDravexDoc final : public CNotifyTarget,
 
   std::string GetDataFolder() const override { return data_dialog_.GetFolder(); }
   std::string GetReportFolder() const override { return report_dialog_.GetFolder(); }
-  // False when the folder could not be stored in the profile; it is the folder of this run all the
-  // same.
-  bool SetReportFolder(std::string_view folder);
+  // The folder of this run even when the profile cannot store it, which the profile says itself.
+  void SetReportFolder(std::string_view folder);
   // The two file dialogs, and the opening of what was chosen. Several files start a batch.
   OpenResult ChooseDataFiles();
   void ChooseReports();
@@ -249,6 +250,7 @@ class CDravexDoc final : public CNotifyTarget,
   bool modified_ = false;
   UserGroup user_group_ = UserGroup::kStandard;
   AnalysisState analysis_state_ = AnalysisState::kNotAnalyzed;
+  bool analysis_accepted_ = false;
   CommandId current_command_ = CommandId::kNone;
   DisplayRange display_range_;
   float report_version_ = kReportVersion;

@@ -12,6 +12,7 @@
 #include "platform/text/text.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
+#include "support/log_lines.h"
 #include "system/ui/running_program.h"
 
 namespace dravex {
@@ -114,11 +115,6 @@ TEST_F(AutomationSystem, EveryMethodAnswersFromAnotherProcess) {
   program.Document("ShowWindow", qint16(1));
   program.Document("ShowWindow", qint16(0));
 
-  for (const QString& missing : {QString(), QString::fromStdString((data / "missing").native())}) {
-    EXPECT_FALSE(program.Document<bool>("SetDataPath", missing));
-    EXPECT_FALSE(program.Document<bool>("SetReportPath", missing));
-    EXPECT_FALSE(program.Document<bool>("SetModelPath", missing));
-  }
   EXPECT_TRUE(program.Document<bool>("SaveGraphic", QString("report"), QString()));
   EXPECT_TRUE(FileExists(reports / "rpt_s1.a.fcs.wmf"));
   EXPECT_FALSE(program.Document<bool>("SaveGraphic", QString("Page"), QString()));
@@ -126,13 +122,22 @@ TEST_F(AutomationSystem, EveryMethodAnswersFromAnotherProcess) {
   program.Document("Paste");
   program.Document("PrintReport");
 
+  // A folder that is not there is taken, so that nothing comes from the folder before.
+  const Path missing = data / "missing";
+  EXPECT_TRUE(program.Document<bool>("SetDataPath", QString::fromStdString(missing.native())));
+  EXPECT_TRUE(program.Document<bool>("SetReportPath", QString::fromStdString(missing.native())));
+  EXPECT_TRUE(program.Document<bool>("SetModelPath", QString::fromStdString(missing.native())));
+  EXPECT_EQ(program.Document<qint16>("OpenData", QString("s1.a.fcs")), 6);
+  EXPECT_FALSE(program.Document<bool>("SaveReport", QString("r.dvx")));
+  EXPECT_FALSE(FileExists(reports / "r.dvx"));
+
   program.Document("Quit");
   EXPECT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
   const std::string told = program.ErrorOutput();
   EXPECT_THAT(told, HasSubstr("no printer")) << told;
   std::ifstream settings(world.Folder("config/dravex") / "Dravex.INI");
   EXPECT_THAT(std::string(std::istreambuf_iterator<char>(settings), {}),
-              HasSubstr("REPORTS=" + reports.native() + "/"));
+              HasSubstr("REPORTS=" + missing.native() + "/"));
 }
 
 // The log's newest lines come first.
@@ -141,11 +146,9 @@ TEST_F(AutomationSystem, TheEndOfTheProgramIsLoggedInTheOrderOfItsSteps) {
   RunningProgram program(world);
   program.Document("Quit");
   ASSERT_EQ(program.WaitForExit(), 0) << program.ErrorOutput();
-  const std::string log(AsChars(ReadFile(world.Folder("data/dravex") / "DRVXLog.log")));
-  std::vector<std::string> newest;
-  for (std::size_t start = 0; start + 80 <= log.size() && newest.size() < 4; start += 80) {
-    newest.emplace_back(Trim(log.substr(start + 19, 49)));
-  }
+  std::vector<std::string> newest =
+      LogTexts(AsChars(ReadFile(world.Folder("data/dravex") / "DRVXLog.log")));
+  newest.resize(std::min<std::size_t>(newest.size(), 4));
   EXPECT_THAT(newest, testing::ElementsAre("ExitInstance", "Doc Destructor: Finish",
                                            "Doc Destructor: DdeCloseOut", "Doc Destructor: Start"));
 }

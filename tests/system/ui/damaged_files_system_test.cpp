@@ -127,12 +127,9 @@ TEST_P(DamagedFileSystem, SaysSoAndThenAnalysesAndSaves) {
   }
 
   ASSERT_TRUE(program.Document<bool>("SetDataPath", QString::fromStdString(data.native())));
-  // Settings that cannot be read are never written over: the report folder is this run's alone,
-  // and the script is told that it was not kept.
-  const bool settings_unwritable =
-      GetParam().file == "config/dravex/Dravex.INI"sv && GetParam().harm != Harm::kBytes;
-  EXPECT_EQ(program.Document<bool>("SetReportPath", QString::fromStdString(reports.native())),
-            !settings_unwritable);
+  // Settings that cannot be read are never written over: the report folder is then this run's
+  // alone, which the program has said.
+  ASSERT_TRUE(program.Document<bool>("SetReportPath", QString::fromStdString(reports.native())));
   ASSERT_EQ(program.Document<qint16>("OpenData", QString("s1.a.fcs")), 0);
   ASSERT_TRUE(program.Document<bool>("AutoAnalysis"));
   EXPECT_EQ(program.Evaluate("[ANALYSIS]"), "Automatic analysis");
