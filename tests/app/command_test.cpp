@@ -249,10 +249,13 @@ TEST_F(Command, ARangeBeyondTheShownWindowKeepsItsChannels) {
   CRange& marker = *RangeMarkers::MarkerOf(range);
   const Rect place = marker.GetRange();
   const Point label{place.left + 10, place.top + place.Height() / 2 + 20};
+  host.status.panes[0].clear();
   ASSERT_TRUE(marker.BeginTrack({label}));
   window.EndDrag();
   EXPECT_EQ(range.x_pos, 96);
   EXPECT_EQ(range.size, 8);
+  // It is estimated again all the same.
+  EXPECT_THAT(Messages(), ElementsAre(StartsWith("Gaussian Fit: ")));
 
   ASSERT_TRUE(window.Drag(marker, label, {label.x, label.y + 300}));
   EXPECT_EQ(range.x_pos, 96);

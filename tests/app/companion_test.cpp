@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "app/document/range_markers.h"
 #include "report/objects/blocks/drag_equations.h"
 #include "report/objects/companion/trivane_drag_object.h"
 #include "support/recording_surface.h"
@@ -237,6 +238,23 @@ TEST_F(Companion, HearsTheAnalysisAndTheMouseInOrder) {
   EXPECT_EQ(window.dialogs.times_opened, dialogs);
   EXPECT_THAT(companion().TakeCalls(), ElementsAre(Told(Event::kDragEnded, 500, 700),
                                                    Told(Event::kDoubleClicked, 500, 700)));
+}
+
+// A press and release on a range marker is a drop, whether or not it moved the range.
+TEST_F(Companion, HearsOfARangeThatWasPressedAndReleased) {
+  ASSERT_EQ(Register(), 1);
+  ASSERT_EQ(Open("s1.asc", {{50, 2, 10000}, {100, 4, 1000}}), OpenResult::kOk);
+  doc().SetCurrentCommand(CommandId::kPositionRanges);
+  CModRange& range = *doc().model().definition().GetRange(0);
+  range.used = true;
+  doc().UpdateAllViews();
+  companion().TakeCalls();
+
+  CRange& marker = *RangeMarkers::MarkerOf(range);
+  const Rect place = marker.GetRange();
+  ASSERT_TRUE(marker.BeginTrack({{place.left + 10, place.top + place.Height() / 2 + 20}}));
+  window.EndDrag();
+  EXPECT_THAT(companion().Events(), ElementsAre(Told(Event::kRangeMoved, 0)));
 }
 
 TEST_F(Companion, OneThatAnswersFalseKeepsTheOthersUntold) {

@@ -35,5 +35,32 @@ TEST_F(GraphScale, AManualMaximumEndsTheNextFit) {
   EXPECT_EQ(doc().fitter().FittedChannels().last, 200);
 }
 
+// A Y maximum below the first tic leaves the shown count window empty, and every count in it would
+// be drawn on the page's top edge.
+TEST_F(GraphScale, AnEmptyCountWindowShowsNoEstimatesNorMarkers) {
+  ASSERT_EQ(Open("s1.asc", {{50, 2, 10000}, {100, 4, 1000}}), OpenResult::kOk);
+  ASSERT_TRUE(command().AutoAnalysis());
+  doc().SetCurrentCommand(CommandId::kPositionRanges);  // The estimates and the range markers.
+  window.dialogs.change_scales = [](ScaleSettings& settings) {
+    settings.y.auto_maximum = false;
+    settings.y.maximum = 1;
+  };
+  DoubleClickThePlot();
+  ASSERT_FALSE(page().graph().HasShownWindows());
+
+  RecordingSurface surface;
+  page().Draw(surface);
+  const int top = page().graph_object().GetRect().top;
+  std::vector<int> tops;
+  for (const auto* figures : {&surface.polylines, &surface.polygons}) {
+    for (const auto& figure : *figures) {
+      for (const Point& point : figure.points) tops.push_back(point.y);
+    }
+  }
+  for (const auto& box : surface.rectangles) tops.push_back(box.rect.top);
+  for (const auto& text : surface.texts) tops.push_back(text.at.y);
+  EXPECT_THAT(tops, testing::Each(testing::Ge(top)));
+}
+
 }  // namespace
 }  // namespace dravex

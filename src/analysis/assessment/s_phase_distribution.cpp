@@ -75,11 +75,12 @@ SPhaseDistribution::Probabilities SPhaseDistribution::Split(double low_percent,
 
 std::optional<SPhaseClass> SPhaseDistribution::Classify(CutOffPair fractions) const {
   if (!(fractions.low >= 0.0 && fractions.high >= fractions.low)) return std::nullopt;
-  const double low = std::min(100.0 * fractions.low, 100.0);
-  const double high = std::min(100.0 * fractions.high, 100.0);
-  const bool two_cut_offs = low != high;
+  const double low = 100.0 * fractions.low;
+  const double high = 100.0 * fractions.high;
+  const bool two_cut_offs = fractions.low != fractions.high;
 
-  const Probabilities chances = Split(low, high);
+  // No draw lies above 100 %, and a cut-off further up would weigh the last bin more than once.
+  const Probabilities chances = Split(std::min(low, 100.0), std::min(high, 100.0));
   const Verdict verdict = Decide(chances.low, chances.intermediate, chances.high, two_cut_offs);
   const double p = std::max(1.0 - verdict.probability, kSmallestP);
   return SPhaseClass{

@@ -44,46 +44,27 @@ void CProlifWizard::ResetColors(int id) {
   }
 }
 
-CProlifWizard::Outcome CProlifWizard::Run(WizardDialogs* dialogs, const WizardWork& work) {
-  if (!dialogs) return Outcome::kNoPages;
-  bool can_edit = false;
-  if (active_) {
-    can_edit = CheckCurrentModel(work.model);
-    // A model that someone else built is never adjusted.
-    if (!can_edit) settings_.start = WizardStart::kNewModel;
-  } else {
-    ResetToDefaults(work.peaks);
-  }
-
+bool CProlifWizard::ShowSheet(WizardDialogs& dialogs, const WizardWork& work, bool can_edit) {
   ProlifSheet sheet(*this, work, can_edit);
-  if (!dialogs->RunProlifSheet(sheet)) {
-    return active_ && ConfirmQuit() ? Outcome::kQuit : Outcome::kCancelled;
-  }
+  if (!dialogs.RunProlifSheet(sheet)) return false;
   sheet.Finish();
-  active_ = true;
-  if (settings_.start == WizardStart::kAdjustModel && work.model.GetName() == kProlifModelName) {
-    UpdateExistingModel(work.model, work.keywords, work.channels());
-    return Outcome::kAdjustedModel;
-  }
-  settings_.start = WizardStart::kNewModel;
-  BuildNewModel(work.model, work.keywords, work.channels());
-  return Outcome::kNewModel;
-}
-
-bool CProlifWizard::ConfirmQuit() {
-  if (!active_ || !AskToQuitWizard("Are you finished using the Proliferation Wizard?")) {
-    return false;
-  }
-  active_ = false;
   return true;
 }
 
-void CProlifWizard::ResetToDefaults(const CFindPeaks& peaks) {
+void CProlifWizard::MakeModel(const WizardWork& work) const {
+  if (settings_.start == WizardStart::kAdjustModel) {
+    UpdateExistingModel(work.model, work.keywords, work.channels());
+  } else {
+    BuildNewModel(work.model, work.keywords, work.channels());
+  }
+}
+
+void CProlifWizard::ResetToDefaults(const WizardWork& work) {
   const ProlifSettings defaults;
-  const int last_peak = peaks.valid_count() - 1;
+  const int last_peak = work.peaks.valid_count() - 1;
   settings_.start = WizardStart::kNewModel;
   settings_.parent_position =
-      last_peak >= 0 ? peaks.GetValidPeakChannel(last_peak) : defaults.parent_position;
+      last_peak >= 0 ? work.peaks.GetValidPeakChannel(last_peak) : defaults.parent_position;
   settings_.generations = defaults.generations;
   settings_.spacing = defaults.spacing;
   settings_.parent_sd = defaults.parent_sd;
@@ -290,7 +271,7 @@ void ProlifSheet::DeriveSpacing() {
 
 void ProlifSheet::LeaveStart() {
   if (pages_.start == WizardStart::kNewModel && adjusting()) {
-    wizard_.ResetToDefaults(work_.peaks);
+    wizard_.ResetToDefaults(work_);
     LoadPages();
   }
 }

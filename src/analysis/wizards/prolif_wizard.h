@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/wizards/model_wizard.h"
 #include "analysis/wizards/wizard_dialogs.h"
 #include "platform/geometry.h"
 #include "platform/storage/archive.h"
@@ -17,7 +18,6 @@ class RangeEstimator;
 
 inline constexpr std::string_view kProlifModelName = "Proliferation Wizard Model";
 
-enum class WizardStart { kNewModel = 0, kAdjustModel = 1 };
 // Standard chains each generation's mean to the one before; Floating fits it in its own range.
 enum class ProlifOption { kStandard = 0, kFloating = 1 };
 
@@ -51,7 +51,7 @@ struct ProlifSettings {
 //
 // Component g is generation g (the parent is 1, the background 0), so that g - 1 halvings lead
 // from a cell of generation g back to its precursor.
-class CProlifWizard {
+class CProlifWizard final : public ModelWizard {
  public:
   static constexpr int kBackgroundId = 0;
   static constexpr int kParentId = 1;
@@ -60,26 +60,20 @@ class CProlifWizard {
   static constexpr int kColorCount = kLastGenerationId + 1;
   using Colors = std::array<Color, kColorCount>;
 
-  enum class Outcome { kCancelled, kNewModel, kAdjustedModel, kQuit, kNoPages };
-
   static Color DefaultColor(int id);
 
-  bool active() const { return active_; }
+  CProlifWizard()
+      : ModelWizard(kProlifModelName, "Are you finished using the Proliferation Wizard?") {}
+
   const ProlifSettings& settings() const { return settings_; }
   ProlifSettings& settings() { return settings_; }
   const Colors& colors() const { return colors_; }
   // One colour back to its default, or all of them with -1.
   void ResetColors(int id = -1);
 
-  // The sheet, and the model it asks for. Without dialogs there are no pages to show.
-  Outcome Run(WizardDialogs* dialogs, const WizardWork& work);
-  // True when the user is done with it; the caller gives the legend its place again.
-  bool ConfirmQuit();
-
   // Start mode 0 with the parent over the rightmost valid peak.
-  void ResetToDefaults(const CFindPeaks& peaks);
-  // Whether the model was built by this wizard; if not, the user is told.
-  bool CheckCurrentModel(const CModel& model);
+  void ResetToDefaults(const WizardWork& work) override;
+  bool CheckCurrentModel(const CModel& model) override;
 
   void BuildNewModel(CModel& model, KeywordLineSink& keywords, int channels) const;
   // A model of the wizard's own, with the present settings; names, colours and ranges stay.
@@ -100,12 +94,14 @@ class CProlifWizard {
   void Serialize(Archive& archive);
 
  private:
+  WizardStart& start() override { return settings_.start; }
+  bool ShowSheet(WizardDialogs& dialogs, const WizardWork& work, bool can_edit) override;
+  void MakeModel(const WizardWork& work) const override;
   void ApplyBackground(CModelDefinition& definition) const;
   void ApplyParentSd(CModelDefinition& definition) const;
   void FinishModel(CModel& model, KeywordLineSink& keywords, int channels) const;
   void Sanitize();
 
-  bool active_ = false;
   ProlifSettings settings_;
   Colors colors_ = DefaultColors();
   // Where the partition table went last, for the rest of the run.

@@ -177,35 +177,19 @@ double CSynchWizard::G2MChannel(double g1_channel, double ratio) {
   return channel >= kLastChannel + 1 ? kLastChannel : channel;
 }
 
-CSynchWizard::Outcome CSynchWizard::Run(WizardDialogs* dialogs, const WizardWork& work) {
-  if (!dialogs) return Outcome::kNoPages;
-  bool can_edit = false;
-  if (active_) {
-    can_edit = CheckCurrentModel(work.model);
-    if (!can_edit) settings_.start = WizardStart::kNewModel;
-  } else {
-    ResetToDefaults(work);
-  }
-
+bool CSynchWizard::ShowSheet(WizardDialogs& dialogs, const WizardWork& work, bool can_edit) {
   SyncSheet sheet(*this, work, can_edit);
-  if (!dialogs->RunSyncSheet(sheet)) {
-    return active_ && ConfirmQuit() ? Outcome::kQuit : Outcome::kCancelled;
-  }
+  if (!dialogs.RunSyncSheet(sheet)) return false;
   sheet.Finish();
-  active_ = true;
-  if (settings_.start == WizardStart::kAdjustModel && work.model.GetName() == kSyncModelName) {
-    UpdateExistingModel(work);
-    return Outcome::kAdjustedModel;
-  }
-  settings_.start = WizardStart::kNewModel;
-  BuildNewModel(work);
-  return Outcome::kNewModel;
+  return true;
 }
 
-bool CSynchWizard::ConfirmQuit() {
-  if (!active_ || !AskToQuitWizard("Are you finished using the Sync Wizard?")) return false;
-  active_ = false;
-  return true;
+void CSynchWizard::MakeModel(const WizardWork& work) const {
+  if (settings_.start == WizardStart::kAdjustModel) {
+    UpdateExistingModel(work);
+  } else {
+    BuildNewModel(work);
+  }
 }
 
 void CSynchWizard::ResetToDefaults(const WizardWork& work) {

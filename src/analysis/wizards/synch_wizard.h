@@ -43,7 +43,7 @@ struct SyncSettings {
 // a G0-G1 peak that floats within a small range or stays locked, a G2-M peak tied to it by the
 // G2/G1 ratio, an S-phase of one to ten compartments, and optional debris and aggregates. While it
 // is active, each fit first checks that the G0-G1 peak is still under its range.
-class CSynchWizard {
+class CSynchWizard final : public ModelWizard {
  public:
   static constexpr int kDebrisId = 0;
   static constexpr int kAggregatesId = 1;
@@ -55,20 +55,16 @@ class CSynchWizard {
   // The most channels that the pages accept, whatever the data.
   static constexpr double kLastChannel = 1023.0;
 
-  using Outcome = CProlifWizard::Outcome;
+  CSynchWizard() : ModelWizard(kSyncModelName, "Are you finished using the Sync Wizard?") {}
 
   // The G2-M channel that a G0-G1 channel and a ratio give.
   static double G2MChannel(double g1_channel, double ratio);
 
-  bool active() const { return active_; }
   const SyncSettings& settings() const { return settings_; }
   SyncSettings& settings() { return settings_; }
 
-  Outcome Run(WizardDialogs* dialogs, const WizardWork& work);
-  bool ConfirmQuit();
-
-  void ResetToDefaults(const WizardWork& work);
-  bool CheckCurrentModel(const CModel& model);
+  void ResetToDefaults(const WizardWork& work) override;
+  bool CheckCurrentModel(const CModel& model) override;
 
   void BuildNewModel(const WizardWork& work) const;
   void UpdateExistingModel(const WizardWork& work) const;
@@ -82,10 +78,12 @@ class CSynchWizard {
   void Serialize(Archive& archive);
 
  private:
+  WizardStart& start() override { return settings_.start; }
+  bool ShowSheet(WizardDialogs& dialogs, const WizardWork& work, bool can_edit) override;
+  void MakeModel(const WizardWork& work) const override;
   void FinishModel(const WizardWork& work) const;
   void Sanitize();
 
-  bool active_ = false;
   SyncSettings settings_;
 };
 

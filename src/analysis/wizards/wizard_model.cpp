@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "model/definition/model.h"
-#include "platform/host/host.h"
 #include "platform/text/numbers.h"
 
 namespace dravex {
@@ -41,11 +40,5 @@ void AddTiedDetail(CComponent& component, std::string name, DependCode code, Det
 }
 
 double ToTwoDecimals(double value) { return StrToDouble(Format("%.2f", value)); }
-
-bool AskToQuitWizard(std::string question) {
-  return Host().prompts.Ask({.text = std::move(question),
-                             .title = "Quitting Wizard",
-                             .buttons = Buttons::kYesNo}) == Answer::kYes;
-}
 
 }  // namespace dravex

@@ -31,7 +31,4 @@ void AddTiedDetail(CComponent& component, std::string name, DependCode code, Det
 // As the pages show a number and read it back.
 double ToTwoDecimals(double value);
 
-// "Are you finished using ...?"; true for Yes.
-bool AskToQuitWizard(std::string question);
-
 }  // namespace dravex

@@ -342,6 +342,9 @@ void ReportPage::Draw(Surface& surface) {
 }
 
 void ReportPage::DrawAnalysisLayers(Surface& surface) {
+  // A Y maximum below the first tic leaves the count window empty, as low counts at a high Y zoom
+  // do, and every position in it is the page's top edge.
+  if (!graph().HasShownWindows()) return;
   if (layers_.estimates) sources_.estimates.DrawResults(surface, graph());
   if (layers_.ranges) {
     for (CRange* marker : RangeObjects()) marker->DrawWithChildren(surface);

@@ -159,8 +159,7 @@ void CDrag::OnLButtonUp() {
   EndTrack();
   if (self) {
     Refresh();
-    const Callback callback = drop_callback_;
-    if (callback && ReportsDrop()) callback(ReportedRect(), sub_id_, type_id_);
+    if (const Callback callback = drop_callback_) callback(ReportedRect(), sub_id_, type_id_);
   }
   if (update_views && window) window->UpdateAllViews();
 }

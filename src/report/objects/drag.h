@@ -147,8 +147,6 @@ class CDrag : public Serializable, public CNotifyTarget, public CDrawable {
   // `corner` is the pointer minus the grab offset: the top-left corner, had all of it followed.
   virtual void TrackTo(Point corner);
   virtual void EndTrack() {}
-  // Whether the drop callback hears of the drop that has just ended the drag.
-  virtual bool ReportsDrop() const { return true; }
   // What the track and drop callbacks are given.
   virtual Rect ReportedRect() const { return rect_; }
   virtual PointerShape GetTrackCursor() const { return PointerShape::kCross; }

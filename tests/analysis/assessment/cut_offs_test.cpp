@@ -114,8 +114,12 @@ TEST(SPhaseDistributionTest, ClassesFollowTheMassBetweenTheCutOffs) {
       {{{2, 2}, {7, 38}, {12, 60}}, {0.05, 0.10}, "Intermediate to High|0.02|5.0 and 10.0"},
       {{{2, 50}, {7, 50}}, {0.05, 0.05}, "Low (Borderline) (?)|0.50|5.0"},
       {{{2, 30}, {7, 70}}, {0.05, 0.05}, "High (Borderline) (?)|0.30|5.0"},
-      {{{99, 100}}, {0.05, 7.0}, "Intermediate|0.01|5.0 and 100.0"},
-      {{{99, 100}}, {1.5, 1e300}, "Low|0.01|100.0"},
+      // Cut-offs above 100 % are reported as they were set.
+      {{{99, 100}}, {0.05, 7.0}, "Intermediate|0.01|5.0 and 700.0"},
+      {{{99, 100}}, {1.5, 2.0}, "Low|0.01|150.0 and 200.0"},
+      {{{2, 50}, {99, 50}}, {0.05, 1.5}, "Low to Intermediate|0.01|5.0 and 150.0"},
+      {{}, {1.5, 2.0}, "Low to Intermediate (?)|1.00|150.0 and 200.0"},
+      {{}, {1.5, 1.5}, "Low (Borderline) (?)|1.00|150.0"},
       {{{7, 100}}, {0.10, 0.05}, "invalid"},
       {{{7, 100}}, {-0.01, 0.05}, "invalid"},
   };

@@ -19,13 +19,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-QLineEdit& Field(const QDialog& dialog, const QString& name) {
-  for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) {
-    if (field->accessibleName() == name) return *field;
-  }
-  throw std::logic_error("No field " + FromQt(name));
-}
-
 std::vector<std::string> Labels(const QDialog& dialog) {
   std::vector<std::string> texts;
   for (const QLabel* label : dialog.findChildren<QLabel*>()) texts.push_back(FromQt(label->text()));
@@ -49,7 +42,7 @@ class AssessmentDialogsTest : public testing::Test {
 
 TEST_F(AssessmentDialogsTest, ActivatingSavesTheSortedTable) {
   WhenDialogOpens([](QDialog& dialog) {
-    EXPECT_EQ(Field(dialog, "Tissue").text(), "Breast");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "Tissue").text(), "Breast");
     FindButton(dialog, "Activate Assessment System").click();
     FindButton(dialog, "OK").click();
   });
@@ -64,27 +57,27 @@ TEST_F(AssessmentDialogsTest, TissuesAreAddedReplacedDeletedAndMadeCurrent) {
   rig_.ActivateAssessment();
   WhenDialogOpens([&](QDialog& dialog) {
     for (const char* refused : {" ", "Lung [left]"}) {
-      Field(dialog, "Tissue").setText(refused);
+      FindNamed<QLineEdit>(dialog, "Tissue").setText(refused);
       FindButton(dialog, "Add").click();
       FindButton(dialog, "Replace").click();
     }
     EXPECT_EQ(rig_.host.prompts.TakeTexts().size(), 4U);
 
     // "Breast" is then only a part of another name, which does not make it a tissue.
-    Field(dialog, "Tissue").setText("Breast, male");
+    FindNamed<QLineEdit>(dialog, "Tissue").setText("Breast, male");
     FindButton(dialog, "Replace").click();
     FindButton(dialog, "OK").click();
     EXPECT_THAT(rig_.host.prompts.TakeTexts(), ElementsAre(StartsWith("Please choose a current")));
 
-    Field(dialog, "Tissue").setText("Lung");
-    Field(dialog, "Diploid Lo->Int").setText("7.46");
+    FindNamed<QLineEdit>(dialog, "Tissue").setText("Lung");
+    FindNamed<QLineEdit>(dialog, "Diploid Lo->Int").setText("7.46");
     FindButton(dialog, "Add").click();
     DoubleClickSelectedLine(dialog);
     SaveScreenshot(dialog, "s_phase_cutoffs");
     auto* list = dialog.findChild<QTreeWidget*>();
     list->setCurrentItem(list->topLevelItem(4));
     FindButton(dialog, "Delete").click();
-    EXPECT_EQ(Field(dialog, "Tissue").text(), "Lung");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "Tissue").text(), "Lung");
     FindButton(dialog, "OK").click();
     if (dialog.isVisible()) dialog.reject();
   });
@@ -122,7 +115,7 @@ TEST_F(AssessmentDialogsTest, TheDiagnosticsExplainTheirRowsAndShowTheDistributi
 
     WhenDialogOpens([&](QDialog& errors) {
       SaveScreenshot(errors, "s_phase_errors");
-      shown_percent = FromQt(Field(errors, "%Aneuploid S").text());
+      shown_percent = FromQt(FindNamed<QLineEdit>(errors, "%Aneuploid S").text());
       errors.accept();
     });
     FindButton(dialog, "% Aneuploid S").click();

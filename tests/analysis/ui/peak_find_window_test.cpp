@@ -6,20 +6,12 @@
 #include <QSlider>
 
 #include "analysis/ui/peaks/qt_peak_finder_dialogs.h"
-#include "platform/qt/convert.h"
 #include "support/analysis_rig.h"
 #include "support/scripted_editor.h"
 #include "support/ui/widgets.h"
 
 namespace dravex {
 namespace {
-
-QSlider& SliderNamed(const QDialog& dialog, const QString& name) {
-  for (QSlider* slider : dialog.findChildren<QSlider*>()) {
-    if (slider->accessibleName() == name) return *slider;
-  }
-  throw std::logic_error("No slider " + FromQt(name));
-}
 
 bool ShowsText(const QDialog& dialog, const QString& text) {
   return std::ranges::any_of(dialog.findChildren<QLabel*>(),
@@ -37,7 +29,7 @@ TEST(PeakFindWindow, TheSlidersFilterThePeaksWhileTheyMove) {
   WhenDialogOpens([&](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Peak Finder");
     EXPECT_TRUE(ShowsText(dialog, "Default"));
-    QSlider& rise = SliderNamed(dialog, "Rise:");
+    QSlider& rise = FindNamed<QSlider>(dialog, "Rise:");
     EXPECT_EQ(rise.value(), 30);
     rise.setValue(40);
     while_open = rig.finder.valid_count();
@@ -65,24 +57,16 @@ TEST(PeakFindWindow, CancelLeavesTheSettingsAsTheyWere) {
   rig.peak_settings.SetPeakSettings(own);
 
   WhenDialogOpens([&](QDialog& dialog) {
-    SliderNamed(dialog, "Correlation:").setValue(90);
+    FindNamed<QSlider>(dialog, "Correlation:").setValue(90);
     // Over the middle peak, whose CV of about 7.2 % is above the High %CV slider's 7 but below the
     // setting of 7.5 behind it.
-    QWidget* preview = nullptr;
-    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-      if (widget->accessibleName() == "Peak preview") preview = widget;
-    }
-    if (!preview) {
-      ADD_FAILURE() << "No preview";
-      dialog.reject();
-      return;
-    }
-    preview->grab();  // The preview places its graph as it paints.
-    for (int x = 0; x < preview->width() && !ShowsText(dialog, "High"); x += 2) {
-      QMouseEvent move(QEvent::MouseMove, QPointF(x, preview->height() / 2.0),
-                       preview->mapToGlobal(QPointF(x, preview->height() / 2.0)), Qt::NoButton,
+    QWidget& preview = FindNamed(dialog, "Peak preview");
+    preview.grab();  // The preview places its graph as it paints.
+    for (int x = 0; x < preview.width() && !ShowsText(dialog, "High"); x += 2) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(x, preview.height() / 2.0),
+                       preview.mapToGlobal(QPointF(x, preview.height() / 2.0)), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(preview, &move);
+      QApplication::sendEvent(&preview, &move);
     }
     EXPECT_TRUE(ShowsText(dialog, "High"));
     SaveScreenshot(dialog, "peak_finder_cancel");

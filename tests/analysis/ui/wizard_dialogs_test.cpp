@@ -21,20 +21,6 @@ namespace {
 using testing::ElementsAre;
 using testing::StartsWith;
 
-QLineEdit& Field(const QWidget& parent, const QString& name) {
-  for (QLineEdit* field : parent.findChildren<QLineEdit*>()) {
-    if (field->accessibleName() == name && field->isVisible()) return *field;
-  }
-  throw std::logic_error("No field " + FromQt(name));
-}
-
-QComboBox& Combo(const QWidget& parent, const QString& name) {
-  for (QComboBox* box : parent.findChildren<QComboBox*>()) {
-    if (box->accessibleName() == name) return *box;
-  }
-  throw std::logic_error("No box " + FromQt(name));
-}
-
 // Key by key, as the user types: each text on the way is offered to the page.
 void Type(QLineEdit& field, const QString& text) {
   field.selectAll();
@@ -94,21 +80,23 @@ TEST_F(WizardDialogsTest, TheProliferationWizardIsClickedThroughPageByPage) {
 
     QTabWidget& tabs = Tabs(dialog);
     tabs.setCurrentIndex(1);
-    EXPECT_EQ(Field(dialog, "Parent position").text(), "200");
-    Type(Field(dialog, "Parent position"), "0");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "Parent position").text(), "200");
+    Type(FindNamed<QLineEdit>(dialog, "Parent position"), "0");
     FindButton(dialog, "Lock SD").click();
-    Type(Field(dialog, "Parent SD"), "30");
+    Type(FindNamed<QLineEdit>(dialog, "Parent SD"), "30");
     tabs.setCurrentIndex(2);
     EXPECT_EQ(tabs.currentIndex(), 1);
     EXPECT_THAT(host_.prompts.TakeTexts(),
                 ElementsAre("Please enter a number between 0.5 and 25."));
-    Type(Field(dialog, "Parent SD"), "3.5");
+    Type(FindNamed<QLineEdit>(dialog, "Parent SD"), "3.5");
     tabs.setCurrentIndex(2);
 
-    Type(Field(dialog, "How many log decades in the sample?"), "4");
-    EXPECT_EQ(Field(dialog, "Edit the spacing between generations, if needed.").text(), "19.19");
-    Type(Field(dialog, "How many generations do you want to model?"), "12");
-    Combo(dialog, "Model option").setCurrentIndex(1);
+    Type(FindNamed<QLineEdit>(dialog, "How many log decades in the sample?"), "4");
+    EXPECT_EQ(
+        FindNamed<QLineEdit>(dialog, "Edit the spacing between generations, if needed.").text(),
+        "19.19");
+    Type(FindNamed<QLineEdit>(dialog, "How many generations do you want to model?"), "12");
+    FindNamed<QComboBox>(dialog, "Model option").setCurrentIndex(1);
     SaveScreenshot(dialog, "prolif_generations_typed");
 
     tabs.setCurrentIndex(3);
@@ -116,11 +104,11 @@ TEST_F(WizardDialogsTest, TheProliferationWizardIsClickedThroughPageByPage) {
     EXPECT_FALSE(cytokinesis->isEnabled());
     FindButton(dialog, "Background ").click();
     EXPECT_TRUE(cytokinesis->isEnabled());
-    Type(Field(dialog, "Start of true proliferation"), "11");
+    Type(FindNamed<QLineEdit>(dialog, "Start of true proliferation"), "11");
     FindButton(dialog, "Analyze").click();
     EXPECT_THAT(host_.prompts.TakeTexts(),
                 ElementsAre(StartsWith("Please enter an integer between 2 and 10.")));
-    Type(Field(dialog, "Start of true proliferation"), "4");
+    Type(FindNamed<QLineEdit>(dialog, "Start of true proliferation"), "4");
     FindButton(dialog, "Analyze").click();
   });
   EXPECT_EQ(wizard.Run(&dialogs_, work_), CProlifWizard::Outcome::kNewModel);
@@ -144,7 +132,8 @@ TEST_F(WizardDialogsTest, TheProliferationWizardIsClickedThroughPageByPage) {
     EXPECT_TRUE(edit.isChecked());
     FindButton(dialog, "Start from scratch.  Create a new cell proliferation model.").click();
     Tabs(dialog).setCurrentIndex(2);
-    EXPECT_EQ(Field(dialog, "How many generations do you want to model?").text(), "9");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "How many generations do you want to model?").text(),
+              "9");
     dialog.reject();
   });
   host_.prompts.answers.push_back(Answer::kNo);
@@ -159,21 +148,21 @@ TEST_F(WizardDialogsTest, TheSyncWizardIsClickedThroughPageByPage) {
     VisitAndShoot(dialog, "sync");
     QTabWidget& tabs = Tabs(dialog);
     tabs.setCurrentIndex(1);
-    EXPECT_EQ(Field(dialog, "G0-G1 channel").text(), "80");
-    EXPECT_FALSE(Field(dialog, "G0-G1 SD").isEnabled());
-    Type(Field(dialog, "G0-G1 channel"), "0");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "G0-G1 channel").text(), "80");
+    EXPECT_FALSE(FindNamed<QLineEdit>(dialog, "G0-G1 SD").isEnabled());
+    Type(FindNamed<QLineEdit>(dialog, "G0-G1 channel"), "0");
     FindButton(dialog, "Lock position and SD.").click();
-    Type(Field(dialog, "G0-G1 SD"), "0");
+    Type(FindNamed<QLineEdit>(dialog, "G0-G1 SD"), "0");
     tabs.setCurrentIndex(2);
     EXPECT_EQ(tabs.currentIndex(), 1);
     EXPECT_EQ(host_.prompts.TakeTexts().size(), 1U);
-    Type(Field(dialog, "G0-G1 SD"), "2.5");
+    Type(FindNamed<QLineEdit>(dialog, "G0-G1 SD"), "2.5");
     tabs.setCurrentIndex(2);
 
-    Type(Field(dialog, "G2/G1 ratio"), "2.5");
-    EXPECT_EQ(Field(dialog, "G2-M channel").text(), "200.00");
+    Type(FindNamed<QLineEdit>(dialog, "G2/G1 ratio"), "2.5");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "G2-M channel").text(), "200.00");
     tabs.setCurrentIndex(3);
-    Combo(dialog, "Number of Compartments").setCurrentIndex(9);
+    FindNamed<QComboBox>(dialog, "Number of Compartments").setCurrentIndex(9);
     FindButton(dialog, "Trapezoid(s)").click();
     tabs.setCurrentIndex(4);
     FindButton(dialog, "Debris").click();
@@ -194,8 +183,10 @@ TEST_F(WizardDialogsTest, TheSyncWizardIsClickedThroughPageByPage) {
 TEST_F(WizardDialogsTest, TheAdjustmentOffersOnlyWhatCanBeDone) {
   WhenDialogOpens([&](QDialog& dialog) {
     SaveScreenshot(dialog, "sync_adjustment");
-    EXPECT_EQ(Field(dialog, "Move the range over the peak at channel:").text(), "95");
-    EXPECT_EQ(Field(dialog, "Lock G0G1 in its last position at channel:").text(), "75");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "Move the range over the peak at channel:").text(),
+              "95");
+    EXPECT_EQ(FindNamed<QLineEdit>(dialog, "Lock G0G1 in its last position at channel:").text(),
+              "75");
     FindButton(dialog, "Stop the analysis.").click();
     FindButton(dialog, "OK").click();
   });

@@ -6,6 +6,7 @@
 #include "model/definition/model.h"
 #include "platform/storage/word_array.h"
 #include "platform/text/numbers.h"
+#include "support/scripted_wizard_dialogs.h"
 #include "support/stored_form.h"
 #include "support/test_host.h"
 
@@ -42,6 +43,48 @@ class WizardTest : public testing::Test {
   WizardWork work_{
       .model = model_, .keywords = keywords_, .peaks = peaks_, .histogram = histogram_};
 };
+
+// Both wizards take these steps alike, each with its own texts and model.
+TEST_F(WizardTest, BuildOrAdjustTheirOwnModelAndAskBeforeTheyAreLeft) {
+  using enum ModelWizard::Outcome;
+  CProlifWizard prolif;
+  CSynchWizard sync;
+  const struct {
+    ModelWizard& wizard;
+    const char* name;
+    const char* model;
+  } cases[] = {{prolif, "Proliferation Wizard", "Proliferation Wizard Model"},
+               {sync, "Sync Wizard", "Sync Wizard Model"}};
+  for (const auto& [wizard, name, model] : cases) {
+    ScriptedWizardDialogs dialogs;
+    EXPECT_EQ(wizard.Run(nullptr, work_), kNoPages) << name;
+    EXPECT_FALSE(wizard.ConfirmQuit()) << name;
+    EXPECT_EQ(wizard.Run(&dialogs, work_), kNewModel) << name;
+    EXPECT_EQ(model_.GetName(), model) << name;
+    EXPECT_EQ(wizard.Run(&dialogs, work_), kAdjustedModel) << name;
+
+    model_.SetName("1DA0n_DSD");
+    EXPECT_EQ(wizard.Run(&dialogs, work_), kNewModel) << name;
+    EXPECT_EQ(model_.GetName(), model) << name;
+
+    dialogs.analyze = false;
+    host_.prompts.answers = {Answer::kNo, Answer::kYes};
+    EXPECT_EQ(wizard.Run(&dialogs, work_), kCancelled) << name;
+    EXPECT_TRUE(wizard.active()) << name;
+    EXPECT_EQ(wizard.Run(&dialogs, work_), kQuit) << name;
+    EXPECT_FALSE(wizard.active()) << name;
+    EXPECT_FALSE(wizard.ConfirmQuit()) << name;
+
+    ASSERT_FALSE(host_.prompts.shown.empty()) << name;
+    EXPECT_EQ(host_.prompts.shown.back().title, "Quitting Wizard") << name;
+    const std::string question = Format("Are you finished using the %s?", name);
+    EXPECT_THAT(
+        host_.prompts.TakeTexts(),
+        ElementsAre(Format("The %s can't edit this model. It was not created by the wizard", name),
+                    question, question))
+        << name;
+  }
+}
 
 using ProlifWizardTest = WizardTest;
 

@@ -192,11 +192,8 @@ TEST_F(PropertyWindowsTest, ARowDraggedOntoTheMainListIsAdded) {
   dialog.SetTree({.object = &source});
   dialog.SetLinkObject(source);
   WhenDialogIsActive([](QDialog& window) {
-    QTreeView* offered = nullptr;
-    QTreeView* items = nullptr;
-    for (auto* view : window.findChildren<QTreeView*>()) {
-      (view->accessibleName() == "Source" ? offered : items) = view;
-    }
+    auto* offered = &FindNamed<QTreeView>(window, "Source");
+    auto* items = &FindNamed<QTreeView>(window, "Items");
     const auto drag = [&](int row, const QWidget& onto) {
       QWidget* viewport = offered->viewport();
       const QPoint from = offered->visualRect(offered->model()->index(row, 0)).center();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "report/graph/markers/cursor.h"
 #include "report/graph/markers/range.h"
@@ -70,13 +71,14 @@ TEST_F(Markers, ARangeIsMovedByItsLabelAndResizedByItsHandle) {
 }
 
 // Beyond the shown window a range is drawn squeezed to the handle's width at the plot's right
-// edge; that place does not say where the range is.
-TEST_F(Markers, OnlyADragThatChangesARangeIsReportedAsItsDrop) {
+// edge. Every release is a drop, for the range to be estimated again, and one that could not move
+// the bar leaves it where it was.
+TEST_F(Markers, EveryReleaseOfARangeIsItsDrop) {
   const auto range = Range({kPlot.right, 2000, kPlot.right, 2400});
   const Rect squeezed{4938, 2000, 5000, 2400};
   ASSERT_EQ(range->GetRange(), squeezed);
-  int drops = 0;
-  range->SetDropCallback([&](const Rect&, int, DragObjectType) { ++drops; });
+  std::vector<Rect> drops;
+  range->SetDropCallback([&](const Rect& rect, int, DragObjectType) { drops.push_back(rect); });
 
   const Point label{4950, 2210};
   ASSERT_TRUE(range->BeginTrack({label}));
@@ -86,12 +88,13 @@ TEST_F(Markers, OnlyADragThatChangesARangeIsReportedAsItsDrop) {
   window_.EndDrag();
   ASSERT_TRUE(window_.Drag(*range, label, {9000, 2210}));
   ASSERT_TRUE(window_.Drag(*range, {4990, 2190}, {6000, 2190}));
-  EXPECT_EQ(drops, 0);
-  EXPECT_EQ(range->GetRange(), squeezed);
+  EXPECT_EQ(drops, std::vector<Rect>(4, squeezed));
+  EXPECT_EQ(range->pressed_range(), squeezed);
 
   ASSERT_TRUE(window_.Drag(*range, label, {4000, 2210}));
-  EXPECT_EQ(drops, 1);
-  EXPECT_EQ(range->GetRange(), (Rect{3988, 2000, 4050, 2400}));
+  EXPECT_EQ(drops.size(), 5U);
+  EXPECT_EQ(drops.back(), (Rect{3988, 2000, 4050, 2400}));
+  EXPECT_EQ(range->GetRange(), drops.back());
 }
 
 TEST_F(Markers, ACursorStaysInsideThePlotAndMovesOnlySideways) {

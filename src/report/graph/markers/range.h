@@ -34,9 +34,6 @@ class CRange final : public CDrag, public RangeMarker {
   bool HitTest(Point at) override;
   void UpdateSize(Point press) override;
   void TrackTo(Point corner) override;
-  // A range beyond the shown window is drawn squeezed at the plot's edge, and reading that place
-  // back would change the range. So only a drag that changed the bar is a drop.
-  bool ReportsDrop() const override { return range_ != pressed_range_; }
   PointerShape GetTrackCursor() const override { return PointerShape::kSizeHorizontal; }
   Rect ReportedRect() const override { return range_; }
 

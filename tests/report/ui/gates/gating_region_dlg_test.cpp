@@ -29,12 +29,7 @@ class GatingRegion : public testing::Test {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog_));
   }
 
-  QWidget& PlotWindow() {
-    for (QWidget* widget : dialog_.findChildren<QWidget*>()) {
-      if (widget->accessibleName() == "Plot") return *widget;
-    }
-    throw std::runtime_error("no plot window");
-  }
+  QWidget& PlotWindow() { return FindNamed(dialog_, "Plot"); }
 
   // What the screen shows of the plot window, which is what it was last painted with.
   QImage Shown() {
