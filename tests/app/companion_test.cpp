@@ -138,7 +138,8 @@ TEST_F(Companion, RegistersAnObjectNamedByItsProgramAndReusesFreedNumbers) {
   const CTrivaneDragObject* object = Object(1);
   ASSERT_NE(object, nullptr);
   EXPECT_TRUE(page().objects().Contains(*object));
-  EXPECT_EQ(object->GetRect(), (Rect{500, 500, 2500, 2500}));
+  // Half an inch below the visible top, which unscrolled is the grey border above the page.
+  EXPECT_EQ(object->GetRect(), (Rect{500, 0, 2500, 2000}));
   EXPECT_EQ(object->text(), kTrivane);
   EXPECT_EQ(object->sub_id(), kTrivaneSubId);
   EXPECT_EQ(object->type_id(), static_cast<DragObjectType>(1));
@@ -203,7 +204,7 @@ TEST_F(Companion, PlacesTextAndAPictureOfBlueGreenRedBytes) {
   EXPECT_EQ(picture->Pixel(1, 1), Rgb(255, 255, 255));
   EXPECT_EQ(picture->Pixel(1, 2), Rgb(0x40, 0x40, 0x40));
   // At 96 pixels an inch.
-  EXPECT_EQ(Object(1)->GetRect(), (Rect{500, 500, 520, 531}));
+  EXPECT_EQ(Object(1)->GetRect(), (Rect{500, 0, 520, 31}));
 
   RecordingSurface surface;
   page().Draw(surface);  // Draws nothing without data; the object draws itself alike.
@@ -218,7 +219,7 @@ TEST_F(Companion, PlacesTextAndAPictureOfBlueGreenRedBytes) {
     EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Illegal bitmap data."));
   }
   EXPECT_EQ(Object(1)->picture()->size(), (Size{2, 3}));
-  EXPECT_EQ(Object(1)->GetRect(), (Rect{500, 500, 520, 531}));
+  EXPECT_EQ(Object(1)->GetRect(), (Rect{500, 0, 520, 31}));
 }
 
 TEST_F(Companion, HearsTheAnalysisAndTheMouseInOrder) {
@@ -231,10 +232,10 @@ TEST_F(Companion, HearsTheAnalysisAndTheMouseInOrder) {
   companion().TakeCalls();
 
   CTrivaneDragObject& object = *Object(1);
-  ASSERT_TRUE(window.Drag(object, {1000, 1200}, {2000, 2200}));
-  EXPECT_EQ(object.GetRect().TopLeft(), (Point{1500, 1500}));
+  ASSERT_TRUE(window.Drag(object, {1000, 700}, {2000, 1700}));
+  EXPECT_EQ(object.GetRect().TopLeft(), (Point{1500, 1000}));
   const std::size_t dialogs = window.dialogs.times_opened;
-  EXPECT_TRUE(object.DoubleClickAt({{1600, 1600}}));
+  EXPECT_TRUE(object.DoubleClickAt({{1600, 1100}}));
   EXPECT_EQ(window.dialogs.times_opened, dialogs);
   EXPECT_THAT(companion().TakeCalls(), ElementsAre(Told(Event::kDragEnded, 500, 700),
                                                    Told(Event::kDoubleClicked, 500, 700)));

@@ -9,9 +9,8 @@
 namespace dravex {
 namespace {
 
-// Two inches square, half an inch inside what the window shows.
-constexpr int kIndent = 500;
-constexpr int kSide = 2000;
+// Two inches square, where every new object appears.
+constexpr Size kSize{2000, 2000};
 
 void Tell(const char* text) { Host().prompts.Tell({.text = text, .icon = MessageIcon::kNone}); }
 
@@ -68,8 +67,7 @@ std::int16_t CompanionLink::RegisterTrivane2(const DispatchRef& object) {
 std::int16_t CompanionLink::AddToPage(std::shared_ptr<CTrivaneDispatch> dispatch,
                                       const std::string& prog_id, bool shows_prog_id) {
   ReportPage& page = document_.page();
-  const Point scroll = document_.ScrollPosition();
-  const Rect rect = Rect{0, 0, kSide, kSide}.Moved(scroll.x + kIndent, scroll.y + kIndent);
+  const Rect rect = ReportPage::PlaceFor(kSize, document_.ScrollPosition());
   std::unique_ptr<CTrivaneDragObject> object =
       agent_.AddObject(std::move(dispatch), page.window(), page.PageRect(), rect);
   if (!object) return 0;

@@ -28,19 +28,19 @@ constexpr Size kBitmapSize{2000, 2000};
 constexpr int kZoomGraphSize = 2000;
 constexpr int kXZoomGraphIndent = 1250;
 
-// Every new object appears at the same place near the top left of what the user is looking at, so
-// it is found at once: half an inch below the top of what the view shows, which at no scroll is the
-// top of the border above the page. Several may lie over one another until the user moves them
-// apart; stepping each past the others would carry it off the page on a full report.
-Rect PlaceFor(Size size, Point scroll) {
-  const int visible_top = scroll.y - ReportPage::kBorder;
-  return Rect{0, 0, size.width, size.height}.Moved(scroll.x + kIndent, visible_top + kIndent);
-}
-
 // A picture's extent is in hundredths of a millimetre.
 int ShownExtent(int extent) { return std::max(TruncateToInt(extent * 10.0 / 25.4), kUnitsPerInch); }
 
 }  // namespace
+
+// Every new object appears at the same place near the top left of what the user is looking at, so
+// it is found at once: half an inch below the top of what the view shows, which at no scroll is the
+// top of the border above the page. Several may lie over one another until the user moves them
+// apart; stepping each past the others would carry it off the page on a full report.
+Rect ReportPage::PlaceFor(Size size, Point scroll) {
+  const int visible_top = scroll.y - kBorder;
+  return Rect{0, 0, size.width, size.height}.Moved(scroll.x + kIndent, visible_top + kIndent);
+}
 
 template <class T, class... Arguments>
 std::unique_ptr<T> ReportPage::MakeObject(DragObjectType type, const Rect& rect,

@@ -126,6 +126,8 @@ class ReportPage final : public CDrawable, private CNotifyTarget {
   void RelinkReportObjects();
 
   // Adding objects (page_insertion.cpp). `scroll` is how far the page is scrolled.
+  // Where a new object of this size appears, inserted, pasted or placed by a companion.
+  static Rect PlaceFor(Size size, Point scroll);
   // A text, keywords, a line, an arrow, a rectangle, an ellipse or the fit diagnostics. False when
   // the user cancelled the new object's dialog.
   bool Insert(DragObjectType type, Point scroll);
