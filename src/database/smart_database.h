@@ -31,7 +31,9 @@ using ReadProgress = std::function<void(int read, int count)>;
 //
 // The files are never kept open. Every operation takes the data file's lock, and every change but
 // an append writes the whole file beside the old one and renames it over, so a crash, a full disk
-// or another program that runs at the same time cannot cost a record.
+// or another program that runs at the same time cannot cost a record. The lock is let go before
+// anything is said or shown, since that may run events in which a save of this program waits for
+// it.
 class CSmartDatabase : public CSmartObject {
  public:
   static constexpr TreeClassInfo kClass{"CSmartDatabase", 23155};

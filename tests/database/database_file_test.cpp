@@ -170,6 +170,43 @@ TEST_F(DatabaseFile, TheViewerShowsHowFarItHasReadAboutTwentyTimes) {
   EXPECT_EQ(windows.viewer_told, (std::vector<std::string>{"shown", ""}));
 }
 
+// Being told something or shown progress may run events, in which a save of this program would
+// wait for the file's lock; so nothing is said while the lock is held.
+TEST_F(DatabaseFile, NothingIsSaidWhileTheFileIsLocked) {
+  struct LockWatchingPrompts final : UnattendedPrompts {
+    void Tell(const Message& message) override { Note(message.text); }
+    void Note(const std::string& text) {
+      said.push_back(text);
+      while_locked |= IsFileInUse(file);
+    }
+    Path file;
+    std::vector<std::string> said;
+    bool while_locked = false;
+  };
+  CKmrRecordDefinition new_fields("Map definition", {});
+  new_fields.AddField(std::make_unique<CKmrFieldDefinition>("C"));
+  const std::vector<std::pair<std::string, std::function<void(CSmartDatabase&)>>> cases = {
+      {"all records, short", [](CSmartDatabase& database) { database.ReadAllRecords(); }},
+      {"one record, short", [](CSmartDatabase& database) { database.ReadRecord(0); }},
+      {"new fields, no backup",
+       [&](CSmartDatabase& database) { database.ChangeFields(new_fields); }},
+  };
+  for (const auto& [name, operation] : cases) {
+    SCOPED_TRACE(name);
+    Restart();
+    std::filesystem::create_directories(host.folder / "data/Database1.txt backup");
+    CSmartDatabase& database = Attach("A\tB\t\r\nx\r\n");
+    LockWatchingPrompts prompts;
+    prompts.file = database.database_file();
+    const HostScope watched(
+        {prompts, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+    operation(database);
+    database.ReadAllRecords([&](int /*read*/, int /*count*/) { prompts.Note("progress"); });
+    EXPECT_GE(prompts.said.size(), 2U);
+    EXPECT_FALSE(prompts.while_locked);
+  }
+}
+
 // The header was lost, but not the records under it.
 TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   host.folder.Write("data/Database1.txt", "\r\nx\ty\t\r\n");
