@@ -169,11 +169,7 @@ bool CKmrAscii::Create() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  try {
-    ReplaceFile(database_file_, AsBytes(header));
-  } catch (const FileError&) {
-    return false;
-  }
+  ReplaceFile(database_file_, AsBytes(header));
   NoteSize(header.size());
   return true;
 }

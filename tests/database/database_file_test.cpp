@@ -223,12 +223,44 @@ TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   EXPECT_EQ(Contents(), "A\tB\tC\t\r\nx\ty\t??\t\r\n");
 }
 
-TEST_F(DatabaseFile, AFileThatCannotBeReadIsNeverEmptied) {
-  std::filesystem::create_directories(host.folder / "data/Database1.txt");
-  first().SetActive(true);
-  EXPECT_FALSE(first().ActivateDatabase(true));
-  EXPECT_TRUE(IsFolder(host.folder / "data/Database1.txt"));
-  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(HasSubstr("cannot be opened")));
+// The message says which file and why: a full disk is not a file that someone else holds.
+TEST_F(DatabaseFile, AFileThatCannotBeOpenedIsNamedWithTheReasonAndNothingTakesItsPlace) {
+  const Path file = host.folder / "data/Database1.txt";
+  const Path elsewhere = host.folder / "elsewhere.txt";
+  struct Case {
+    std::string name;
+    std::function<bool()> plant;  // False when it cannot be planted here.
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in the way", [&] { return std::filesystem::create_directories(file); },
+       "Is a directory"},
+      {"a full disk", [] { return true; }, "File too large"},
+      {"another user's link",
+       [&] {
+         constexpr uid_t kOtherUser = 65534;
+         std::filesystem::create_symlink(elsewhere, file);
+         return lchown(file.c_str(), kOtherUser, kOtherUser) == 0;
+       },
+       "Is a symbolic link that another user owns"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Restart();
+    std::filesystem::remove_all(file);
+    if (!test.plant()) continue;
+    first().SetActive(true);
+    {
+      const FileSizeLimit disk_full(1);
+      EXPECT_FALSE(first().ActivateDatabase(true));
+    }
+    EXPECT_FALSE(IsRegularFile(file));
+    EXPECT_FALSE(FileExists(elsewhere));
+    EXPECT_THAT(host.prompts.TakeTexts(),
+                ElementsAre("The database, Database1, cannot be opened. Check to be sure the "
+                            "database file exists and is not already in use.\n" +
+                            file.native() + ": " + test.reason + "."));
+  }
 }
 
 // Cancelled, the database must not take the file's columns for the map's.
