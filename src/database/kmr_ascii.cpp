@@ -66,6 +66,9 @@ struct CKmrAscii::Contents {
       records.push_back(*line);
     }
   }
+  // The lines point into the bytes.
+  Contents(const Contents&) = delete;
+  Contents& operator=(const Contents&) = delete;
 
   Bytes bytes;
   std::string_view header;
@@ -134,6 +137,13 @@ void CKmrAscii::WarnOfShortRecords() {
                        .icon = MessageIcon::kInformation});
 }
 
+// The lock goes as soon as the bytes are read: what follows may show progress or ask something, and
+// so run events in which a save of this program waits for the same lock.
+CKmrAscii::Contents CKmrAscii::ReadUnderLock() const {
+  const FileLock lock(database_file_);
+  return Contents(database_file_);
+}
+
 // Records count even when the header is empty, so that no later rewrite can drop them.
 bool CKmrAscii::Open() {
   CKmrRecordDefinition& definition = record_definition();
@@ -143,8 +153,7 @@ bool CKmrAscii::Open() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   try {
-    const FileLock lock(database_file_);
-    const Contents file(database_file_);
+    const Contents file = ReadUnderLock();
     ParseHeader(file.header, definition);
     SetRecordDefinition(&definition);
     SetRecordCount(SizeOf(file.records));
@@ -160,11 +169,7 @@ bool CKmrAscii::Create() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  try {
-    ReplaceFile(database_file_, AsBytes(header));
-  } catch (const FileError&) {
-    return false;
-  }
+  ReplaceFile(database_file_, AsBytes(header));
   NoteSize(header.size());
   return true;
 }
@@ -199,8 +204,7 @@ bool CKmrAscii::WriteHeader() {
 bool CKmrAscii::RecountRecords() {
   if (database_file_.empty()) return false;
   try {
-    const FileLock lock(database_file_);
-    const Contents file(database_file_);
+    const Contents file = ReadUnderLock();
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
     return true;
@@ -283,8 +287,7 @@ bool CKmrAscii::ReadRecord(int index) {
   if (!IsReady() || database_file_.empty()) return false;
   current_index_ = -1;
   try {
-    const FileLock lock(database_file_);
-    const Contents file(database_file_);
+    const Contents file = ReadUnderLock();
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
     if (!IsIndexOf(file.records, index)) return false;
@@ -300,8 +303,7 @@ bool CKmrAscii::ReadRecord(int index) {
 std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords(const ReadProgress& progress) {
   if (database_file_.empty()) return std::nullopt;
   try {
-    const FileLock lock(database_file_);
-    const Contents file(database_file_);
+    const Contents file = ReadUnderLock();
     const int count = SizeOf(file.records);
     SetRecordCount(count);
     NoteSize(file.bytes.size());
@@ -330,7 +332,7 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
   const int old_fields = old_definition.FieldCount();
   const std::string header = Encoded(FormatHeaderLine(definition) + record_separator_);
 
-  bool backed_up = true;
+  std::optional<std::string> backup_failure;
   const bool changed = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
     std::string text = header;
     if (definition.FieldCount() > 0) {
@@ -346,24 +348,25 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
       }
     }
     // Without its backup the rewrite does not happen: the backup is the user's way back.
-    backed_up = WriteBackup(contents.bytes);
-    if (!backed_up) return std::nullopt;
+    backup_failure = WriteBackup(contents.bytes);
+    if (backup_failure) return std::nullopt;
     return text;
   });
+  // Said only now, when the lock is no longer held.
+  if (backup_failure) ReportUnwritableFile(BackupFile(), *backup_failure);
   if (!changed) return false;
   if (definition.FieldCount() == 0) SetRecordCount(0);
-  return backed_up;
+  return true;
 }
 
-bool CKmrAscii::WriteBackup(ByteView bytes) const {
-  const std::string backup = database_file_ + " backup";
+std::optional<std::string> CKmrAscii::WriteBackup(ByteView bytes) const {
+  const std::string backup = BackupFile();
   try {
     if (IsSameFile(backup, database_file_)) throw FileError(FileError::Step::kOpen, backup, EEXIST);
     ReplaceFile(backup, bytes);
-    return true;
+    return std::nullopt;
   } catch (const FileError& error) {
-    ReportUnwritableFile(backup, error.reason());
-    return false;
+    return error.reason();
   }
 }
 

@@ -65,12 +65,15 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
 
   void SetDefaults();
   // Reads the file under its lock and, when `change` gives new contents, replaces it. A failure is
-  // reported and leaves the file as it was.
+  // reported and leaves the file as it was. `change` runs under the lock, so it must ask nothing.
   template <class Change>
   bool Rewrite(Change change);
+  // The whole file, read under its lock, which is let go again before this returns.
+  Contents ReadUnderLock() const;
   void WarnOfShortRecords();
-  // The file as it was, beside it. False, and said, when it cannot be written.
-  bool WriteBackup(ByteView bytes) const;
+  std::string BackupFile() const { return database_file_ + " backup"; }
+  // The file as it was, beside it. The system's reason when it cannot be written.
+  std::optional<std::string> WriteBackup(ByteView bytes) const;
   void NoteSize(std::uint64_t size) { known_size_ = size; }
 
   std::string field_separator_ = "\t";

@@ -1,6 +1,7 @@
 #include "database/kmr_db_viewer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "database/database_messages.h"
 #include "database/database_properties.h"
@@ -80,6 +81,7 @@ void CKmrDbViewer::SetColumns(const CKmrRecordDefinition* map) {
 int CKmrDbViewer::Reload() {
   const WaitCursor wait;
   rows_.clear();
+  if (window_) window_->Rebuild();
   CSmartDatabase* database = owner_.get();
   const bool ready = database && database->EnsureReady();
   // A database switched on without being attached learns its fields only now.
@@ -93,10 +95,15 @@ int CKmrDbViewer::Reload() {
       }
     };
     if (std::optional<std::vector<RecordRow>> records = database->ReadAllRecords(progress)) {
-      rows_.reserve(records->size());
-      for (RecordRow& record : *records) {
-        rows_.push_back({std::to_string(rows_.size() + 1), std::move(record)});
-      }
+      // The progress lets events run after the file was read, and a record stored then was
+      // appended already: it is newer than those read.
+      std::vector<Row> stored_meanwhile = std::exchange(rows_, {});
+      rows_.reserve(records->size() + stored_meanwhile.size());
+      const auto add = [this](RecordRow& cells) {
+        rows_.push_back({std::to_string(rows_.size() + 1), std::move(cells)});
+      };
+      for (RecordRow& record : *records) add(record);
+      for (Row& row : stored_meanwhile) add(row.cells);
     }
     Progress({});
   }

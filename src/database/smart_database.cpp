@@ -175,13 +175,19 @@ bool CSmartDatabase::ReconcileWithMap() {
 // A file that exists but cannot be read is someone's data: it is never emptied.
 bool CSmartDatabase::AttachFile(const std::string& path) {
   file_attached_ = false;
+  attach_failure_.reset();
   if (path.empty()) return false;
   database_file_ = path;
-  if (FileExists(path)) {
-    file_attached_ = IsRegularFile(path) && TryReadFile(path).has_value();
-    return file_attached_;
+  try {
+    if (FileExists(path)) {
+      const InputFile readable(path);
+      file_attached_ = true;
+    } else {
+      file_attached_ = Create();
+    }
+  } catch (const FileError& error) {
+    attach_failure_ = error;
   }
-  file_attached_ = Create();
   return file_attached_;
 }
 
@@ -216,10 +222,11 @@ bool CSmartDatabase::CheckMapStructure() {
 
 bool CSmartDatabase::TellUnattachedFile() const {
   if (!file_attached_) {
-    Host().prompts.Tell(
-        {Format("The database, %s, cannot be opened. Check to be sure the database file "
-                "exists and is not already in use.",
-                GetName())});
+    const std::string text = Format(
+        "The database, %s, cannot be opened. Check to be sure the database file exists and is "
+        "not already in use.",
+        GetName());
+    Host().prompts.Tell({attach_failure_ ? WithSystemReason(text, *attach_failure_) : text});
     return true;
   }
   if (!map_attached_) {

@@ -9,11 +9,11 @@
 
 #include "database/record_definition.h"
 #include "objectmodel/tree/smart_object.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 
 class CKmrDbViewer;
-class FileError;
 class DatabaseWindows;
 
 // The values of one record line, one text for each field.
@@ -31,7 +31,9 @@ using ReadProgress = std::function<void(int read, int count)>;
 //
 // The files are never kept open. Every operation takes the data file's lock, and every change but
 // an append writes the whole file beside the old one and renames it over, so a crash, a full disk
-// or another program that runs at the same time cannot cost a record.
+// or another program that runs at the same time cannot cost a record. The lock is let go before
+// anything is said or shown, since that may run events in which a save of this program waits for
+// it.
 class CSmartDatabase : public CSmartObject {
  public:
   static constexpr TreeClassInfo kClass{"CSmartDatabase", 23155};
@@ -116,7 +118,7 @@ class CSmartDatabase : public CSmartObject {
   // The format: the data file's header, its records, its changes.
   // Reads the header into "Record definition" and counts the records.
   virtual bool Open() = 0;
-  // A new data file with the header of "Record definition".
+  // A new data file with the header of "Record definition". Throws FileError.
   virtual bool Create() = 0;
   // Gives the data file the header of "Record definition", keeping its records.
   virtual bool WriteHeader() = 0;
@@ -171,6 +173,8 @@ class CSmartDatabase : public CSmartObject {
   std::string map_file_;
   bool file_attached_ = false;
   bool map_attached_ = false;
+  // Why the data file could not be attached, for the message that says so.
+  std::optional<FileError> attach_failure_;
   int current_index_ = -1;
   int database_format_ = -1;  // 0 for text files.
 

@@ -170,6 +170,43 @@ TEST_F(DatabaseFile, TheViewerShowsHowFarItHasReadAboutTwentyTimes) {
   EXPECT_EQ(windows.viewer_told, (std::vector<std::string>{"shown", ""}));
 }
 
+// Being told something or shown progress may run events, in which a save of this program would
+// wait for the file's lock; so nothing is said while the lock is held.
+TEST_F(DatabaseFile, NothingIsSaidWhileTheFileIsLocked) {
+  struct LockWatchingPrompts final : UnattendedPrompts {
+    void Tell(const Message& message) override { Note(message.text); }
+    void Note(const std::string& text) {
+      said.push_back(text);
+      while_locked |= IsFileInUse(file);
+    }
+    Path file;
+    std::vector<std::string> said;
+    bool while_locked = false;
+  };
+  CKmrRecordDefinition new_fields("Map definition", {});
+  new_fields.AddField(std::make_unique<CKmrFieldDefinition>("C"));
+  const std::vector<std::pair<std::string, std::function<void(CSmartDatabase&)>>> cases = {
+      {"all records, short", [](CSmartDatabase& database) { database.ReadAllRecords(); }},
+      {"one record, short", [](CSmartDatabase& database) { database.ReadRecord(0); }},
+      {"new fields, no backup",
+       [&](CSmartDatabase& database) { database.ChangeFields(new_fields); }},
+  };
+  for (const auto& [name, operation] : cases) {
+    SCOPED_TRACE(name);
+    Restart();
+    std::filesystem::create_directories(host.folder / "data/Database1.txt backup");
+    CSmartDatabase& database = Attach("A\tB\t\r\nx\r\n");
+    LockWatchingPrompts prompts;
+    prompts.file = database.database_file();
+    const HostScope watched(
+        {prompts, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+    operation(database);
+    database.ReadAllRecords([&](int /*read*/, int /*count*/) { prompts.Note("progress"); });
+    EXPECT_GE(prompts.said.size(), 2U);
+    EXPECT_FALSE(prompts.while_locked);
+  }
+}
+
 // The header was lost, but not the records under it.
 TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   host.folder.Write("data/Database1.txt", "\r\nx\ty\t\r\n");
@@ -186,12 +223,44 @@ TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   EXPECT_EQ(Contents(), "A\tB\tC\t\r\nx\ty\t??\t\r\n");
 }
 
-TEST_F(DatabaseFile, AFileThatCannotBeReadIsNeverEmptied) {
-  std::filesystem::create_directories(host.folder / "data/Database1.txt");
-  first().SetActive(true);
-  EXPECT_FALSE(first().ActivateDatabase(true));
-  EXPECT_TRUE(IsFolder(host.folder / "data/Database1.txt"));
-  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(HasSubstr("cannot be opened")));
+// The message says which file and why: a full disk is not a file that someone else holds.
+TEST_F(DatabaseFile, AFileThatCannotBeOpenedIsNamedWithTheReasonAndNothingTakesItsPlace) {
+  const Path file = host.folder / "data/Database1.txt";
+  const Path elsewhere = host.folder / "elsewhere.txt";
+  struct Case {
+    std::string name;
+    std::function<bool()> plant;  // False when it cannot be planted here.
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in the way", [&] { return std::filesystem::create_directories(file); },
+       "Is a directory"},
+      {"a full disk", [] { return true; }, "File too large"},
+      {"another user's link",
+       [&] {
+         constexpr uid_t kOtherUser = 65534;
+         std::filesystem::create_symlink(elsewhere, file);
+         return lchown(file.c_str(), kOtherUser, kOtherUser) == 0;
+       },
+       "Is a symbolic link that another user owns"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Restart();
+    std::filesystem::remove_all(file);
+    if (!test.plant()) continue;
+    first().SetActive(true);
+    {
+      const FileSizeLimit disk_full(1);
+      EXPECT_FALSE(first().ActivateDatabase(true));
+    }
+    EXPECT_FALSE(IsRegularFile(file));
+    EXPECT_FALSE(FileExists(elsewhere));
+    EXPECT_THAT(host.prompts.TakeTexts(),
+                ElementsAre("The database, Database1, cannot be opened. Check to be sure the "
+                            "database file exists and is not already in use.\n" +
+                            file.native() + ": " + test.reason + "."));
+  }
 }
 
 // Cancelled, the database must not take the file's columns for the map's.

@@ -24,11 +24,13 @@ class Relocation : public DatabaseRig, public ::testing::Test {
   std::string old_map;
 };
 
-// The namesake in the new folder is someone's data, and ours is the only copy of our records.
+// The namesake in the new folder is someone's data, and ours is the only copy of our records: the
+// question whether to remove what "has been copied" would be untrue, and a Yes would lose them.
 TEST_F(Relocation, UsingANamesakeLeavesBothDataFilesAsTheyWere) {
   host.folder.Write("other/Database1.txt", kTheirs);
   host.prompts.files = {host.folder / "other"};
   host.prompts.choices = {0};
+  host.prompts.answers = {Answer::kYes};
   EXPECT_TRUE(first().ChangeLocation());
   ASSERT_EQ(host.prompts.choices_shown.size(), 1U);
   EXPECT_EQ(host.prompts.choices_shown[0].title, "Database Already Exists");
@@ -36,6 +38,7 @@ TEST_F(Relocation, UsingANamesakeLeavesBothDataFilesAsTheyWere) {
   // Nothing was copied, so nothing is offered for deletion.
   EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), kOurs);
+  EXPECT_EQ(host.folder.Read("data/Database1.map"), old_map);
   EXPECT_EQ(host.folder.Read("other/Database1.txt"), kTheirs);
   EXPECT_EQ(first().database_file(), (host.folder / "other/Database1.txt").native());
   EXPECT_TRUE(first().IsActive());

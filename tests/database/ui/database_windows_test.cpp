@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "database/database_rig.h"
@@ -26,16 +27,27 @@ class DatabaseWindowsTest : public DatabaseRig, public testing::Test {
     first().SetFlag(db_property::kPrompt, false);
     EXPECT_TRUE(first().ActivateDatabase(true));
   }
+
+  static DbViewerWindow* OpenViewer() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* viewer = dynamic_cast<DbViewerWindow*>(widget)) return viewer;
+    }
+    return nullptr;
+  }
+  static std::vector<QLabel*> StatusWindows(const QWidget& viewer) {
+    std::vector<QLabel*> found;
+    for (QLabel* label : viewer.findChildren<QLabel*>()) {
+      if (label->isWindow() && label->isVisible()) found.push_back(label);
+    }
+    return found;
+  }
 };
 
 TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAllows) {
   QtDatabaseWindows qt_windows(windows.editor());
   shown_in = &qt_windows;
   first().ShowViewer(true);
-  DbViewerWindow* found = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* viewer = dynamic_cast<DbViewerWindow*>(widget)) found = viewer;
-  }
+  DbViewerWindow* found = OpenViewer();
   ASSERT_TRUE(found);
   DbViewerWindow& window = *found;
   SaveScreenshot(window, "database_viewer");
@@ -66,21 +78,12 @@ TEST_F(DatabaseWindowsTest, TheViewersProgressIsAStatusWindowOverIt) {
   QtDatabaseWindows qt_windows(windows.editor());
   shown_in = &qt_windows;
   first().ShowViewer(true);
-  DbViewerWindow* window = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (auto* viewer = dynamic_cast<DbViewerWindow*>(widget)) window = viewer;
-  }
+  DbViewerWindow* window = OpenViewer();
   ASSERT_TRUE(window);
   const QScrollBar& scroll_bar = *window->table().verticalScrollBar();
   EXPECT_GT(scroll_bar.value(), 0);
   EXPECT_EQ(scroll_bar.value(), scroll_bar.maximum());
-  const auto status_windows = [&] {
-    std::vector<QLabel*> found;
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-      if (label->isWindow() && label->isVisible()) found.push_back(label);
-    }
-    return found;
-  };
+  const auto status_windows = [&] { return StatusWindows(*window); };
   EXPECT_TRUE(status_windows().empty());
 
   window->ShowProgress("Reading the database.  50 % complete...");
@@ -90,6 +93,38 @@ TEST_F(DatabaseWindowsTest, TheViewersProgressIsAStatusWindowOverIt) {
   EXPECT_LE((status.geometry().center() - window->geometry().center()).manhattanLength(), 6);
   window->ShowProgress("");
   EXPECT_TRUE(status_windows().empty());
+}
+
+// The progress window lets events run, in which a batch or another program may store a record: the
+// reading has let go of the file by then, and the new record comes after those read.
+TEST_F(DatabaseWindowsTest, ARecordStoredWhileTheViewerReadsIsStoredAndShownLast) {
+  constexpr int kRecords = 100000;
+  std::string records = "A\tB\t\r\n";
+  for (int n = 1; n <= kRecords; ++n) records += Format("a%d\tb%d\t\r\n", n, n);
+  host.folder.Write("data/Database1.txt", records);
+  first().Detach();
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  bool while_reading = false;
+  std::optional<CSmartDatabase::SaveResult> stored;
+  QTimer::singleShot(0, [&] {
+    const DbViewerWindow* viewer = OpenViewer();
+    while_reading = viewer && !StatusWindows(*viewer).empty();
+    stored = first().SaveRecord(false);
+  });
+  first().ShowViewer(true);
+
+  EXPECT_TRUE(while_reading);
+  EXPECT_EQ(stored, CSmartDatabase::SaveResult::kSaved);
+  EXPECT_THAT(host.prompts.TakeTexts(), testing::IsEmpty());
+  EXPECT_EQ(host.folder.Read("data/Database1.txt"), records + "\t\t\r\n");
+  const CKmrDbViewer& viewer = *first().viewer();
+  ASSERT_EQ(viewer.rows().size(), kRecords + 1U);
+  EXPECT_EQ(viewer.rows()[kRecords - 1].cells.front(), Format("a%d", kRecords));
+  EXPECT_EQ(viewer.rows().back().id, std::to_string(kRecords + 1));
+  EXPECT_THAT(viewer.rows().back().cells, testing::ElementsAre("", ""));
+  ASSERT_TRUE(OpenViewer());
+  EXPECT_EQ(OpenViewer()->table().model()->rowCount(), kRecords + 1);
 }
 
 TEST_F(DatabaseWindowsTest, TheMapWindowAddsKeywordsAndKeepsOnlyNamesThatAreFree) {
