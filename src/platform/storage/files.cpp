@@ -330,7 +330,7 @@ std::vector<std::string> DraftNamesIn(const FileDescriptor& folder) {
 // drafts that others were writing then are looked at again with every save, since their writers
 // may die without changing the folder.
 struct KnownFolder {
-  std::optional<timespec> changed;
+  std::optional<FolderState> state;
   std::vector<std::string> drafts_being_written;
 };
 
@@ -345,11 +345,8 @@ std::optional<FolderState> RemoveAbandonedDrafts(const FileDescriptor& folder) {
   std::optional<FolderState> before = StateOf(folder);
   if (!before) return std::nullopt;
   KnownFolder& known = KnownFolders()[{before->device, before->inode}];
-  const std::vector<std::string> names = known.changed &&
-                                                 known.changed->tv_sec == before->changed.tv_sec &&
-                                                 known.changed->tv_nsec == before->changed.tv_nsec
-                                             ? std::move(known.drafts_being_written)
-                                             : DraftNamesIn(folder);
+  const std::vector<std::string> names =
+      known.state == before ? std::move(known.drafts_being_written) : DraftNamesIn(folder);
   known = {};
   for (const std::string& name : names) {
     switch (RemoveIfAbandoned(folder, name)) {
@@ -380,7 +377,7 @@ void RememberFolder(const FileDescriptor& folder, const std::optional<FolderStat
                     const std::optional<FolderState>& before_naming) {
   const std::optional<FolderState> after = StateOf(folder);
   if (!after || !before || before != before_naming || MayChangeUnseen(after->changed)) return;
-  KnownFolders()[{after->device, after->inode}].changed = after->changed;
+  KnownFolders()[{after->device, after->inode}].state = after;
 }
 
 }  // namespace

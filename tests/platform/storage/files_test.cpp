@@ -63,11 +63,19 @@ class FolderInMemory {
   }
   FolderInMemory(const FolderInMemory&) = delete;
   FolderInMemory& operator=(const FolderInMemory&) = delete;
-  ~FolderInMemory() { fs::remove_all(path_); }
+  // The rivals' last drafts may still come and go while they end.
+  ~FolderInMemory() {
+    std::error_code error;
+    for (int attempt = 0; attempt < 100 && fs::remove_all(path_, error) == kFailed; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 
   Path operator/(const Path& name) const { return path_ / name; }
 
  private:
+  static constexpr auto kFailed = static_cast<std::uintmax_t>(-1);
+
   Path path_;
 };
 
