@@ -288,6 +288,23 @@ TEST(Files, ADraftIsNeverSeenUnlocked) {
   }
 }
 
+// Where the file system has nameless files, a draft has no name until it is whole.
+TEST(Files, ASaveKilledWhileItWritesLeavesNothingBehind) {
+  const TemporaryFolder folder;
+  int started[2];
+  ASSERT_EQ(pipe(started), 0);
+  Rival saver([&] {
+    const Bytes contents(std::size_t{256} << 20);
+    std::ignore = write(started[1], "x", 1);
+    ReplaceFile(folder / "report", contents);
+  });
+  char byte = 0;
+  ASSERT_EQ(read(started[0], &byte, 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  saver.Stop();
+  EXPECT_EQ(NamesIn(folder), std::set<std::string>{});
+}
+
 // A draft being written when a save looks may be abandoned later, and one may appear while this
 // process saves: neither changes the folder after this process's save, and both go with its next.
 TEST(Files, ADraftAbandonedAfterASaveGoesWithTheNext) {
