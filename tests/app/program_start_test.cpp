@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "app/dravex_app.h"
 #include "app/settings/group_passwords.h"
@@ -9,6 +10,7 @@
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"
 #include "report/objects/blocks/drag_legend.h"
+#include "support/faults.h"
 #include "support/log_lines.h"
 #include "support/test_document.h"
 
@@ -183,6 +185,41 @@ TEST_F(ProgramStart, TheEndIsLoggedInTheOrderOfItsSteps) {
               ElementsAre("ExitInstance", "Doc Destructor: Finish", "Doc Destructor: DdeCloseOut",
                           "Doc Destructor: Start"));
   EXPECT_THAT(watch.with_tree, ElementsAre("Doc Destructor: Start"));
+}
+
+// Each line is a save of the log: a write that fails leaves it as it was, and a link that another
+// user put at its name, leading to a file of the user's or to none, is not written through.
+TEST_F(ProgramStart, TheLogIsSavedAsAWhole) {
+  CSmartLog& log = Start().log();
+  editor.OnPage([](PageUser& page) { page.Check("Active"); });
+  ASSERT_TRUE(log.EditProperties(editor));
+  const Path file = Host().folders.data / "DRVXLog.log";
+  ASSERT_TRUE(log.WriteEntry("First"));
+  const std::string first = host.folder.Read(file);
+  {
+    const FileSizeLimit full_disk(first.size() + 40);
+    EXPECT_FALSE(log.WriteEntry("Second"));
+  }
+  EXPECT_EQ(host.folder.Read(file), first);
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(testing::StartsWith("Log file I/O problem: ")));
+  EXPECT_TRUE(log.WriteEntry("Second"));
+
+  const Path precious = host.folder.Write("precious", "old");
+  for (const Path& target : {precious, host.folder / "nowhere"}) {
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(target, file);
+    if (lchown(file.c_str(), 65534, 65534) != 0) {
+      GTEST_SKIP() << "Only the administrator can give a link to another user";
+    }
+    EXPECT_FALSE(log.WriteEntry("Planted"));
+    EXPECT_THAT(
+        host.prompts.TakeTexts(),
+        ElementsAre(Format("Log file could not be opened: %s: %s.", file, kForeignLinkReason)));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(log.WriteEntry("Own again"));
+  }
+  EXPECT_EQ(host.folder.Read("precious"), "old");
+  EXPECT_FALSE(FileExists(host.folder / "nowhere"));
 }
 
 TEST_F(ProgramStart, ClearingTheLogSaysSoOnlyWhenTheFileIsGone) {

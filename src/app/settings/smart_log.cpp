@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "objectmodel/tree/object_editor.h"
@@ -48,6 +49,7 @@ constexpr std::array<Column, 4> kColumns = {{{"LogTime", "Time"},
 constexpr int kMemoryWidth = 9;
 constexpr int kBytesBesideText = 31;  // Time, date, memory, three tabs, CR and LF.
 
+constexpr const char* kNotOpened = "Log file could not be opened: %s";
 constexpr const char* kIoProblem = "Log file I/O problem: %s";
 
 int ValueOf(const CSmartProperties& log, const Setting& setting) {
@@ -106,36 +108,40 @@ std::string CSmartLog::FormatLogLine(std::string_view text) const {
                 FitToWidth(kMemoryWidth, Format("%0.4fM", ResidentMegabytes())));
 }
 
-// The file is rewritten in place: waiting for the disk at every step would slow each fit by far
-// more than these lines are worth.
+// Each line replaces the whole file, as every save does: a write that fails leaves the log as it
+// was, and a link that another user put at its name is not followed. The file is never cut short:
+// what a damaged or foreign file holds beyond the log's own lines stays.
 bool CSmartLog::WriteEntry(std::string_view text) {
   if (!GetFlagProperty(kLogActive)) return true;
   const Path path = GetFilePath();
-  if (!FileExists(path) && !std::ofstream(path)) {
-    return Fail("Log file could not be created: %s", errno);
+  std::optional<Bytes> old;
+  try {
+    old = ReadFile(path, Links::kOwn);
+  } catch (const FileError& error) {
+    if (error.error_number() != ENOENT) return Fail(error);
   }
-  // A pipe in its place would keep the program waiting for a reader.
-  if (!IsRegularFile(path)) {
-    return Fail("Log file could not be opened: %s", IsFolder(path) ? EISDIR : EINVAL);
-  }
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!file) return Fail("Log file could not be opened: %s", errno);
 
-  std::string earlier(static_cast<std::size_t>(MaxLines()) * MaxChars(), '\0');
-  file.read(earlier.data(), std::ssize(earlier));
-  earlier.resize(file.gcount() / MaxChars() * MaxChars());
-  file.clear();
-  if (!(file.seekp(0) << FormatLogLine(text) + earlier << std::flush))
-    return Fail(kIoProblem, errno);
+  // The new line goes first and the earlier ones move down by one, over the oldest.
+  std::string contents = FormatLogLine(text);
+  if (old) {
+    const std::string_view earlier = AsChars(*old);
+    const std::size_t width = MaxChars();
+    contents += earlier.substr(0, std::min(earlier.size(), MaxLines() * width) / width * width);
+    if (earlier.size() > contents.size()) contents += earlier.substr(contents.size());
+  }
+  try {
+    ReplaceFile(path, AsBytes(contents));
+  } catch (const FileError& error) {
+    return Fail(error, old ? nullptr : "Log file could not be created: %s");
+  }
   failure_shown_ = false;
   return true;
 }
 
-bool CSmartLog::Fail(const char* problem, int error_number) {
-  if (!std::exchange(failure_shown_, true)) {
-    const FileError error(FileError::Step::kWrite, GetFilePath(), error_number);
-    Host().prompts.Tell({Format(problem, error.what())});
-  }
+// `problem` comes from the step that failed, unless given.
+bool CSmartLog::Fail(const FileError& error, const char* problem) {
+  if (!problem) problem = error.step() == FileError::Step::kOpen ? kNotOpened : kIoProblem;
+  if (!std::exchange(failure_shown_, true)) Host().prompts.Tell({Format(problem, error.what())});
   return false;
 }
 
@@ -147,7 +153,7 @@ void CSmartLog::ReadEntries() {
     // and may be as large as any file.
     const std::size_t width = MaxChars();
     Bytes contents((static_cast<std::size_t>(MaxLines()) + 1) * width);
-    contents.resize(InputFile(GetFilePath()).ReadAt(0, contents));
+    contents.resize(InputFile(GetFilePath(), Links::kOwn).ReadAt(0, contents));
     for (std::size_t start = 0; start + width <= contents.size(); start += width) {
       CStringTokenizer fields(DecodeStoredText(AsChars(contents).substr(start, width)), "\t\r\n");
       CSmartLogEntry& entry = *AddChild(std::make_unique<CSmartLogEntry>());
@@ -155,7 +161,7 @@ void CSmartLog::ReadEntries() {
         entry.SetString(column.property, Trim(fields.NextToken()));
     }
   } catch (const FileError& error) {
-    Host().prompts.Tell({Format("Log file could not be opened: %s", error.what())});
+    Host().prompts.Tell({Format(kNotOpened, error.what())});
   }
 }
 
@@ -163,7 +169,7 @@ bool CSmartLog::DeleteFile() {
   std::error_code error;
   std::filesystem::remove(GetFilePath(), error);
   failure_shown_ = false;
-  if (error) return Fail(kIoProblem, error.value());
+  if (error) return Fail(FileError(FileError::Step::kWrite, GetFilePath(), error.value()));
   RemoveAllChildren();
   return true;
 }

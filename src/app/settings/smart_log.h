@@ -48,7 +48,7 @@ class CSmartLog final : public TreeClass<CSmartLog, CConfigurationBase>, public 
   int MaxChars() const;
   std::string FormatLogLine(std::string_view text) const;
   bool DeleteFile();
-  bool Fail(const char* problem, int error_number);
+  bool Fail(const FileError& error, const char* problem = nullptr);
 
   // A fit logs hundreds of steps, so a lasting failure is shown only once.
   bool failure_shown_ = false;

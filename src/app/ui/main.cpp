@@ -31,6 +31,7 @@ void FallBackToNoDisplay() {
 
 // Started by another program, which then has no way to reach this one.
 constexpr int kExitWithoutBus = 2;
+constexpr int kExitWithoutOwnFolder = 3;
 
 // A normal start goes on without a session bus, and says so; one for another program cannot.
 bool MayStartWith(const SessionBus& bus, bool is_normal) {
@@ -54,11 +55,21 @@ int Run(const CommandLine& command_line) {
   std::optional<CSplashWnd> splash;
   if (is_normal) splash.emplace();
 
-  DesktopHost host;
+  // Without its own folders the program could keep nothing of the user's work.
+  std::optional<DesktopHost> host;
+  try {
+    host.emplace();
+  } catch (const FileError& error) {
+    splash.reset();
+    ShowMessageBox(
+        {WithSystemReason("Dravex cannot use its own folder, and does not start.", error),
+         kProgramName, MessageIcon::kError});
+    return kExitWithoutOwnFolder;
+  }
   QtDocumentServices services;
   CDravexApp app(services.For(command_line.launch_mode));
   CMainFrame frame(app);
-  host.status().SetPaneWriter(std::bind_front(&FrameStatusBar::SetPaneText, &frame.status_bar()));
+  host->status().SetPaneWriter(std::bind_front(&FrameStatusBar::SetPaneText, &frame.status_bar()));
   if (is_normal) frame.show();
   splash.reset();
 
@@ -81,7 +92,7 @@ int Run(const CommandLine& command_line) {
   // From inside the event loop, so that the window is up before the login asks.
   Host().events.Defer([&] { app.Start(command_line.report); });
   const int exit_code = QApplication::exec();
-  host.status().SetPaneWriter({});
+  host->status().SetPaneWriter({});
   return exit_code;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_printer.h"
 
+#include <sys/mman.h>
+
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -10,6 +12,7 @@
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/painter_surface.h"
+#include "platform/storage/files.h"
 #include "platform/text/numbers.h"
 
 namespace dravex {
@@ -22,16 +25,17 @@ bool HasPrinter(const QPrinter& printer) {
 }
 
 bool PrintOrTell(QPrinter& printer, const Printer::DrawPage& draw) {
-  if (PrintPage(printer, draw)) return true;
-  Host().prompts.Tell({"The report could not be printed.", kPrintTitle, MessageIcon::kError});
+  constexpr const char* kNotPrinted = "The report could not be printed.";
+  try {
+    if (PrintPage(printer, draw)) return true;
+    Host().prompts.Tell({kNotPrinted, kPrintTitle, MessageIcon::kError});
+  } catch (const FileError& error) {
+    Host().prompts.Tell({WithSystemReason(kNotPrinted, error), kPrintTitle, MessageIcon::kError});
+  }
   return false;
 }
 
-int ToUnits(double inches) { return RoundHalfAway(inches * kUnitsPerInch); }
-
-}  // namespace
-
-bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw) {
+bool Paint(QPrinter& printer, const Printer::DrawPage& draw) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   painter.scale(static_cast<double>(printer.logicalDpiX()) / kUnitsPerInch,
@@ -41,6 +45,28 @@ bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw) {
     draw(surface);
   }
   return painter.end() && printer.printerState() != QPrinter::Error;
+}
+
+int ToUnits(double inches) { return RoundHalfAway(inches * kUnitsPerInch); }
+
+}  // namespace
+
+// Qt writes a file itself, in place and through any link at its name. It writes into this process's
+// memory instead, and the PDF then replaces the chosen file as every save does. Qt does not say
+// when a write fails, but a PDF that was cut short lacks its end.
+bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw) {
+  const QString target = printer.outputFileName();
+  if (target.isEmpty()) return Paint(printer, draw);
+  const FileDescriptor memory(memfd_create("print", MFD_CLOEXEC));
+  if (!memory) throw FileError(FileError::Step::kWrite, FromQt(target), errno);
+  const std::string in_memory = Format("/proc/self/fd/%d", memory.get());
+  printer.setOutputFileName(ToQt(in_memory));
+  const bool painted = Paint(printer, draw);
+  printer.setOutputFileName(target);
+  const Bytes pdf = painted ? ReadFile(in_memory) : Bytes();
+  if (!AsChars(pdf).ends_with("%%EOF\n")) return false;
+  ReplaceFile(FromQt(target), pdf);
+  return true;
 }
 
 QtPrinter::QtPrinter() = default;

@@ -27,7 +27,8 @@ class QtPrinter final : public Printer {
   std::unique_ptr<QPrinter> device_;  // Made on first use, since that asks the print server.
 };
 
-// Prints one page on a printer that is set up; false when that fails.
+// Prints one page on a printer that is set up; false when that fails. A file to print into is
+// replaced as by ReplaceFile, which throws FileError.
 bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw);
 
 }  // namespace dravex

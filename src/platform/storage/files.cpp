@@ -1,5 +1,6 @@
 #include "platform/storage/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <map>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"
@@ -58,30 +61,142 @@ void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& pa
 }
 
 // A rename survives a power cut only once its folder is on the disk. Not every file system can say.
-void FlushFolderOf(const Path& file) {
-  const Path folder = file.has_parent_path() ? file.parent_path() : ".";
-  const FileDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (descriptor) fsync(descriptor.get());
+void FlushFolder(const FileDescriptor& folder) {
+  const FileDescriptor readable(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable) fsync(readable.get());
+}
+
+// Enough of a folder's state to tell that it changed.
+struct FolderState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+
+  bool operator==(const FolderState& other) const {
+    return device == other.device && inode == other.inode &&
+           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+std::optional<FolderState> StateOf(const FileDescriptor& folder) {
+  FileStatus status{};
+  if (fstat(folder.get(), &status) != 0) return std::nullopt;
+  return FolderState{status.st_dev, status.st_ino, status.st_mtim};
+}
+
+FileDescriptor OpenFolder(int base, const Path& folder, const Path& path) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  FileDescriptor descriptor(openat(base, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!descriptor) throw FileError(Step::kOpen, path, errno);
+  return descriptor;
+}
+
+bool IsSameFile(const FileStatus& a, const FileStatus& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsStillAt(const FileDescriptor& file, const Path& path) {
+  FileStatus held{};
+  FileStatus current{};
+  return fstat(file.get(), &held) == 0 && stat(path.c_str(), &current) == 0 &&
+         IsSameFile(held, current);
+}
+
+// Whether `name` in the folder still leads to the open file, and not to another put in its place.
+bool IsStillAt(const FileDescriptor& file, const FileDescriptor& folder, const std::string& name) {
+  FileStatus held{};
+  FileStatus current{};
+  return fstat(file.get(), &held) == 0 &&
+         fstatat(folder.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+         IsSameFile(held, current);
+}
+
+// A file as a write reaches it: the folder it is in, held open so that nobody can put another
+// folder in its place while it is used, and its name there.
+struct ReachedFile {
+  FileDescriptor folder;
+  std::string name;
+  Path path;                               // For messages.
+  FileDescriptor file = FileDescriptor();  // None when there is nothing at the name.
+};
+
+enum class Dangling { kFollowed, kReplaced };
+
+// Opens with `flags` what a write to `path` reaches: the path itself, or the end of the chain of
+// links in its place. The system follows links in a shared folder only when their owner is the
+// user; here that holds in every folder, because any folder may be shared with a group. Each link
+// is looked at through a descriptor of its own, so that its owner and its target are those of one
+// and the same link, which nobody can swap between the two looks.
+ReachedFile OpenFollowingOwnLinks(const Path& path, int flags, Dangling dangling) {
+  constexpr int kMostLinks = 40;  // As the system allows.
+  ReachedFile at{OpenFolder(AT_FDCWD, path.parent_path(), path), path.filename(), path};
+  std::optional<ReachedFile> start;
+  for (int links = 0;; ++links) {
+    if (links > kMostLinks) throw FileError(Step::kOpen, path, ELOOP);
+    at.file = FileDescriptor(
+        openat(at.folder.get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (at.file) return at;
+    if (errno == ENOENT) {
+      return start && dangling == Dangling::kReplaced ? std::move(*start) : std::move(at);
+    }
+    // A link is refused as ELOOP, or as ENOTDIR where a folder is wanted.
+    const int error = errno;
+    if (error != ELOOP && error != ENOTDIR) throw FileError(Step::kOpen, at.path, error);
+
+    const FileDescriptor link(
+        openat(at.folder.get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    FileStatus status{};
+    if (!link || fstat(link.get(), &status) != 0) throw FileError(Step::kOpen, at.path, errno);
+    if (!S_ISLNK(status.st_mode)) {
+      if (error == ENOTDIR) throw FileError(Step::kOpen, at.path, error);
+      continue;  // It was swapped meanwhile: look again.
+    }
+    if (status.st_uid != geteuid()) {
+      throw FileError(Step::kOpen, at.path, EACCES, kForeignLinkReason);
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
+    if (length < 0) throw FileError(Step::kOpen, at.path, errno);
+    if (length == std::ssize(target)) throw FileError(Step::kOpen, at.path, ENAMETOOLONG);
+    const Path next(target.substr(0, length));
+
+    FileDescriptor folder = OpenFolder(at.folder.get(), next.parent_path(), at.path);
+    if (!start) start = ReachedFile{std::move(at.folder), at.name, at.path};
+    at = ReachedFile{std::move(folder), next.filename(), at.path.parent_path() / next};
+  }
 }
 
 // The new contents of a file until they take its place. Removed unless they did.
 class Draft {
  public:
-  Draft(const Path& target, mode_t mode) : target_(target) {
-    for (int attempt = 0; !file_; ++attempt) {
-      path_ = target.parent_path() / Format("%s%d-%d%s", kDraftStart, getpid(), attempt, kDraftEnd);
-      const int descriptor = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-      if (descriptor < 0 && errno != EEXIST) throw FileError(Step::kOpen, target, errno);
-      file_ = FileDescriptor(descriptor);
+  Draft(const FileDescriptor& folder, const Path& target, mode_t mode)
+      : folder_(folder), target_(target) {
+    // Nameless until it is whole: no other save can see it, let alone take it for a killed one's,
+    // and a save that is killed leaves nothing behind.
+    file_ = FileDescriptor(openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (file_) {
+      Lock();
+      return;
     }
-    // Held while the draft is written, so that no other save takes it for the draft of a killed
-    // one. Where the file system has no locks, the draft's age has to tell.
-    std::ignore = flock(file_.get(), LOCK_EX | LOCK_NB);
+    if (errno != EOPNOTSUPP && errno != EISDIR) throw FileError(Step::kOpen, target, errno);
+
+    // A file system without nameless files gets a named draft, locked at once. A save elsewhere may
+    // take it for abandoned before the lock and remove it; then a new one is made.
+    folder_before_naming_ = StateOf(folder);
+    for (int attempt = 0; !file_; ++attempt) {
+      name_ = Name(attempt);
+      file_ = FileDescriptor(
+          openat(folder.get(), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+      if (!file_ && errno != EEXIST) throw FileError(Step::kOpen, target, errno);
+      if (file_ && !(Lock() && IsStillAt(file_, folder_, name_))) file_ = FileDescriptor();
+    }
   }
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;
   ~Draft() {
-    if (!committed_) unlink(path_.c_str());
+    if (!committed_ && !name_.empty() && IsStillAt(file_, folder_, name_)) {
+      unlinkat(folder_.get(), name_.c_str(), 0);
+    }
   }
 
   // Colleagues who share a file must still be able to use it. Not every file system allows this.
@@ -90,46 +205,54 @@ class Draft {
     fchmod(file_.get(), old_file.st_mode & kPermissionBits);
   }
 
-  void Commit(ByteView contents) {
+  // Puts the draft in the place of `name`, in one step.
+  void Commit(ByteView contents, const std::string& name) {
     WriteAndFlush(file_, contents, target_);
-    if (rename(path_.c_str(), target_.c_str()) != 0) throw FileError(Step::kWrite, target_, errno);
+    if (name_.empty()) GiveName();
+    // A folder looked at just before it changes gets a time stamp finer than the clock's tick,
+    // where the file system can give one, so that the next change cannot go unseen behind it.
+    std::ignore = StateOf(folder_);
+    if (renameat(folder_.get(), name_.c_str(), folder_.get(), name.c_str()) != 0) {
+      throw FileError(Step::kWrite, target_, errno);
+    }
     committed_ = true;
-    FlushFolderOf(target_);
+    FlushFolder(folder_);
   }
+
+  // The folder just before the draft appeared in it.
+  const std::optional<FolderState>& folder_before_naming() const { return folder_before_naming_; }
 
  private:
+  static std::string Name(int attempt) {
+    return Format("%s%d-%d%s", kDraftStart, getpid(), attempt, kDraftEnd);
+  }
+
+  // Held until the draft has taken the file's place, so that no other save takes it for the draft
+  // of a killed one. Where the file system has no locks, the draft's age has to tell. False when
+  // someone else holds it: a save that took a named draft for abandoned.
+  bool Lock() const { return flock(file_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+  void GiveName() {
+    folder_before_naming_ = StateOf(folder_);
+    const std::string self = Format("/proc/self/fd/%d", file_.get());
+    for (int attempt = 0;; ++attempt) {
+      name_ = Name(attempt);
+      if (linkat(AT_FDCWD, self.c_str(), folder_.get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return;
+      if (errno != EEXIST) {
+        name_.clear();
+        throw FileError(Step::kWrite, target_, errno);
+      }
+    }
+  }
+
+  const FileDescriptor& folder_;
   Path target_;
-  Path path_;
+  std::string name_;  // Empty while the draft has none.
   FileDescriptor file_;
+  std::optional<FolderState> folder_before_naming_;
   bool committed_ = false;
 };
-
-bool IsStillAt(const FileDescriptor& file, const Path& path) {
-  FileStatus held{};
-  FileStatus current{};
-  return fstat(file.get(), &held) == 0 && stat(path.c_str(), &current) == 0 &&
-         held.st_dev == current.st_dev && held.st_ino == current.st_ino;
-}
-
-// Where a write to `path` lands: the path itself, or the end of the chain of links in its place.
-// The system follows links in a shared folder only when their owner is the user; here that holds in
-// every folder, because any folder may be shared with a group.
-Path FollowOwnLinks(const Path& path) {
-  constexpr int kMostLinks = 40;  // As the system allows.
-  Path target = path;
-  for (int links = 0;; ++links) {
-    FileStatus status{};
-    if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
-    if (status.st_uid != geteuid()) {
-      throw FileError(Step::kOpen, target, EACCES, "Is a symbolic link that another user owns");
-    }
-    if (links == kMostLinks) throw FileError(Step::kOpen, path, ELOOP);
-    std::error_code error;
-    const Path next = std::filesystem::read_symlink(target, error);
-    if (error) throw FileError(Step::kOpen, target, error.value());
-    target = target.parent_path() / next;
-  }
-}
 
 // The number in a draft's name as the draft's writer gave it: decimal, without sign or zeros.
 std::optional<int> DraftNumber(std::string_view digits) {
@@ -154,60 +277,107 @@ std::optional<pid_t> DraftWriter(std::string_view name) {
 // Whether nobody writes the draft any more. Its writer holds a lock on it; the same folder may be
 // reached from another computer, whose processes cannot be seen from here but whose locks can. On a
 // file system without locks, only a draft that has not been written to for a while counts.
-bool IsAbandoned(const Path& draft, const FileStatus& status) {
+bool IsAbandoned(const FileDescriptor& draft, const FileStatus& status) {
   constexpr auto kAbandonedAfter = std::chrono::minutes(10);
-  const FileDescriptor file(open(draft.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!file) return false;
-  if (flock(file.get(), LOCK_EX | LOCK_NB) == 0) return true;
+  if (flock(draft.get(), LOCK_EX | LOCK_NB) == 0) return true;
   if (errno == EWOULDBLOCK || errno == EINTR) return false;
   return std::chrono::system_clock::from_time_t(status.st_mtim.tv_sec) <
          std::chrono::system_clock::now() - kAbandonedAfter;
 }
 
-// A folder as it was just after this process last saved into it. Until it changes it holds no new
-// draft, and a batch that saves one report after another into a folder of thousands of files need
-// not read them all again for each.
-struct FolderState {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec changed{};
-
-  bool operator==(const FolderState& other) const {
-    return device == other.device && inode == other.inode &&
-           changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-  }
-};
-
-std::optional<FolderState> StateOf(const Path& folder) {
-  FileStatus status{};
-  if (stat(folder.c_str(), &status) != 0) return std::nullopt;
-  return FolderState{status.st_dev, status.st_ino, status.st_mtim};
-}
-
-std::map<Path, FolderState>& FoldersAfterSaves() {
-  static std::map<Path, FolderState> folders;
-  return folders;
-}
+enum class DraftFound { kNone, kRemoved, kBeingWritten };
 
 // A save that was killed leaves its draft behind. One is removed when this user wrote it, its
 // process has gone and nobody writes it.
-void RemoveAbandonedDrafts(const Path& folder) {
-  const auto known = FoldersAfterSaves().find(folder);
-  if (known != FoldersAfterSaves().end() && StateOf(folder) == known->second) return;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
-  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    const Path& draft = entries->path();
-    const std::optional<pid_t> writer = DraftWriter(draft.filename().native());
-    FileStatus status{};
-    if (!writer || *writer == getpid() || lstat(draft.c_str(), &status) != 0 ||
-        !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
-      continue;
-    }
-    if (kill(*writer, 0) != 0 && errno == ESRCH && IsAbandoned(draft, status)) {
-      unlink(draft.c_str());
+DraftFound RemoveIfAbandoned(const FileDescriptor& folder, const std::string& name) {
+  const std::optional<pid_t> writer = DraftWriter(name);
+  FileStatus status{};
+  if (!writer || *writer == getpid() ||
+      fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+    return DraftFound::kNone;
+  }
+  if (kill(*writer, 0) == 0 || errno != ESRCH) return DraftFound::kBeingWritten;
+  const FileDescriptor draft(
+      openat(folder.get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!draft) return DraftFound::kNone;
+  if (!IsAbandoned(draft, status)) return DraftFound::kBeingWritten;
+  // Between the look and the lock, its writer may have put it in place, and another draft may have
+  // taken its name.
+  if (!IsStillAt(draft, folder, name)) return DraftFound::kNone;
+  unlinkat(folder.get(), name.c_str(), 0);
+  return DraftFound::kRemoved;
+}
+
+std::vector<std::string> DraftNamesIn(const FileDescriptor& folder) {
+  std::vector<std::string> names;
+  const int readable = openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = readable < 0 ? nullptr : fdopendir(readable);
+  if (!entries) {
+    if (readable >= 0) close(readable);
+    return names;
+  }
+  while (const dirent* entry = readdir(entries)) {
+    if (std::string_view(entry->d_name).starts_with(kDraftStart)) names.emplace_back(entry->d_name);
+  }
+  closedir(entries);
+  return names;
+}
+
+// A folder as it was just after this process last saved into it, when nobody else changed it
+// during that save. Until it changes it holds no new draft, and a batch that saves one report
+// after another into a folder of thousands of files need not read them all again for each. The
+// drafts that others were writing then are looked at again with every save, since their writers
+// may die without changing the folder.
+struct KnownFolder {
+  std::optional<FolderState> state;
+  std::vector<std::string> drafts_being_written;
+};
+
+std::map<std::pair<dev_t, ino_t>, KnownFolder>& KnownFolders() {
+  static std::map<std::pair<dev_t, ino_t>, KnownFolder> folders;
+  return folders;
+}
+
+// Removes the drafts of killed saves from the folder. Returns its state before, when nothing was
+// removed.
+std::optional<FolderState> RemoveAbandonedDrafts(const FileDescriptor& folder) {
+  std::optional<FolderState> before = StateOf(folder);
+  if (!before) return std::nullopt;
+  KnownFolder& known = KnownFolders()[{before->device, before->inode}];
+  const std::vector<std::string> names =
+      known.state == before ? std::move(known.drafts_being_written) : DraftNamesIn(folder);
+  known = {};
+  for (const std::string& name : names) {
+    switch (RemoveIfAbandoned(folder, name)) {
+      case DraftFound::kRemoved:
+        before.reset();
+        break;
+      case DraftFound::kBeingWritten:
+        known.drafts_being_written.push_back(name);
+        break;
+      case DraftFound::kNone:
+        break;
     }
   }
+  return before;
+}
+
+// A time stamp can stay the same through a later change: within the tick of the clock that gave
+// it, and on file systems that keep whole seconds (two on some), within those.
+bool MayChangeUnseen(const timespec& changed) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  if (changed.tv_nsec == 0) return now.tv_sec < changed.tv_sec + 2;
+  return changed.tv_sec == now.tv_sec && changed.tv_nsec == now.tv_nsec;
+}
+
+// After a save: the folder is known as it is now when only this save changed it since `before`.
+void RememberFolder(const FileDescriptor& folder, const std::optional<FolderState>& before,
+                    const std::optional<FolderState>& before_naming) {
+  const std::optional<FolderState> after = StateOf(folder);
+  if (!after || !before || before != before_naming || MayChangeUnseen(after->changed)) return;
+  KnownFolders()[{after->device, after->inode}].state = after;
 }
 
 }  // namespace
@@ -233,8 +403,16 @@ FileDescriptor::~FileDescriptor() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-InputFile::InputFile(const Path& path)
-    : path_(path), file_(Open(path, O_RDONLY)), size_(StatusOfRegularFile(file_, path).st_size) {}
+InputFile::InputFile(const Path& path, Links links) : path_(path) {
+  if (links == Links::kAny) {
+    file_ = Open(path, O_RDONLY);
+  } else {
+    ReachedFile reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
+    if (!reached.file) throw FileError(Step::kOpen, reached.path, ENOENT);
+    file_ = std::move(reached.file);
+  }
+  size_ = StatusOfRegularFile(file_, path).st_size;
+}
 
 std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
   std::size_t filled = 0;
@@ -249,8 +427,8 @@ std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buff
   return filled;
 }
 
-Bytes ReadFile(const Path& path) {
-  const InputFile file(path);
+Bytes ReadFile(const Path& path, Links links) {
+  const InputFile file(path, links);
   Bytes contents(file.Size());
   contents.resize(file.ReadAt(0, contents));
   return contents;
@@ -287,35 +465,36 @@ std::string UnwritableFileText(const Path& path, std::string_view reason) {
 void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 
-  // A link that leads nowhere is replaced itself.
-  Path target = FollowOwnLinks(path);
-  if (!FileExists(target)) target = path;
-
   // Opening the old file refuses one that is read-only or no regular file, as a rename would not.
+  // A link that leads nowhere is replaced itself.
+  const ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY, Dangling::kReplaced);
   std::optional<FileStatus> old_file;
-  if (FileExists(target)) {
-    old_file = StatusOfRegularFile(Open(target, O_WRONLY | O_NOFOLLOW), target);
-  }
+  if (target.file) old_file = StatusOfRegularFile(target.file, target.path);
 
-  const Path folder = target.has_parent_path() ? target.parent_path() : Path(".");
-  RemoveAbandonedDrafts(folder);
+  const std::optional<FolderState> before = RemoveAbandonedDrafts(target.folder);
   const bool owner_only = access == FileAccess::kOwnerOnly;
-  Draft draft(target, owner_only ? kOwnerOnlyMode : kDefaultMode);
+  Draft draft(target.folder, target.path, owner_only ? kOwnerOnlyMode : kDefaultMode);
   if (old_file && !owner_only) draft.TakeAccessOf(*old_file);
-  draft.Commit(contents);
-  if (const std::optional<FolderState> state = StateOf(folder))
-    FoldersAfterSaves()[folder] = *state;
+  draft.Commit(contents, target.name);
+  RememberFolder(target.folder, before, draft.folder_before_naming());
 }
 
 void AppendToFile(const Path& path, ByteView contents) {
-  const Path target = FollowOwnLinks(path);
-  const FileDescriptor file = Open(target, O_WRONLY | O_APPEND | O_NOFOLLOW);
-  const off_t old_size = StatusOfRegularFile(file, target).st_size;
+  const ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY | O_APPEND, Dangling::kFollowed);
+  if (!target.file) throw FileError(Step::kOpen, target.path, ENOENT);
+  const off_t old_size = StatusOfRegularFile(target.file, target.path).st_size;
   try {
-    WriteAndFlush(file, contents, target);
+    WriteAndFlush(target.file, contents, target.path);
   } catch (const FileError&) {
-    std::ignore = ftruncate(file.get(), old_size);
+    std::ignore = ftruncate(target.file.get(), old_size);
     throw;
+  }
+}
+
+void CreateFolder(const Path& path) {
+  const ReachedFile at = OpenFollowingOwnLinks(path, O_RDONLY | O_DIRECTORY, Dangling::kFollowed);
+  if (!at.file && mkdirat(at.folder.get(), at.name.c_str(), 0777) != 0 && errno != EEXIST) {
+    throw FileError(Step::kWrite, at.path, errno);
   }
 }
 

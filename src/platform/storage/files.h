@@ -48,10 +48,17 @@ class FileDescriptor {
   int descriptor_;
 };
 
+// The reason given when a symbolic link is refused because another user owns it.
+inline constexpr std::string_view kForeignLinkReason = "Is a symbolic link that another user owns";
+
+// Which symbolic links a file is reached through. kOwn refuses one that another user owns, as every
+// write does: for a file that the program reads back to write anew.
+enum class Links { kAny, kOwn };
+
 // A regular file open for reading. Pipes and devices are refused, since they could block for ever.
 class InputFile {
  public:
-  explicit InputFile(const Path& path);  // Throws FileError.
+  explicit InputFile(const Path& path, Links links = Links::kAny);  // Throws FileError.
 
   std::uint64_t Size() const { return size_; }
 
@@ -66,7 +73,7 @@ class InputFile {
 };
 
 // The whole of a regular file. ReadFile throws FileError; TryReadFile gives nothing instead.
-Bytes ReadFile(const Path& path);
+Bytes ReadFile(const Path& path, Links links = Links::kAny);
 std::optional<Bytes> TryReadFile(const Path& path);
 // The same, decoded as stored text.
 std::optional<std::string> TryReadTextFile(const Path& path);
@@ -85,14 +92,20 @@ std::string UnwritableFileText(const Path& path, std::string_view reason = {});
 // The one way to create or replace a file. The contents are written beside the target, flushed to
 // the disk and renamed over it, so a failure or a crash leaves the old file whole. A symbolic link
 // of the user's own is followed; one that another user owns is refused, since anyone who may write
-// in a shared folder could plant it there to have this user's save destroy another file. An
-// existing file keeps its permissions. Drafts that a killed save left in the folder are removed.
-// Throws FileError.
+// in a shared folder could plant it there to have this user's save destroy another file. Each link
+// is checked by the descriptor that is then followed, and the folder is held open from then on, so
+// nobody can swap either between the check and the write. An existing file keeps its permissions.
+// Drafts that a killed save left in the folder are removed; a draft being written is never seen
+// by another save before it is locked. Throws FileError.
 void ReplaceFile(const Path& path, ByteView contents, FileAccess access = FileAccess::kDefault);
 
 // Appends to an existing file and flushes it; a failed append is cut off again. Links are followed
 // as by ReplaceFile. Throws FileError.
 void AppendToFile(const Path& path, ByteView contents);
+
+// Creates a folder in a folder that exists, unless it is there. Links are followed as by
+// ReplaceFile. Throws FileError.
+void CreateFolder(const Path& path);
 
 // Creates an empty file with a new name in the temporary folder, for this user only.
 // Throws FileError.

@@ -8,13 +8,21 @@
 namespace dravex {
 namespace {
 
+// A link in the folder's place is followed only when it is the user's own, as with every file the
+// program writes: one that another user planted would have the program keep the user's settings
+// and results wherever that user likes.
 Path OwnFolder(const char* xdg_variable, const char* fallback_below_home) {
   const char* value = std::getenv(xdg_variable);
   const Path base = value && value[0] == '/' ? Path(value) : HomeFolder() / fallback_below_home;
   Path folder = base / "dravex";
-  // Whoever writes there first reports a failure, with the file's name.
   std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  std::filesystem::create_directories(base, ignored);
+  try {
+    CreateFolder(folder);
+  } catch (const FileError& error) {
+    if (error.reason() == kForeignLinkReason) throw;
+    // Any other failure is reported by whoever writes there first, with the file's name.
+  }
   return folder;
 }
 

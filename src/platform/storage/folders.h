@@ -13,6 +13,7 @@ struct Folders {
   Path ProfileFile() const { return config / "Dravex.INI"; }
 
   // The user's XDG folders, created when missing, and the help pages that belong to this program.
+  // Throws FileError when one of the program's folders is a link that another user owns.
   static Folders ForCurrentUser();
 };
 

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -19,7 +20,10 @@ namespace {
 using testing::HasSubstr;
 using namespace std::string_view_literals;
 
-enum class Harm { kBytes, kFolder, kLinkToItself, kPipe };
+// kForeignLink: a link that another user put there, to a file of the user's elsewhere.
+enum class Harm { kBytes, kFolder, kLinkToItself, kPipe, kForeignLink };
+
+constexpr uid_t kOtherUser = 65534;
 
 struct Damage {
   const char* name;
@@ -50,6 +54,8 @@ const Damage kDamages[] = {
      "The list of result databases could not be read"},
     {"LogAsAPipe", "data/dravex/DRVXLog.log", Harm::kPipe, "", "Log file could not be opened",
      "[DRVXLog]\nActive=1\n"},
+    {"LogAsAnotherUsersLink", "data/dravex/DRVXLog.log", Harm::kForeignLink, "",
+     "DRVXLog.log: Is a symbolic link that another user owns.", "[DRVXLog]\nActive=1\n"},
     {"ReportOfAFutureVersion", "reports/damaged.dvx", Harm::kBytes,
      "\x04\0\0\0\xC2\x01\0\0\x90\x01\0\0"sv,
      "Error opening report. May be unsupported version or corrupt."},
@@ -85,6 +91,13 @@ class DamagedFileSystem : public testing::TestWithParam<Damage> {
       case Harm::kPipe:
         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
         break;
+      case Harm::kForeignLink:
+        std::ofstream(elsewhere) << "the user's";
+        std::filesystem::create_symlink(elsewhere, file);
+        if (lchown(file.c_str(), kOtherUser, kOtherUser) != 0) {
+          GTEST_SKIP() << "Only the administrator can give a link to another user";
+        }
+        break;
     }
   }
 
@@ -100,11 +113,13 @@ class DamagedFileSystem : public testing::TestWithParam<Damage> {
   Path home = world.home.path().toStdString();
   Path data = world.Folder("data files");
   Path reports = world.Folder("reports");
+  Path elsewhere = home / "elsewhere";
 };
 
 TEST_P(DamagedFileSystem, SaysSoAndThenAnalysesAndSaves) {
   const Path damaged = home / GetParam().file;
   Spoil(damaged);
+  if (IsSkipped()) return;
   const std::string before = Describe(damaged);
   QStringList arguments;
   if (damaged.extension() == ".dvx") arguments << QString::fromStdString(damaged.native());
@@ -140,10 +155,35 @@ TEST_P(DamagedFileSystem, SaysSoAndThenAnalysesAndSaves) {
   if (GetParam().told) {
     EXPECT_EQ(Describe(damaged), before) << "the damaged file was replaced";
   }
+  if (GetParam().harm == Harm::kForeignLink) {
+    EXPECT_EQ(Describe(elsewhere), "the user's");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, DamagedFileSystem, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another user's link in the place of the program's own folder would have it keep the user's
+// settings and results wherever that user likes: it says so, and does not start.
+TEST(OwnFolderSystem, AnotherUsersLinkInItsPlaceStopsTheStart) {
+  ProgramWorld world;
+  const Path home = world.home.path().toStdString();
+  const Path elsewhere = world.Folder("elsewhere");
+  world.Folder("config/dravex");
+  std::filesystem::create_directories(home / "data");
+  std::filesystem::create_symlink(elsewhere, home / "data/dravex");
+  if (lchown((home / "data/dravex").c_str(), kOtherUser, kOtherUser) != 0) {
+    GTEST_SKIP() << "Only the administrator can give a link to another user";
+  }
+  // It stops before it would serve on the bus.
+  RunningProgram program(world, {}, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
+  EXPECT_EQ(program.WaitForExit(), 3);
+  EXPECT_THAT(
+      program.ErrorOutput(),
+      HasSubstr("Dravex cannot use its own folder, and does not start.\n" +
+                (home / "data/dravex").native() + ": Is a symbolic link that another user owns."));
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
 
 }  // namespace
 }  // namespace dravex

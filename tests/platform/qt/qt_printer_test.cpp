@@ -1,0 +1,75 @@
+#include "platform/qt/qt_printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QPrinter>
+
+#include "platform/storage/files.h"
+#include "support/faults.h"
+#include "support/test_host.h"
+
+namespace dravex {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kOtherUser = 65534;
+
+class PrintToFile : public testing::Test {
+ protected:
+  bool PrintTo(const Path& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    return PrintPage(printer, [](Surface& surface) {
+      const Rect page[] = {{0, 0, 8000, 10000}};
+      surface.FillRects(page, 0x0000FA);
+    });
+  }
+
+  TemporaryFolder folder;
+  QPrinter printer;
+};
+
+TEST_F(PrintToFile, APdfReplacesTheFileAsAWhole) {
+  const Path file = folder.Write("report.pdf", "old");
+  fs::permissions(file, fs::perms(0640));
+  ASSERT_TRUE(PrintTo(file));
+  EXPECT_EQ(folder.Read("report.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+  EXPECT_EQ(printer.outputFileName().toStdString(), file.native());
+
+  // Qt, or the replacement, meets a full disk.
+  const std::string printed = folder.Read("report.pdf");
+  const FileSizeLimit full_disk(printed.size() / 2);
+  try {
+    EXPECT_FALSE(PrintTo(file));
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.error_number(), EFBIG);
+  }
+  EXPECT_EQ(folder.Read("report.pdf"), printed);
+}
+
+// Another user may have put a link at the name the dialog proposes, also one that leads nowhere.
+TEST_F(PrintToFile, ALinkThatAnotherUserOwnsIsNotFollowed) {
+  const Path precious = folder.Write("precious", "old");
+  fs::create_symlink(precious, folder / "report.pdf");
+  fs::create_symlink(folder / "new", folder / "other.pdf");
+  if (lchown((folder / "report.pdf").c_str(), kOtherUser, kOtherUser) != 0 ||
+      lchown((folder / "other.pdf").c_str(), kOtherUser, kOtherUser) != 0) {
+    GTEST_SKIP() << "Only the administrator can give a link to another user";
+  }
+  for (const char* name : {"report.pdf", "other.pdf"}) {
+    try {
+      PrintTo(folder / name);
+      ADD_FAILURE() << name;
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.reason(), kForeignLinkReason) << name;
+    }
+  }
+  EXPECT_EQ(folder.Read("precious"), "old");
+  EXPECT_FALSE(FileExists(folder / "new"));
+}
+
+}  // namespace
+}  // namespace dravex
