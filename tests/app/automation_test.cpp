@@ -176,6 +176,8 @@ TEST_F(Automation, RefusesWhileAFitRunsAndQuitsAfterIt) {
     EXPECT_FALSE(automation.SaveReport(""));
     EXPECT_FALSE(automation.SaveGraphic("Report", ""));
     EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "");
+    // A folder is no part of the fit, and a script that sets one must not go on with the old.
+    EXPECT_TRUE(automation.SetModelPath("/models of today"));
     automation.PrintReport();
     automation.InsertAnalysisKeyword("DURING", "fit");
     automation.Quit();
@@ -185,6 +187,7 @@ TEST_F(Automation, RefusesWhileAFitRunsAndQuitsAfterIt) {
   EXPECT_GT(calls, 0);
   EXPECT_TRUE(printer.pages.empty());
   EXPECT_FALSE(doc().data_file().GetAnalysisKeyword("DURING"));
+  EXPECT_EQ(doc().model().GetModelFolder(), "/models of today");
   EXPECT_EQ(closes, 0);
   host.events.Tick();
   EXPECT_EQ(closes, 1);

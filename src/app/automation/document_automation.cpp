@@ -69,13 +69,11 @@ void DocumentAutomation::Paste() {
 }
 
 bool DocumentAutomation::SetDataPath(std::string_view folder) {
-  if (IsBusy()) return false;
   document_.command().SetDataPath(std::string(folder));
   return true;
 }
 
 bool DocumentAutomation::SetReportPath(std::string_view folder) {
-  if (IsBusy()) return false;
   document_.command().SetReportPath(folder);
   return true;
 }
@@ -83,7 +81,6 @@ bool DocumentAutomation::SetReportPath(std::string_view folder) {
 void DocumentAutomation::ShowWindow(int how) { document_.command().ShowWindow(how); }
 
 bool DocumentAutomation::SetModelPath(std::string_view folder) {
-  if (IsBusy()) return false;
   document_.command().SetModelPath(folder);
   return true;
 }
