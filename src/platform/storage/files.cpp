@@ -166,6 +166,12 @@ ReachedFile OpenFollowingOwnLinks(const Path& path, int flags, Dangling dangling
   }
 }
 
+// A nameless file is given its name through /proc, which a sandbox may lack.
+bool CanNameNamelessFiles() {
+  static const bool can = access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
 // The new contents of a file until they take its place. Removed unless they did.
 class Draft {
  public:
@@ -173,12 +179,14 @@ class Draft {
       : folder_(folder), target_(target) {
     // Nameless until it is whole: no other save can see it, let alone take it for a killed one's,
     // and a save that is killed leaves nothing behind.
-    file_ = FileDescriptor(openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    if (file_) {
-      Lock();
-      return;
+    if (CanNameNamelessFiles()) {
+      file_ = FileDescriptor(openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+      if (file_) {
+        Lock();
+        return;
+      }
+      if (errno != EOPNOTSUPP && errno != EISDIR) throw FileError(Step::kOpen, target, errno);
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR) throw FileError(Step::kOpen, target, errno);
 
     // A file system without nameless files gets a named draft, locked at once. A save elsewhere may
     // take it for abandoned before the lock and remove it; then a new one is made.
