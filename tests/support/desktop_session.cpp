@@ -39,10 +39,7 @@ std::string AsPattern(const std::string& text) {
 void Stop(pid_t& process) {
   if (process <= 0) return;
   kill(process, SIGTERM);
-  for (int tries = 0; tries < 50 && waitpid(process, nullptr, WNOHANG) == 0; ++tries) {
-    std::this_thread::sleep_for(20ms);
-  }
-  if (waitpid(process, nullptr, WNOHANG) == 0) {
+  if (!WaitUntil([&] { return waitpid(process, nullptr, WNOHANG) != 0; }, 1s)) {
     kill(process, SIGKILL);
     waitpid(process, nullptr, 0);
   }
@@ -159,26 +156,22 @@ void DesktopSession::StartProgram(const Path& program, const Path& folder,
 void DesktopSession::StopProgram() { Stop(program_); }
 
 bool DesktopSession::WaitForExit(std::chrono::seconds timeout) {
-  const auto until = std::chrono::steady_clock::now() + timeout;
   int status = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    if (waitpid(program_, &status, WNOHANG) == program_) {
-      program_ = -1;
-      return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    std::this_thread::sleep_for(50ms);
+  if (!WaitUntil([&] { return waitpid(program_, &status, WNOHANG) == program_; }, timeout)) {
+    return false;
   }
-  return false;
+  program_ = -1;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool DesktopSession::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
-  const bool shown = WaitUntil(
-      [&] {
-        return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$"});
-      },
-      timeout);
+  const bool shown = WaitUntil([&] { return IsShown(title); }, timeout);
   if (shown) awaited_focus_ = title;
   return shown;
+}
+
+bool DesktopSession::IsShown(const std::string& title) {
+  return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$"});
 }
 
 // A window is shown some time before the window manager gives it the keyboard, and longer on a
@@ -263,6 +256,19 @@ bool DesktopSession::MenuIsOpen() {
   const std::string names = Output(
       {"xdotool", "search", "--onlyvisible", "--classname", "dravex", "getwindowname", "%@"});
   return ("\n" + names).find("\nDravex\n") != std::string::npos;
+}
+
+testing::AssertionResult DesktopSession::ChooseFromMenu(const std::string& menu_key,
+                                                        const std::string& item_key) {
+  Keys(menu_key);
+  if (!WaitUntil([this] { return MenuIsOpen(); }, kLongWait)) {
+    return testing::AssertionFailure() << "no menu opened for " << menu_key;
+  }
+  Keys(item_key);
+  if (!WaitUntil([this] { return !MenuIsOpen(); }, kLongWait)) {
+    return testing::AssertionFailure() << "the menu of " << menu_key << " stayed open";
+  }
+  return testing::AssertionSuccess();
 }
 
 std::string DesktopSession::WindowTitles() {

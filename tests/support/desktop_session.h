@@ -38,6 +38,8 @@ class DesktopSession {
   // under the sanitizers on a loaded machine can take a good while.
   bool WaitForWindow(const std::string& title,
                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  // Whether a window whose whole title is `title` is shown now.
+  bool IsShown(const std::string& title);
   // Gives the window whose whole title is `title` the keyboard, as a click on it would: a floating
   // bar that the program shows takes the focus from the main window on some window managers.
   bool Activate(const std::string& title);
@@ -53,6 +55,8 @@ class DesktopSession {
   // Whether a menu of the program is open. Its window has no title of its own, so WaitForWindow
   // cannot find it; it is named after the program instead.
   bool MenuIsOpen();
+  // Opens a menu and chooses an item, each by its key, and waits until the menu has closed.
+  testing::AssertionResult ChooseFromMenu(const std::string& menu_key, const std::string& item_key);
   // Of the shown windows, one to a line: what a failed wait reports.
   std::string WindowTitles();
 

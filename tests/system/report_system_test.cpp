@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "support/curves.h"
 #include "support/desktop_session.h"
@@ -22,6 +21,29 @@ std::string TextOfPdf(const Path& file) {
   if (!pipe) return text;
   for (int letter = 0; (letter = fgetc(pipe.get())) != EOF;) text += static_cast<char>(letter);
   return text;
+}
+
+// The text of the PDF file that the print dialog writes into `home`, once it has text; empty when
+// none has come in time.
+std::string PrintedText(const Path& home) {
+  std::string text;
+  WaitUntil(
+      [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(home)) {
+          if (entry.path().extension() == ".pdf") text = TextOfPdf(entry.path());
+        }
+        return !text.empty();
+      },
+      30s);
+  return text;
+}
+
+// Prints through the print dialog, which offers a file named after the report in the home folder.
+std::string PrintToPdf(DesktopSession& session, const Path& home) {
+  session.Keys("ctrl+p");
+  if (!session.WaitForWindow("Print")) return {};
+  session.Keys("Return");
+  return PrintedText(home);
 }
 
 TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheReport) {
@@ -64,59 +86,14 @@ TEST(ReportSystemTest, AUserLogsInAnalysesAListModeFileAndSavesAndPrintsTheRepor
   session.Screenshot("system_print");
   session.Keys("Return");
   session.Screenshot("system_printed");
-  // The print dialog offers a file named after the report, in the home folder.
-  Path pdf;
-  for (int tries = 0; tries < 100 && pdf.empty(); ++tries) {
-    std::this_thread::sleep_for(100ms);
-    for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
-      if (entry.path().extension() == ".pdf") pdf = entry.path();
-    }
-  }
-  ASSERT_FALSE(pdf.empty());
-  for (int tries = 0; tries < 100 && TextOfPdf(pdf).empty(); ++tries) {
-    std::this_thread::sleep_for(100ms);
-  }
-  const std::string printed = TextOfPdf(pdf);
+  const std::string printed = PrintedText(home.path());
+  ASSERT_FALSE(printed.empty()) << "no PDF file with text came into " << home.path();
   EXPECT_THAT(printed, testing::HasSubstr("File analyzed: sample.fcs"));
   EXPECT_THAT(printed, testing::HasSubstr("Dip G1"));
 
   ASSERT_TRUE(session.Activate("sample report.dvx - Dravex")) << session.WindowTitles();
-  session.Keys("alt+f");
-  // The menu opens a moment later on a busy machine.
-  std::this_thread::sleep_for(1s);
-  session.Keys("x");
+  ASSERT_TRUE(session.ChooseFromMenu("alt+f", "x"));
   EXPECT_TRUE(session.WaitForExit(30s)) << session.ProgramOutput();
-}
-
-// The text of the PDF file that the print dialog writes into the home folder, once it has text.
-std::string PrintToPdf(DesktopSession& session, const Path& home) {
-  session.Keys("ctrl+p");
-  if (!session.WaitForWindow("Print")) return {};
-  session.Keys("Return");
-  std::string text;
-  WaitUntil(
-      [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(home)) {
-          if (entry.path().extension() == ".pdf") text = TextOfPdf(entry.path());
-        }
-        return !text.empty();
-      },
-      30s);
-  return text;
-}
-
-// Opens a menu and chooses an item, each by its key, and waits until the menu has closed.
-testing::AssertionResult ChooseFromMenu(DesktopSession& session, const std::string& menu_key,
-                                        const std::string& item_key) {
-  session.Keys(menu_key);
-  if (!WaitUntil([&] { return session.MenuIsOpen(); }, 30s)) {
-    return testing::AssertionFailure() << "no menu opened for " << menu_key;
-  }
-  session.Keys(item_key);
-  if (!WaitUntil([&] { return !session.MenuIsOpen(); }, 30s)) {
-    return testing::AssertionFailure() << "the menu of " << menu_key << " stayed open";
-  }
-  return testing::AssertionSuccess();
 }
 
 TEST(ReportSystemTest, AKeywordsBlockAddedToABusyPageIsShownAndPrinted) {
@@ -130,8 +107,8 @@ TEST(ReportSystemTest, AKeywordsBlockAddedToABusyPageIsShownAndPrinted) {
   session.StartProgram(DRAVEX_PROGRAM, data.path());
   ASSERT_TRUE(session.LogInAndOpenTheFirstDataFile());
   ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(ChooseFromMenu(session, "alt+t", "r"));
-  ASSERT_TRUE(ChooseFromMenu(session, "alt+t", "k"));
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(session.ChooseFromMenu("alt+t", "r"));
+  ASSERT_TRUE(session.ChooseFromMenu("alt+t", "k"));
   ASSERT_TRUE(session.WaitForWindow("Keywords and Equations")) << session.WindowTitles();
   ASSERT_TRUE(session.Activate("Keywords and Equations")) << session.WindowTitles();
   // From the list of keywords past its Add button to the template.

@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <string>
-#include <thread>
 
 #include "support/curves.h"
 #include "support/desktop_session.h"
@@ -25,8 +24,7 @@ TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
   ASSERT_TRUE(session.LogInAndOpenTheFirstDataFile());
   ASSERT_TRUE(session.WaitForWindow("Untitled* - Dravex")) << session.WindowTitles();
 
-  session.Keys("alt+p");
-  session.Keys("c");
+  ASSERT_TRUE(session.ChooseFromMenu("alt+p", "c"));
   ASSERT_TRUE(session.WaitForWindow("Proliferation Wizard")) << session.WindowTitles();
   for (const char* tab : {"start", "parent", "generations", "other"}) {
     session.Screenshot(std::string("system_prolif_") + tab);
@@ -38,18 +36,14 @@ TEST(WizardSystemTest, AUserBuildsAProliferationModelAndQuitsTheWizard) {
   session.Screenshot("system_prolif_analyzed");
 
   ASSERT_TRUE(session.Activate("Untitled* - Dravex")) << session.WindowTitles();
-  session.Keys("alt+p");
-  session.Keys("q");
+  ASSERT_TRUE(session.ChooseFromMenu("alt+p", "q"));
   ASSERT_TRUE(session.WaitForWindow("Quitting Wizard")) << session.WindowTitles();
   session.Keys("Return");
-  for (int tries = 0; tries < 100 && session.WaitForWindow("Wizard", 10ms); ++tries) {
-    std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_FALSE(session.WaitForWindow("Wizard", 100ms)) << session.WindowTitles();
+  EXPECT_TRUE(WaitUntil([&] { return !session.IsShown("Wizard"); }, 30s))
+      << "the wizard's bar stayed among " << session.WindowTitles();
 
   ASSERT_TRUE(session.Activate("Untitled* - Dravex")) << session.WindowTitles();
-  session.Keys("alt+s");
-  session.Keys("c");
+  ASSERT_TRUE(session.ChooseFromMenu("alt+s", "c"));
   ASSERT_TRUE(session.WaitForWindow("Synchronization Wizard")) << session.WindowTitles();
   session.Screenshot("system_sync_wizard");
   session.Keys("Escape");

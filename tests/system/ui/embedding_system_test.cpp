@@ -34,6 +34,15 @@ class EmbeddingSystem : public testing::Test {
     return QProcess::execute("xdotool", arguments) == 0;
   }
 
+  // The places of the program's shown windows, as xdotool gives them.
+  static std::string ShownWindows() {
+    QProcess xdotool;
+    xdotool.start("xdotool", {"search", "--onlyvisible", "--classname", "^dravex$",
+                              "getwindowgeometry", "--shell", "%@"});
+    xdotool.waitForFinished();
+    return xdotool.readAllStandardOutput().toStdString();
+  }
+
   ProgramWorld world_;
   Path folder_ = world_.Folder("reports");
   Path report_;
@@ -61,8 +70,12 @@ TEST_F(EmbeddingSystem, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain)
   ASSERT_EQ(std::sscanf(active.c_str(), "active %d %d %d %d", &x, &y, &width, &height), 4)
       << active;
 
-  // The user drags the histogram graph down and to the right, inside the container's window.
-  QTest::qWait(1500);
+  // The user drags the histogram graph down and to the right, inside the container's window, once
+  // the report is shown there: a press before that goes to the container.
+  const std::string place = Format("X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d\n", x, y, width, height);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return ShownWindows().find(place) != std::string::npos; }, 30'000))
+      << "the report was never shown at " << active << " but at " << ShownWindows();
   const auto at = [&](int dx, int dy) {
     return QStringList{QString::number(x + dx), QString::number(y + dy)};
   };
@@ -70,17 +83,15 @@ TEST_F(EmbeddingSystem, TheContainerEditsTheReportInPlaceSavesItAndLoadsItAgain)
   for (int step = 1; step <= 10; ++step)
     Xdotool(QStringList{"mousemove"} + at(250 + 12 * step, 250 + 8 * step));
   EXPECT_TRUE(Xdotool({"mouseup", "1"}));
-  QTest::qWait(800);
 
   // Then makes the report smaller by the handle at its bottom right, and the container hears of
-  // it.
+  // it. The program takes the pointer's events in turn, so the drag has been handled by then.
   EXPECT_TRUE(Xdotool(QStringList{"mousemove"} + at(width - 4, height - 4) +
                       QStringList{"mousedown", "1"}));
   for (int step = 1; step <= 10; ++step)
     Xdotool(QStringList{"mousemove"} + at(width - 4 - 6 * step, height - 4 - 4 * step));
   EXPECT_TRUE(Xdotool({"mouseup", "1"}));
   EXPECT_EQ(NextLine(container), Format("resized 0 0 %d %d", width - 60, height - 40));
-  QTest::qWait(800);
   if (const QString shot = qEnvironmentVariable("DRAVEX_SCREENSHOT"); !shot.isEmpty()) {
     QProcess::execute("import", {"-window", "root", shot});
   }

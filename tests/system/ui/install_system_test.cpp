@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <thread>
 
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
@@ -121,13 +120,11 @@ TEST_F(InstalledProgram, HelpOpensTheInstalledPages) {
   DesktopSession session(home.path());
   session.StartProgram(Program(), home.path());
   ASSERT_TRUE(session.WaitForWindow("User Login")) << session.WindowTitles();
-  // On a busy machine the dialog may not have the keyboard yet when the first press comes.
-  for (int presses = 0; presses < 5 && !IsRegularFile(opened); ++presses) {
-    session.Keys("alt+h");
-    for (int tries = 0; tries < 40 && !IsRegularFile(opened); ++tries) {
-      std::this_thread::sleep_for(100ms);
-    }
-  }
+  session.Keys("alt+h");
+  // The stand-in browser makes its file before it writes the line.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return AsChars(TryReadFile(opened).value_or(Bytes())).ends_with('\n'); }, 30s))
+      << "no page was opened; " << session.ProgramOutput();
   EXPECT_THAT(
       tools.Read("opened.txt"),
       MatchesRegex("(file://)?" + Installed("share/dravex/help/").native() + "p_[A-Za-z]+\\.htm\n"))

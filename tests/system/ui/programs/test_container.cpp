@@ -1,7 +1,8 @@
 // A small container for the tests: it embeds a report in a document of its own, has it edited in
 // place in its window, saves it, and has another server load it again. Each step is reported on
-// standard output; after "active" it waits for a line on standard input before it saves. Places
-// are in the pixels of the X11 windows, as the embedding speaks of them.
+// standard output; after "active" it waits for a line on standard input, and then a while for
+// the report to tell of the edit, before it saves. Places are in the pixels of the X11 windows,
+// as the embedding speaks of them.
 //
 //   test_container --dravex PROGRAM --report IN.dvx --out OUT.dvx --picture OUT.wmf
 
@@ -61,10 +62,11 @@ class Container final : public QObject {
 
  public Q_SLOTS:
   void OnChanged() { ++changes_; }
-  // The report is given the place that the user dragged it to.
+  // The report is given the place that the user dragged it to, and only then is the test told, so
+  // that what it does next finds the report there.
   void OnItemRectChanged(int x, int y, int width, int height) {
-    Say(QString("resized %1 %2 %3 %4").arg(x).arg(y).arg(width).arg(height));
     Call("SetItemRect", {x, y, width, height});
+    Say(QString("resized %1 %2 %3 %4").arg(x).arg(y).arg(width).arg(height));
   }
 
  private:
@@ -154,6 +156,12 @@ int main(int argc, char** argv) {
   QSocketNotifier input(fileno(stdin), QSocketNotifier::Read);
   QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
     input.setEnabled(false);
+    // The report looks for changes now and then, so it may tell of the last edit a while after it.
+    QElapsedTimer waited;
+    waited.start();
+    while (container.changes() == 0 && waited.elapsed() < kAnswerTime) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     container.Call("Deactivate");
     const QByteArray saved = container.Call("Save").value(0).toByteArray();
     WriteAll(option("--out"), saved);
