@@ -207,10 +207,7 @@ TEST_F(ProgramStart, TheLogIsSavedAsAWhole) {
   const Path precious = host.folder.Write("precious", "old");
   for (const Path& target : {precious, host.folder / "nowhere"}) {
     std::filesystem::remove(file);
-    std::filesystem::create_symlink(target, file);
-    if (lchown(file.c_str(), 65534, 65534) != 0) {
-      GTEST_SKIP() << "Only the administrator can give a link to another user";
-    }
+    if (!PlantForeignLink(target, file)) GTEST_SKIP() << kCannotPlantForeignLink;
     EXPECT_FALSE(log.WriteEntry("Planted"));
     EXPECT_THAT(
         host.prompts.TakeTexts(),

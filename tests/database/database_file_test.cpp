@@ -236,12 +236,7 @@ TEST_F(DatabaseFile, AFileThatCannotBeOpenedIsNamedWithTheReasonAndNothingTakesI
       {"a folder in the way", [&] { return std::filesystem::create_directories(file); },
        "Is a directory"},
       {"a full disk", [] { return true; }, "File too large"},
-      {"another user's link",
-       [&] {
-         constexpr uid_t kOtherUser = 65534;
-         std::filesystem::create_symlink(elsewhere, file);
-         return lchown(file.c_str(), kOtherUser, kOtherUser) == 0;
-       },
+      {"another user's link", [&] { return PlantForeignLink(elsewhere, file); },
        "Is a symbolic link that another user owns"},
   };
   for (const Case& test : cases) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <csignal>
+#include <filesystem>
 
 namespace dravex {
 
@@ -26,6 +28,19 @@ class FileSizeLimit {
   void (*previous_handler_)(int);
   rlimit previous_{};
 };
+
+// What a member of a shared folder could plant there: a symbolic link at `link` to `target`, owned
+// by another user. False when the test may not give a file away, as only the administrator may; the
+// link is then left as the user's own.
+inline bool PlantForeignLink(const std::filesystem::path& target,
+                             const std::filesystem::path& link) {
+  constexpr uid_t kOtherUser = 65534;
+  std::filesystem::create_symlink(target, link);
+  return lchown(link.c_str(), kOtherUser, kOtherUser) == 0;
+}
+
+constexpr const char* kCannotPlantForeignLink =
+    "Only the administrator can give a link to another user";
 
 // While it lives, the process writes decimal commas. scripts/test provides the locale.
 class GermanLocale {

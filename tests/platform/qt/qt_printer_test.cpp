@@ -14,8 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kOtherUser = 65534;
-
 class PrintToFile : public testing::Test {
  protected:
   bool PrintTo(const Path& path) {
@@ -53,11 +51,9 @@ TEST_F(PrintToFile, APdfReplacesTheFileAsAWhole) {
 // Another user may have put a link at the name the dialog proposes, also one that leads nowhere.
 TEST_F(PrintToFile, ALinkThatAnotherUserOwnsIsNotFollowed) {
   const Path precious = folder.Write("precious", "old");
-  fs::create_symlink(precious, folder / "report.pdf");
-  fs::create_symlink(folder / "new", folder / "other.pdf");
-  if (lchown((folder / "report.pdf").c_str(), kOtherUser, kOtherUser) != 0 ||
-      lchown((folder / "other.pdf").c_str(), kOtherUser, kOtherUser) != 0) {
-    GTEST_SKIP() << "Only the administrator can give a link to another user";
+  if (!PlantForeignLink(precious, folder / "report.pdf") ||
+      !PlantForeignLink(folder / "new", folder / "other.pdf")) {
+    GTEST_SKIP() << kCannotPlantForeignLink;
   }
   for (const char* name : {"report.pdf", "other.pdf"}) {
     try {

@@ -118,11 +118,9 @@ TEST(Files, ALinkThatAnotherUserOwnsIsNotFollowed) {
   const TemporaryFolder folder;
   fs::permissions(folder.path(), fs::perms(01777));
   const Path file = folder.Write("precious", "old");
-  fs::create_symlink(file, folder / "planted");
+  const bool planted = PlantForeignLink(file, folder / "planted");
   fs::create_symlink(folder / "planted", folder / "own");
-  if (lchown((folder / "planted").c_str(), kOtherUser, kOtherUser) != 0) {
-    GTEST_SKIP() << "Only the administrator can give a link to another user";
-  }
+  if (!planted) GTEST_SKIP() << kCannotPlantForeignLink;
   for (const char* name : {"planted", "own"}) {
     for (const auto& save : {+[](const Path& path) { ReplaceFile(path, AsBytes("new")); },
                              +[](const Path& path) { AppendToFile(path, AsBytes("new")); }}) {
@@ -146,10 +144,7 @@ TEST(Files, ALinkSwappedWhileItIsCheckedIsNotFollowed) {
   const TemporaryFolder folder;
   const Path precious = folder.Write("precious", "old");
   fs::create_symlink(folder.Write("mine", ""), folder / "report");
-  fs::create_symlink(precious, folder / "planted");
-  if (lchown((folder / "planted").c_str(), kOtherUser, kOtherUser) != 0) {
-    GTEST_SKIP() << "Only the administrator can give a link to another user";
-  }
+  if (!PlantForeignLink(precious, folder / "planted")) GTEST_SKIP() << kCannotPlantForeignLink;
   const std::string report = folder / "report";
   const std::string planted = folder / "planted";
   Rival swapper([&] {
@@ -182,11 +177,9 @@ TEST(Files, AFolderIsCreatedThroughOwnLinksOnly) {
   EXPECT_TRUE(IsFolder(folder / "new"));
   EXPECT_THROW(CreateFolder(folder.Write("file", "")), FileError);
 
-  fs::create_symlink(folder / "elsewhere", folder / "planted");
-  fs::create_symlink(folder / "nowhere", folder / "planted nowhere");
-  if (lchown((folder / "planted").c_str(), kOtherUser, kOtherUser) != 0 ||
-      lchown((folder / "planted nowhere").c_str(), kOtherUser, kOtherUser) != 0) {
-    GTEST_SKIP() << "Only the administrator can give a link to another user";
+  if (!PlantForeignLink(folder / "elsewhere", folder / "planted") ||
+      !PlantForeignLink(folder / "nowhere", folder / "planted nowhere")) {
+    GTEST_SKIP() << kCannotPlantForeignLink;
   }
   for (const char* name : {"planted", "planted nowhere"}) {
     try {
@@ -227,7 +220,7 @@ TEST(Files, ASaveRemovesTheDraftsOfKilledSaves) {
     if (name != held) draft(name);
   }
   const std::string others = Format(".dravex-%d-3.tmp", gone);
-  if (chown(draft(others).c_str(), 65534, 65534) == 0) {
+  if (chown(draft(others).c_str(), kOtherUser, kOtherUser) == 0) {
     kept.insert(others);
   } else {
     fs::remove(folder / others);

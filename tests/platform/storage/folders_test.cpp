@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "support/faults.h"
 #include "support/test_host.h"
 
 namespace dravex {
@@ -47,9 +48,8 @@ TEST(Folders, TheProgramsFoldersAreNoOtherUsersLinks) {
   for (const char* base : {"config", "data"}) {
     fs::remove(folder / base / "dravex");
     fs::create_directory(folder / "elsewhere");
-    fs::create_symlink(folder / "elsewhere", folder / base / "dravex");
-    if (lchown((folder / base / "dravex").c_str(), 65534, 65534) != 0) {
-      GTEST_SKIP() << "Only the administrator can give a link to another user";
+    if (!PlantForeignLink(folder / "elsewhere", folder / base / "dravex")) {
+      GTEST_SKIP() << kCannotPlantForeignLink;
     }
     try {
       Folders::ForCurrentUser();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "support/curves.h"
+#include "support/faults.h"
 #include "support/fcs_builder.h"
 #include "system/ui/running_program.h"
 
@@ -22,8 +23,6 @@ using namespace std::string_view_literals;
 
 // kForeignLink: a link that another user put there, to a file of the user's elsewhere.
 enum class Harm { kBytes, kFolder, kLinkToItself, kPipe, kForeignLink };
-
-constexpr uid_t kOtherUser = 65534;
 
 struct Damage {
   const char* name;
@@ -93,10 +92,7 @@ class DamagedFileSystem : public testing::TestWithParam<Damage> {
         break;
       case Harm::kForeignLink:
         std::ofstream(elsewhere) << "the user's";
-        std::filesystem::create_symlink(elsewhere, file);
-        if (lchown(file.c_str(), kOtherUser, kOtherUser) != 0) {
-          GTEST_SKIP() << "Only the administrator can give a link to another user";
-        }
+        if (!PlantForeignLink(elsewhere, file)) GTEST_SKIP() << kCannotPlantForeignLink;
         break;
     }
   }
@@ -171,10 +167,7 @@ TEST(OwnFolderSystem, AnotherUsersLinkInItsPlaceStopsTheStart) {
   const Path elsewhere = world.Folder("elsewhere");
   world.Folder("config/dravex");
   std::filesystem::create_directories(home / "data");
-  std::filesystem::create_symlink(elsewhere, home / "data/dravex");
-  if (lchown((home / "data/dravex").c_str(), kOtherUser, kOtherUser) != 0) {
-    GTEST_SKIP() << "Only the administrator can give a link to another user";
-  }
+  if (!PlantForeignLink(elsewhere, home / "data/dravex")) GTEST_SKIP() << kCannotPlantForeignLink;
   // It stops before it would serve on the bus.
   RunningProgram program(world, {}, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus"});
   EXPECT_EQ(program.WaitForExit(), 3);
