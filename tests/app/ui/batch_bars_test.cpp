@@ -1,30 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include <QComboBox>
 #include <QTest>
 #include <QToolBar>
 
 #include "app/batch/file_processor.h"
-#include "app/dravex_app.h"
-#include "app/ui/window/main_frame.h"
-#include "support/test_document.h"
+#include "app/ui/main_window_rig.h"
 #include "support/ui/widgets.h"
 
 namespace dravex {
 namespace {
 
 // The main window around the document's scripted dialogs.
-class BatchBars : public testing::Test, public TestDocument {
+class BatchBars : public testing::Test, public MainWindowRig {
  protected:
-  BatchBars() {
-    document.reset();
-    app.emplace(Services(LaunchMode::kAutomation));
-    frame.emplace(*app);
-    frame->show();
-    static_cast<void>(QTest::qWaitForWindowExposed(&*frame));
-  }
+  BatchBars() : MainWindowRig(LaunchMode::kAutomation) { ShowFrame(); }
 
   QToolBar& Bar(const char* title) { return *frame->findChild<QToolBar*>(title); }
   QAction& Button(const char* bar, const QString& text) {
@@ -38,9 +28,6 @@ class BatchBars : public testing::Test, public TestDocument {
     QTest::keyClick(&widget, key);
     QCoreApplication::processEvents();
   }
-
-  std::optional<CDravexApp> app;
-  std::optional<CMainFrame> frame;
 };
 
 TEST_F(BatchBars, TheFileBarComesWithItsBatchAndThePageTakesItsKeys) {

@@ -2,7 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <optional>
 #include <set>
 #include <vector>
 
@@ -12,9 +11,7 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
-#include "app/dravex_app.h"
-#include "app/ui/window/main_frame.h"
-#include "support/test_document.h"
+#include "app/ui/main_window_rig.h"
 
 namespace dravex {
 namespace {
@@ -22,16 +19,9 @@ namespace {
 using enum CommandId;
 
 // A report edited in place, here in a window of its own.
-class InPlaceFrame : public testing::Test, public TestDocument {
+class InPlaceFrame : public testing::Test, public MainWindowRig {
  protected:
-  InPlaceFrame() {
-    document.reset();
-    app.emplace(Services(LaunchMode::kEmbedded));
-    frame.emplace(*app);
-  }
-
-  std::optional<CDravexApp> app;
-  std::optional<CMainFrame> frame;
+  InPlaceFrame() : MainWindowRig(LaunchMode::kEmbedded) {}
 };
 
 TEST_F(InPlaceFrame, BorrowsTheReportViewAndOffersTheToolbarWithContextHelp) {

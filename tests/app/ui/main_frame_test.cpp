@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include <QDockWidget>
@@ -10,9 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/dravex_app.h"
+#include "app/ui/main_window_rig.h"
 #include "platform/text/numbers.h"
-#include "support/test_document.h"
 #include "support/ui/widgets.h"
 
 namespace dravex {
@@ -21,14 +19,10 @@ namespace {
 using enum CommandId;
 
 // The main window on a histogram with two peaks, which either wizard can model.
-class MainFrame : public testing::Test, public TestDocument {
+class MainFrame : public testing::Test, public MainWindowRig {
  protected:
-  MainFrame() {
-    document.reset();
-    app.emplace(Services(LaunchMode::kAutomation));
-    frame.emplace(*app);
-    frame->show();
-    static_cast<void>(QTest::qWaitForWindowExposed(&*frame));
+  MainFrame() : MainWindowRig(LaunchMode::kAutomation) {
+    ShowFrame();
     host.folder.Write("cells.fcs",
                       CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}})));
     file_dialogs.Choose(host.folder.path(), {"cells.fcs"});
@@ -39,9 +33,6 @@ class MainFrame : public testing::Test, public TestDocument {
     ASSERT_TRUE(frame->commands().Run(id)) << static_cast<int>(id);
     frame->UpdateControls();
   }
-
-  std::optional<CDravexApp> app;
-  std::optional<CMainFrame> frame;
 };
 
 // Each time its wizard starts, a wizard's bar floats an eighth of the window across and a ninth of
