@@ -6,6 +6,10 @@
 #include <clocale>
 #include <csignal>
 #include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/storage/files.h"
 
 namespace dravex {
 
@@ -41,6 +45,17 @@ inline bool PlantForeignLink(const std::filesystem::path& target,
 
 constexpr const char* kCannotPlantForeignLink =
     "Only the administrator can give a link to another user";
+
+// The system's reason of the FileError that `step` throws; nothing when it throws none.
+template <class Step>
+std::optional<std::string> FileErrorReason(Step step) {
+  try {
+    step();
+  } catch (const FileError& error) {
+    return error.reason();
+  }
+  return std::nullopt;
+}
 
 // While it lives, the process writes decimal commas. scripts/test provides the locale.
 class GermanLocale {

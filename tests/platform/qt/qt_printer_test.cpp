@@ -56,12 +56,7 @@ TEST_F(PrintToFile, ALinkThatAnotherUserOwnsIsNotFollowed) {
     GTEST_SKIP() << kCannotPlantForeignLink;
   }
   for (const char* name : {"report.pdf", "other.pdf"}) {
-    try {
-      PrintTo(folder / name);
-      ADD_FAILURE() << name;
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.reason(), kForeignLinkReason) << name;
-    }
+    EXPECT_EQ(FileErrorReason([&] { PrintTo(folder / name); }), kForeignLinkReason) << name;
   }
   EXPECT_EQ(folder.Read("precious"), "old");
   EXPECT_FALSE(FileExists(folder / "new"));

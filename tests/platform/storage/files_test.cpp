@@ -182,12 +182,7 @@ TEST(Files, AFolderIsCreatedThroughOwnLinksOnly) {
     GTEST_SKIP() << kCannotPlantForeignLink;
   }
   for (const char* name : {"planted", "planted nowhere"}) {
-    try {
-      CreateFolder(folder / name);
-      ADD_FAILURE() << name;
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.reason(), kForeignLinkReason) << name;
-    }
+    EXPECT_EQ(FileErrorReason([&] { CreateFolder(folder / name); }), kForeignLinkReason) << name;
   }
   EXPECT_FALSE(FileExists(folder / "nowhere"));
 }

@@ -51,12 +51,7 @@ TEST(Folders, TheProgramsFoldersAreNoOtherUsersLinks) {
     if (!PlantForeignLink(folder / "elsewhere", folder / base / "dravex")) {
       GTEST_SKIP() << kCannotPlantForeignLink;
     }
-    try {
-      Folders::ForCurrentUser();
-      ADD_FAILURE() << base;
-    } catch (const FileError& error) {
-      EXPECT_EQ(error.reason(), kForeignLinkReason) << base;
-    }
+    EXPECT_EQ(FileErrorReason([] { Folders::ForCurrentUser(); }), kForeignLinkReason) << base;
     fs::remove(folder / base / "dravex");
     fs::create_directory(folder / base / "dravex");
   }
