@@ -116,7 +116,7 @@ bool CSmartLog::WriteEntry(std::string_view text) {
   const Path path = GetFilePath();
   std::optional<Bytes> old;
   try {
-    old = ReadFile(path, Links::kOwn);
+    old = ReadFile(path);
   } catch (const FileError& error) {
     if (error.error_number() != ENOENT) return Fail(error);
   }
@@ -153,7 +153,7 @@ void CSmartLog::ReadEntries() {
     // and may be as large as any file.
     const std::size_t width = MaxChars();
     Bytes contents((static_cast<std::size_t>(MaxLines()) + 1) * width);
-    contents.resize(InputFile(GetFilePath(), Links::kOwn).ReadAt(0, contents));
+    contents.resize(InputFile(GetFilePath()).ReadAt(0, contents));
     for (std::size_t start = 0; start + width <= contents.size(); start += width) {
       CStringTokenizer fields(DecodeStoredText(AsChars(contents).substr(start, width)), "\t\r\n");
       CSmartLogEntry& entry = *AddChild(std::make_unique<CSmartLogEntry>());

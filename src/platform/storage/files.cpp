@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <system_error>
@@ -152,7 +153,7 @@ ReachedFile OpenFollowingOwnLinks(const Path& path, int flags, Dangling dangling
       continue;  // It was swapped meanwhile: look again.
     }
     if (status.st_uid != geteuid()) {
-      throw FileError(Step::kOpen, at.path, EACCES, kForeignLinkReason);
+      throw FileError(Step::kOpen, at.path, Refusal::kForeignLink);
     }
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
@@ -213,18 +214,34 @@ class Draft {
     fchmod(file_.get(), old_file.st_mode & kPermissionBits);
   }
 
-  // Puts the draft in the place of `name`, in one step.
-  void Commit(ByteView contents, const std::string& name) {
+  // No wider than `most`.
+  void NarrowAccessTo(mode_t most) const {
+    FileStatus status{};
+    if (fstat(file_.get(), &status) == 0 && (status.st_mode & kPermissionBits & ~most) != 0) {
+      if (fchmod(file_.get(), status.st_mode & most & kPermissionBits) != 0) {
+        throw FileError(Step::kWrite, target_, errno);
+      }
+    }
+  }
+
+  // Puts the draft in the place of `name`, in one step, and returns what is at the name then.
+  FileIdentity Commit(ByteView contents, const std::string& name, bool replace) {
     WriteAndFlush(file_, contents, target_);
     if (name_.empty()) GiveName();
     // A folder looked at just before it changes gets a time stamp finer than the clock's tick,
     // where the file system can give one, so that the next change cannot go unseen behind it.
     std::ignore = StateOf(folder_);
-    if (renameat(folder_.get(), name_.c_str(), folder_.get(), name.c_str()) != 0) {
-      throw FileError(Step::kWrite, target_, errno);
-    }
+    const int moved = replace ? renameat(folder_.get(), name_.c_str(), folder_.get(), name.c_str())
+                              : renameat2(folder_.get(), name_.c_str(), folder_.get(), name.c_str(),
+                                          RENAME_NOREPLACE);
+    if (moved != 0) throw FileError(Step::kWrite, target_, errno);
     committed_ = true;
     FlushFolder(folder_);
+    FileStatus written{};
+    if (fstat(file_.get(), &written) != 0) throw FileError(Step::kWrite, target_, errno);
+    if (!IsStillAt(file_, folder_, name))
+      throw FileError(Step::kWrite, target_, Refusal::kReplaced);
+    return {written.st_dev, written.st_ino};
   }
 
   // The folder just before the draft appeared in it.
@@ -391,12 +408,19 @@ void RememberFolder(const FileDescriptor& folder, const std::optional<FolderStat
 }  // namespace
 
 FileError::FileError(Step step, const Path& path, int error_number)
-    : FileError(step, path, error_number, std::generic_category().message(error_number)) {}
+    : FileError(step, path, error_number, Refusal::kNone,
+                std::generic_category().message(error_number)) {}
 
-FileError::FileError(Step step, const Path& path, int error_number, std::string_view reason)
+FileError::FileError(Step step, const Path& path, Refusal refusal)
+    : FileError(step, path, refusal == Refusal::kForeignLink ? EACCES : ESTALE, refusal,
+                refusal == Refusal::kForeignLink ? kForeignLinkReason : kReplacedReason) {}
+
+FileError::FileError(Step step, const Path& path, int error_number, Refusal refusal,
+                     std::string_view reason)
     : std::runtime_error(Format("%s: %s.", path, reason)),
       step_(step),
       error_number_(error_number),
+      refusal_(refusal),
       reason_(reason) {}
 
 FileDescriptor::FileDescriptor(FileDescriptor&& other) noexcept
@@ -411,15 +435,13 @@ FileDescriptor::~FileDescriptor() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
-InputFile::InputFile(const Path& path, Links links) : path_(path) {
-  if (links == Links::kAny) {
-    file_ = Open(path, O_RDONLY);
-  } else {
-    ReachedFile reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
-    if (!reached.file) throw FileError(Step::kOpen, reached.path, ENOENT);
-    file_ = std::move(reached.file);
-  }
-  size_ = StatusOfRegularFile(file_, path).st_size;
+InputFile::InputFile(const Path& path) : path_(path) {
+  ReachedFile reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
+  if (!reached.file) throw FileError(Step::kOpen, reached.path, ENOENT);
+  file_ = std::move(reached.file);
+  const FileStatus status = StatusOfRegularFile(file_, path);
+  size_ = status.st_size;
+  identity_ = {status.st_dev, status.st_ino};
 }
 
 std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
@@ -435,23 +457,24 @@ std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buff
   return filled;
 }
 
-Bytes ReadFile(const Path& path, Links links) {
-  const InputFile file(path, links);
+Bytes ReadFile(const Path& path, std::uint64_t most_bytes) {
+  const InputFile file(path);
+  if (file.Size() > most_bytes) throw FileError(Step::kRead, path, EFBIG);
   Bytes contents(file.Size());
   contents.resize(file.ReadAt(0, contents));
   return contents;
 }
 
-std::optional<Bytes> TryReadFile(const Path& path) {
+std::optional<Bytes> TryReadFile(const Path& path, std::uint64_t most_bytes) {
   try {
-    return ReadFile(path);
+    return ReadFile(path, most_bytes);
   } catch (const FileError&) {
     return std::nullopt;
   }
 }
 
-std::optional<std::string> TryReadTextFile(const Path& path) {
-  const std::optional<Bytes> contents = TryReadFile(path);
+std::optional<std::string> TryReadTextFile(const Path& path, std::uint64_t most_bytes) {
+  const std::optional<Bytes> contents = TryReadFile(path, most_bytes);
   if (!contents) return std::nullopt;
   return DecodeStoredText(AsChars(*contents));
 }
@@ -461,7 +484,7 @@ std::string WithSystemReason(std::string_view text, const FileError& error) {
 }
 
 std::string WithSystemReason(std::string_view text, const Path& path, std::string_view reason) {
-  return WithSystemReason(text, FileError(FileError::Step::kWrite, path, 0, reason));
+  return Format("%s\n%s: %s.", text, path, reason);
 }
 
 std::string UnwritableFileText(const Path& path, std::string_view reason) {
@@ -470,27 +493,156 @@ std::string UnwritableFileText(const Path& path, std::string_view reason) {
   return reason.empty() ? text : WithSystemReason(text, path, reason);
 }
 
-void ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
+namespace {
+
+struct Replacement {
+  FileAccess access = FileAccess::kDefault;
+  const FileIdentity* expected = nullptr;  // The file that must be at the name.
+  bool must_be_new = false;
+  std::optional<mode_t> most_access;  // As a copy's source has.
+};
+
+FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 
   // Opening the old file refuses one that is read-only or no regular file, as a rename would not.
   // A link that leads nowhere is replaced itself.
-  const ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY, Dangling::kReplaced);
+  ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY, Dangling::kReplaced);
   std::optional<FileStatus> old_file;
-  if (target.file) old_file = StatusOfRegularFile(target.file, target.path);
+  if (target.file) {
+    old_file = StatusOfRegularFile(target.file, target.path);
+    if (how.must_be_new) throw FileError(Step::kWrite, target.path, EEXIST);
+  }
+  if (how.expected &&
+      (!old_file || FileIdentity{old_file->st_dev, old_file->st_ino} != *how.expected)) {
+    throw FileError(Step::kWrite, target.path, Refusal::kReplaced);
+  }
+  // Readers on some network file systems would miss the file for a moment if it stayed open.
+  target.file = FileDescriptor();
 
   const std::optional<FolderState> before = RemoveAbandonedDrafts(target.folder);
-  const bool owner_only = access == FileAccess::kOwnerOnly;
+  const bool owner_only = how.access == FileAccess::kOwnerOnly;
   Draft draft(target.folder, target.path, owner_only ? kOwnerOnlyMode : kDefaultMode);
-  if (old_file && !owner_only) draft.TakeAccessOf(*old_file);
-  draft.Commit(contents, target.name);
+  if (old_file && !owner_only && old_file->st_uid == geteuid()) draft.TakeAccessOf(*old_file);
+  if (how.most_access) draft.NarrowAccessTo(*how.most_access);
+  const FileIdentity written = draft.Commit(contents, target.name, !how.must_be_new);
   RememberFolder(target.folder, before, draft.folder_before_naming());
+  return written;
 }
 
-void AppendToFile(const Path& path, ByteView contents) {
+}  // namespace
+
+FileIdentity ReplaceFile(const Path& path, ByteView contents, FileAccess access) {
+  return Replace(path, contents, {.access = access});
+}
+
+FileIdentity ReplaceFileIfUnchanged(const Path& path, ByteView contents,
+                                    const FileIdentity& expected) {
+  return Replace(path, contents, {.expected = &expected});
+}
+
+FileIdentity CreateNewFile(const Path& path, ByteView contents, FileAccess access) {
+  return Replace(path, contents, {.access = access, .must_be_new = true});
+}
+
+void CopyFile(const Path& from, const Path& to, IfExists exists) {
+  const InputFile source(from);
+  if (source.Size() > kMostBytesInMemory) throw FileError(Step::kRead, from, EFBIG);
+  Bytes contents(source.Size());
+  contents.resize(source.ReadAt(0, contents));
+  FileStatus status{};
+  // The source's access, as it was when it was opened.
+  if (stat(from.c_str(), &status) != 0) throw FileError(Step::kOpen, from, errno);
+  Replace(
+      to, contents,
+      {.must_be_new = exists == IfExists::kFail, .most_access = status.st_mode & kPermissionBits});
+}
+
+bool RemoveFile(const Path& path) {
+  if (!path.has_filename()) throw FileError(Step::kWrite, path, path.empty() ? ENOENT : EISDIR);
+  const FileDescriptor folder = OpenFolder(AT_FDCWD, path.parent_path(), path);
+  const std::string name = path.filename();
+  if (unlinkat(folder.get(), name.c_str(), 0) == 0) return true;
+  if (errno == EISDIR && unlinkat(folder.get(), name.c_str(), AT_REMOVEDIR) == 0) return true;
+  if (errno == ENOENT) return false;
+  throw FileError(Step::kWrite, path, errno);
+}
+
+std::optional<FileIdentity> IdentityOf(const Path& path) {
+  const ReachedFile reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
+  if (!reached.file) return std::nullopt;
+  FileStatus status{};
+  if (fstat(reached.file.get(), &status) != 0) throw FileError(Step::kOpen, path, errno);
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+UpdatableFile::UpdatableFile(const Path& path, IfMissing missing, FileAccess access) : path_(path) {
+  ReachedFile reached = OpenFollowingOwnLinks(path, O_RDWR, Dangling::kFollowed);
+  if (!reached.file && missing == IfMissing::kCreate) {
+    const mode_t mode = access == FileAccess::kOwnerOnly ? kOwnerOnlyMode : kDefaultMode;
+    reached.file = FileDescriptor(openat(reached.folder.get(), reached.name.c_str(),
+                                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  }
+  if (!reached.file) throw FileError(Step::kOpen, reached.path, errno);
+  const FileStatus status = StatusOfRegularFile(reached.file, path);
+  file_ = std::move(reached.file);
+  identity_ = {status.st_dev, status.st_ino};
+}
+
+std::uint64_t UpdatableFile::Size() const {
+  FileStatus status{};
+  if (fstat(file_.get(), &status) != 0) throw FileError(Step::kRead, path_, errno);
+  return status.st_size;
+}
+
+std::size_t UpdatableFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+  std::size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t count = pread(file_.get(), buffer.data() + filled, buffer.size() - filled,
+                                static_cast<off_t>(offset + filled));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw FileError(Step::kRead, path_, errno);
+    if (count == 0) break;
+    filled += count;
+  }
+  return filled;
+}
+
+void UpdatableFile::WriteAt(std::uint64_t offset, ByteView contents) {
+  while (!contents.empty()) {
+    const ssize_t written =
+        pwrite(file_.get(), contents.data(), contents.size(), static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw FileError(Step::kWrite, path_, errno);
+    contents = contents.subspan(written);
+    offset += written;
+  }
+}
+
+void UpdatableFile::Append(ByteView contents) {
+  const std::uint64_t old_size = Size();
+  try {
+    WriteAt(old_size, contents);
+    Flush();
+  } catch (const FileError&) {
+    std::ignore = ftruncate(file_.get(), static_cast<off_t>(old_size));
+    throw;
+  }
+}
+
+void UpdatableFile::Flush() {
+  if (fsync(file_.get()) != 0) throw FileError(Step::kWrite, path_, errno);
+}
+
+void AppendToFile(const Path& path, ByteView contents,
+                  const std::optional<FileIdentity>& expected) {
   const ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY | O_APPEND, Dangling::kFollowed);
   if (!target.file) throw FileError(Step::kOpen, target.path, ENOENT);
-  const off_t old_size = StatusOfRegularFile(target.file, target.path).st_size;
+  const FileStatus status = StatusOfRegularFile(target.file, target.path);
+  if (expected && FileIdentity{status.st_dev, status.st_ino} != *expected) {
+    throw FileError(Step::kWrite, target.path, Refusal::kReplaced);
+  }
+  const off_t old_size = status.st_size;
   try {
     WriteAndFlush(target.file, contents, target.path);
   } catch (const FileError&) {

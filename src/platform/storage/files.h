@@ -14,23 +14,41 @@ namespace dravex {
 
 using Path = std::filesystem::path;
 
+// A refusal of our own, for which the system has no error of its own.
+enum class Refusal {
+  kNone,         // The system's error.
+  kForeignLink,  // A symbolic link that another user owns, at the name or along the path.
+  kReplaced,     // The name no longer leads to the file that was opened or written.
+};
+
 // what() is a sentence for the user: the path and the system's reason.
 class FileError : public std::runtime_error {
  public:
   enum class Step { kOpen, kRead, kWrite };
 
   FileError(Step step, const Path& path, int error_number);
-  // For a refusal of our own, whose reason the system has no words for.
-  FileError(Step step, const Path& path, int error_number, std::string_view reason);
+  FileError(Step step, const Path& path, Refusal refusal);
   Step step() const { return step_; }
   int error_number() const { return error_number_; }
+  Refusal refusal() const { return refusal_; }
   // The reason alone, as "No space left on device".
   const std::string& reason() const { return reason_; }
 
  private:
+  FileError(Step step, const Path& path, int error_number, Refusal refusal,
+            std::string_view reason);
+
   Step step_;
   int error_number_;
+  Refusal refusal_ = Refusal::kNone;
   std::string reason_;
+};
+
+// Which file a name led to: the same identity is the same file, whatever its name is now.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
 // Owns an open file descriptor.
@@ -48,19 +66,24 @@ class FileDescriptor {
   int descriptor_;
 };
 
-// The reason given when a symbolic link is refused because another user owns it.
+// The reasons given for our own refusals.
 inline constexpr std::string_view kForeignLinkReason = "Is a symbolic link that another user owns";
+inline constexpr std::string_view kReplacedReason = "Was replaced by another file";
 
-// Which symbolic links a file is reached through. kOwn refuses one that another user owns, as every
-// write does: for a file that the program reads back to write anew.
-enum class Links { kAny, kOwn };
+// The most that a whole file read into memory may hold; a larger one is refused with EFBIG.
+inline constexpr std::uint64_t kMostBytesInMemory = std::uint64_t{1} << 30;
+
+// Every file is reached by walking its path from the root (or the working folder) one folder at a
+// time, by descriptor. A symbolic link on the way is followed when the user or the administrator
+// owns it, and refused with Refusal::kForeignLink when another user does.
 
 // A regular file open for reading. Pipes and devices are refused, since they could block for ever.
 class InputFile {
  public:
-  explicit InputFile(const Path& path, Links links = Links::kAny);  // Throws FileError.
+  explicit InputFile(const Path& path);  // Throws FileError.
 
   std::uint64_t Size() const { return size_; }
+  FileIdentity Identity() const { return identity_; }
 
   // Fills `buffer` from `offset` and returns the bytes read: fewer only at the end of the file.
   // Throws FileError.
@@ -70,15 +93,44 @@ class InputFile {
   Path path_;
   FileDescriptor file_;
   std::uint64_t size_ = 0;
+  FileIdentity identity_;
 };
 
-// The whole of a regular file. ReadFile throws FileError; TryReadFile gives nothing instead.
-Bytes ReadFile(const Path& path, Links links = Links::kAny);
-std::optional<Bytes> TryReadFile(const Path& path);
+// The whole of a regular file; one larger than `most_bytes` is refused with EFBIG before anything
+// is read. ReadFile throws FileError; TryReadFile gives nothing instead.
+Bytes ReadFile(const Path& path, std::uint64_t most_bytes = kMostBytesInMemory);
+std::optional<Bytes> TryReadFile(const Path& path, std::uint64_t most_bytes = kMostBytesInMemory);
 // The same, decoded as stored text.
-std::optional<std::string> TryReadTextFile(const Path& path);
+std::optional<std::string> TryReadTextFile(const Path& path,
+                                           std::uint64_t most_bytes = kMostBytesInMemory);
 
+// The access of a file that the program creates. kDefault is the user's default (the umask's);
+// an existing file that the user owns keeps its own.
 enum class FileAccess { kDefault, kOwnerOnly };
+
+enum class IfMissing { kFail, kCreate };
+
+// A regular file open for reading and writing in place, such as a log of fixed-width lines. Links
+// are followed as by ReplaceFile. Throws FileError.
+class UpdatableFile {
+ public:
+  UpdatableFile(const Path& path, IfMissing missing, FileAccess access = FileAccess::kDefault);
+
+  FileIdentity Identity() const { return identity_; }
+  std::uint64_t Size() const;  // As it is now.
+  // As InputFile::ReadAt.
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+  // Writes all of `contents` at `offset`, without flushing.
+  void WriteAt(std::uint64_t offset, ByteView contents);
+  // Writes at the end and flushes; a failed append is cut off again.
+  void Append(ByteView contents);
+  void Flush();
+
+ private:
+  Path path_;
+  FileDescriptor file_;
+  FileIdentity identity_;
+};
 
 // A message for the user followed, on a line of its own, by the file and the system's reason, so
 // that a full disk is not taken for a fault of the file. The one way a reason joins a message.
@@ -94,14 +146,41 @@ std::string UnwritableFileText(const Path& path, std::string_view reason = {});
 // of the user's own is followed; one that another user owns is refused, since anyone who may write
 // in a shared folder could plant it there to have this user's save destroy another file. Each link
 // is checked by the descriptor that is then followed, and the folder is held open from then on, so
-// nobody can swap either between the check and the write. An existing file keeps its permissions.
-// Drafts that a killed save left in the folder are removed; a draft being written is never seen
-// by another save before it is locked. Throws FileError.
-void ReplaceFile(const Path& path, ByteView contents, FileAccess access = FileAccess::kDefault);
+// nobody can swap either between the check and the write. An existing file that the user owns
+// keeps its access. Drafts that a killed save left in the folder are removed; a draft being
+// written is never seen by another save before it is locked. Returns the identity of the file now
+// at the name. Throws FileError, also when the name does not hold the written file afterwards.
+FileIdentity ReplaceFile(const Path& path, ByteView contents,
+                         FileAccess access = FileAccess::kDefault);
 
-// Appends to an existing file and flushes it; a failed append is cut off again. Links are followed
-// as by ReplaceFile. Throws FileError.
-void AppendToFile(const Path& path, ByteView contents);
+// As ReplaceFile, but only while the name still leads to `expected`: a file put in its place is
+// refused with Refusal::kReplaced and left alone.
+FileIdentity ReplaceFileIfUnchanged(const Path& path, ByteView contents,
+                                    const FileIdentity& expected);
+
+// Creates a file where nothing is, as ReplaceFile writes it; anything at the name is refused with
+// EEXIST. The test and the creation are one step.
+FileIdentity CreateNewFile(const Path& path, ByteView contents,
+                           FileAccess access = FileAccess::kDefault);
+
+enum class IfExists { kReplace, kFail };
+
+// Copies a regular file whole, as ReplaceFile or CreateNewFile writes it. The copy never has wider
+// access than its source. Throws FileError.
+void CopyFile(const Path& from, const Path& to, IfExists exists = IfExists::kReplace);
+
+// Removes the file or empty folder at `path` itself (a link there, not what it leads to). False
+// when nothing was there. Throws FileError.
+bool RemoveFile(const Path& path);
+
+// The file that `path` leads to now; nothing when nothing is there. Throws FileError.
+std::optional<FileIdentity> IdentityOf(const Path& path);
+
+// Appends to an existing file and flushes it; a failed append is cut off again. With `expected`,
+// a file that has been put in place of that one is refused with Refusal::kReplaced. Links are
+// followed as by ReplaceFile. Throws FileError.
+void AppendToFile(const Path& path, ByteView contents,
+                  const std::optional<FileIdentity>& expected = std::nullopt);
 
 // Creates a folder in a folder that exists, unless it is there. Links are followed as by
 // ReplaceFile. Throws FileError.
@@ -111,19 +190,21 @@ void CreateFolder(const Path& path);
 // Throws FileError.
 Path CreateTemporaryFile(std::string_view prefix);
 
-// An exclusive advisory lock on an existing file or folder, held until destruction. It stays
-// meaningful when the previous holder replaced the file. Throws FileError, with EWOULDBLOCK when
-// another holder does not let go within a few seconds.
+// An exclusive advisory lock that guards the changes of a file, held until destruction. It is
+// taken on a lock file beside the file that only those who may write the file can open, so that
+// nobody who may merely read it can hold it, and it stays meaningful when the previous holder
+// replaced the file. Waits a moment at most: throws FileError with EWOULDBLOCK when another holder
+// does not let go by then.
 class FileLock {
  public:
-  explicit FileLock(const Path& path);
+  explicit FileLock(const Path& file);
 
  private:
   FileDescriptor file_;
 };
 
 // Whether someone holds a FileLock on the file.
-bool IsFileInUse(const Path& path);
+bool IsFileInUse(const Path& file);
 
 bool FileExists(const Path& path);  // A file or a folder; false for the empty path.
 bool IsRegularFile(const Path& path);

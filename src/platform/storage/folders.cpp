@@ -20,7 +20,7 @@ Path OwnFolder(const char* xdg_variable, const char* fallback_below_home) {
   try {
     CreateFolder(folder);
   } catch (const FileError& error) {
-    if (error.reason() == kForeignLinkReason) throw;
+    if (error.refusal() == Refusal::kForeignLink) throw;
     // Any other failure is reported by whoever writes there first, with the file's name.
   }
   return folder;
