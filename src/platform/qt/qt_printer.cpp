@@ -1,7 +1,5 @@
 #include "platform/qt/qt_printer.h"
 
-#include <sys/mman.h>
-
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -57,13 +55,11 @@ int ToUnits(double inches) { return RoundHalfAway(inches * kUnitsPerInch); }
 bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw) {
   const QString target = printer.outputFileName();
   if (target.isEmpty()) return Paint(printer, draw);
-  const FileDescriptor memory(memfd_create("print", MFD_CLOEXEC));
-  if (!memory) throw FileError(FileError::Step::kWrite, FromQt(target), errno);
-  const std::string in_memory = Format("/proc/self/fd/%d", memory.get());
-  printer.setOutputFileName(ToQt(in_memory));
+  const MemoryFile memory;
+  printer.setOutputFileName(ToQt(memory.Name()));
   const bool painted = Paint(printer, draw);
   printer.setOutputFileName(target);
-  const Bytes pdf = painted ? ReadFile(in_memory) : Bytes();
+  const Bytes pdf = painted ? memory.Contents() : Bytes();
   if (!AsChars(pdf).ends_with("%%EOF\n")) return false;
   ReplaceFile(FromQt(target), pdf);
   return true;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -656,6 +657,32 @@ void CreateFolder(const Path& path) {
   if (!at.file && mkdirat(at.folder.get(), at.name.c_str(), 0777) != 0 && errno != EEXIST) {
     throw FileError(Step::kWrite, at.path, errno);
   }
+}
+
+MemoryFile::MemoryFile() : file_(memfd_create("dravex", MFD_CLOEXEC)) {
+  if (!file_) throw FileError(Step::kOpen, "memory", errno);
+}
+
+std::string MemoryFile::Name() const { return Format("/proc/self/fd/%d", file_.get()); }
+
+Bytes MemoryFile::Contents(std::uint64_t most_bytes) const {
+  FileStatus status{};
+  if (fstat(file_.get(), &status) != 0) throw FileError(Step::kRead, Name(), errno);
+  if (static_cast<std::uint64_t>(status.st_size) > most_bytes) {
+    throw FileError(Step::kRead, Name(), EFBIG);
+  }
+  Bytes contents(status.st_size);
+  std::size_t filled = 0;
+  while (filled < contents.size()) {
+    const ssize_t count = pread(file_.get(), contents.data() + filled, contents.size() - filled,
+                                static_cast<off_t>(filled));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw FileError(Step::kRead, Name(), errno);
+    if (count == 0) break;
+    filled += count;
+  }
+  contents.resize(filled);
+  return contents;
 }
 
 Path CreateTemporaryFile(std::string_view prefix) {

@@ -186,6 +186,21 @@ void AppendToFile(const Path& path, ByteView contents,
 // ReplaceFile. Throws FileError.
 void CreateFolder(const Path& path);
 
+// A nameless file in this process's memory, for a library that can only write to a file name.
+// Throws FileError.
+class MemoryFile {
+ public:
+  MemoryFile();
+
+  // The name under which this process reaches it, as long as it lives.
+  std::string Name() const;
+  // Its contents; more than `most_bytes` are refused with EFBIG.
+  Bytes Contents(std::uint64_t most_bytes = kMostBytesInMemory) const;
+
+ private:
+  FileDescriptor file_;
+};
+
 // Creates an empty file with a new name in the temporary folder, for this user only.
 // Throws FileError.
 Path CreateTemporaryFile(std::string_view prefix);
