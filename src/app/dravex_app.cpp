@@ -77,8 +77,7 @@ void CDravexApp::SendReport() {
       folder / (document_.path().empty() ? Path(document_.command().MakeReportFileName())
                                          : document_.path().filename());
   try {
-    std::error_code reported_by_the_write;
-    std::filesystem::create_directories(folder, reported_by_the_write);
+    CreateFolder(folder);
     ReplaceFile(copy, document_.WriteReport(), FileAccess::kOwnerOnly);
   } catch (const FileError& error) {
     return ReportUnwritableFile(copy, error.reason());
