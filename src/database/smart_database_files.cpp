@@ -220,6 +220,8 @@ bool CSmartDatabase::ChooseDatabase() {
   file_attached_ = map_attached_ = false;
   SetFlag(kDatabaseInitialized, false);
   SetDefaultPaths();
+  // The records counted were those of the other file: a new one made here loses none of them.
+  SetRecordCount(0);
   const bool active = IsActive();
   const bool show_viewer = GetFlagProperty(kShowViewer);
   DestroyViewer();

@@ -327,8 +327,16 @@ TEST_F(AttachedFile, AFailedMoveOrRenameSaysWhatFailedAndWhy) {
     std::string name;
     std::function<bool()> operation;
     std::string told;
+    bool full_disk = true;
   };
-  const std::vector<Case> cases = {
+  // Another user's link in a shared folder, to a file that only this user may read.
+  const Path shared = host.folder / "shared";
+  const Path secret = host.folder / "private/secret.txt";
+  host.folder.Write("private/secret.txt", "secret");
+  fs::create_directories(shared);
+  const bool planted = PlantForeignLink(secret, shared / "Database1.txt");
+  const std::string shared_folder = WithTrailingSlash(shared.native());
+  std::vector<Case> cases = {
       {"a move", [&] { return first().MoveTo(other); },
        File().native() + " could not be copied to " + other + "Database1.txt.\n" + other +
            "Database1.txt: File too large."},
@@ -336,10 +344,18 @@ TEST_F(AttachedFile, AFailedMoveOrRenameSaysWhatFailedAndWhy) {
        File().native() + " could not be copied to " + data + "Trial.txt.\n" + data +
            "Trial.txt: File too large."},
   };
+  if (planted) {
+    cases.push_back(
+        {"a move onto another user's link", [&] { return first().MoveTo(shared_folder); },
+         File().native() + " could not be copied to " + shared_folder + "Database1.txt.\n" +
+             shared_folder + "Database1.txt: Is a symbolic link that another user owns.",
+         false});
+  }
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     {
-      const FileSizeLimit disk_full(4);
+      std::optional<FileSizeLimit> disk_full;
+      if (test.full_disk) disk_full.emplace(4);
       EXPECT_FALSE(test.operation());
     }
     EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(test.told));
@@ -348,6 +364,7 @@ TEST_F(AttachedFile, AFailedMoveOrRenameSaysWhatFailedAndWhy) {
     EXPECT_EQ(Contents(), before);
     EXPECT_FALSE(FileExists(host.folder / "other/Database1.txt"));
     EXPECT_FALSE(FileExists(host.folder / "data/Trial.txt"));
+    EXPECT_EQ(host.folder.Read("private/secret.txt"), "secret");
   }
 }
 
