@@ -41,8 +41,8 @@ CSmartObject& TopOf(CSmartObject& object) {
 // A map of a few hundred fields takes some kilobytes; more than this is no map.
 constexpr std::uint64_t kMostMapBytes = std::uint64_t{64} << 20;
 
-// The bytes of a file that is to be put back, or nothing when there was none; a file that is there
-// but cannot be read gives a problem instead, and is not touched again.
+// The bytes of a file that may have to be put back, or nothing when there was none. A file that is
+// there but cannot be read (a folder, another user's link) is left alone when putting back.
 struct Snapshot {
   std::string path;
   std::optional<Bytes> bytes;
