@@ -194,6 +194,8 @@ bool CKeywordMapDlg::Rename(int index, const std::string& name) {
   return true;
 }
 
+// The dialog stays open after any failure, with the map as the user made it, so that OK can be
+// pressed again once the cause is gone.
 bool CKeywordMapDlg::OnOK() {
   if (changed_) {
     database_.RecountRecords();
@@ -204,17 +206,8 @@ bool CKeywordMapDlg::OnOK() {
                                        count))) {
       return false;
     }
-    if (!database_.ChangeFields(map_)) return false;
   }
-  const WaitCursor wait;
-  for (int index = 0; index < map_.FieldCount(); ++index) {
-    map_.GetField(index)->Remove(db_property::kFormerName);
-  }
-  database_.SetRecordDefinition(&map_);
-  database_.SetMapDefinition(&map_);
-  database_.RecountRecords();
-  database_.WriteKeyFile();
-  return true;
+  return database_.ApplyMap(map_, changed_);
 }
 
 void CKeywordMapDlg::OnHelp() const { CShellOpener::ShowHelpPage(database_.GetTypeName()); }

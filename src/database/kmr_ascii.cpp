@@ -1,6 +1,8 @@
 #include "database/kmr_ascii.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 #include "database/database_properties.h"
 #include "database/kmr_db_viewer.h"
@@ -54,26 +56,75 @@ std::vector<int> SourceColumns(const CKmrRecordDefinition& definition,
   return columns;
 }
 
+// Read in pieces, so that a file that is no text is refused at its first piece.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
+
 }  // namespace
 
 // The lines of a data file, as its bytes hold them. Whoever reads them holds the file's lock, so
-// that no append is seen by halves.
+// that no append is seen by halves. A file too large to hold is refused before it is read, and one
+// with a NUL byte, which no text holds, as soon as that is seen.
 struct CKmrAscii::Contents {
-  explicit Contents(const Path& path) : bytes(ReadFile(path)) {
+  explicit Contents(const Path& path) {
+    const InputFile file(path);
+    identity = file.Identity();
+    if (file.Size() > kMostBytesInMemory) throw FileError(FileError::Step::kRead, path, EFBIG);
+    bytes.resize(file.Size());
+    std::size_t read = 0;
+    while (read < bytes.size()) {
+      const std::size_t wanted = std::min(kReadPiece, bytes.size() - read);
+      const std::size_t got = file.ReadAt(read, {bytes.data() + read, wanted});
+      if (std::find(bytes.begin() + read, bytes.begin() + read + got, 0) !=
+          bytes.begin() + read + got) {
+        throw FileProblem(path, std::string(kNotADatabaseReason));
+      }
+      read += got;
+      if (got < wanted) break;
+    }
+    bytes.resize(read);
     std::string_view text = AsChars(bytes);
     if (const std::optional<std::string_view> first = ReadTextLine(text)) header = *first;
     while (const std::optional<std::string_view> line = ReadTextLine(text)) {
       records.push_back(*line);
     }
+    const auto fields = std::ranges::count_if(
+        Split(header, '\t'), [](const std::string& name) { return !name.empty(); });
+    last_is_cut = !records.empty() && !EndsWithLineEnd() &&
+                  std::ranges::count(records.back(), '\t') < std::max<std::ptrdiff_t>(fields, 1);
   }
   // The lines point into the bytes.
   Contents(const Contents&) = delete;
   Contents& operator=(const Contents&) = delete;
 
+  bool EndsWithLineEnd() const {
+    return bytes.empty() || bytes.back() == '\r' || bytes.back() == '\n';
+  }
+
   Bytes bytes;
+  FileIdentity identity;
   std::string_view header;
   std::vector<std::string_view> records;
+  // The last line has no line end and fewer values than a record: what a store that was stopped
+  // while it wrote leaves. It is kept as it stands, since a line written by hand may look the same.
+  bool last_is_cut = false;
 };
+
+namespace {
+
+// Any failure to read or write the data file, as one problem.
+template <class Step>
+std::optional<FileProblem> Attempt(Step step) {
+  try {
+    step();
+  } catch (const FileError& error) {
+    return error;
+  } catch (const FileProblem& problem) {
+    return problem;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 CKmrAscii::CKmrAscii() { SetDefaults(); }
 
@@ -152,16 +203,15 @@ bool CKmrAscii::Open() {
   current_index_ = -1;
   SetRecordCount(0);
   if (database_file_.empty()) return false;
-  try {
+  attach_failure_ = Attempt([&] {
     const Contents file = ReadUnderLock();
     ParseHeader(file.header, definition);
     SetRecordDefinition(&definition);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
-    return true;
-  } catch (const FileError&) {
-    return false;
-  }
+    identity_ = file.identity;
+  });
+  return !attach_failure_;
 }
 
 bool CKmrAscii::Create() {
@@ -169,7 +219,7 @@ bool CKmrAscii::Create() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  ReplaceFile(database_file_, AsBytes(header));
+  identity_ = CreateNewFile(database_file_, AsBytes(header));
   NoteSize(header.size());
   return true;
 }
@@ -177,19 +227,22 @@ bool CKmrAscii::Create() {
 template <class Change>
 bool CKmrAscii::Rewrite(Change change) {
   if (database_file_.empty()) return false;
-  try {
+  bool rewritten = false;
+  const std::optional<FileProblem> problem = Attempt([&] {
     const FileLock lock(database_file_);
     const Contents contents(database_file_);
+    if (!IsAttachedFile(contents.identity)) {
+      throw FileError(FileError::Step::kWrite, database_file_, Refusal::kReplaced);
+    }
     SetRecordCount(SizeOf(contents.records));
     const std::optional<std::string> replaced = change(contents);
-    if (!replaced) return false;
-    ReplaceFile(database_file_, AsBytes(*replaced));
+    if (!replaced) return;
+    identity_ = ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity);
     NoteSize(replaced->size());
-    return true;
-  } catch (const FileError& error) {
-    ReportUnwritableDatabase(error);
-    return false;
-  }
+    rewritten = true;
+  });
+  if (problem) ReportUnwritableDatabase(*problem);
+  return rewritten;
 }
 
 bool CKmrAscii::WriteHeader() {
@@ -203,41 +256,70 @@ bool CKmrAscii::WriteHeader() {
 
 bool CKmrAscii::RecountRecords() {
   if (database_file_.empty()) return false;
-  try {
+  return !Attempt([&] {
     const Contents file = ReadUnderLock();
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
-    return true;
-  } catch (const FileError&) {
-    return false;
-  }
+  });
 }
 
-// An append reads nothing of the file but its last byte, unless someone else has changed it.
+// An append reads nothing of the file but its last byte, unless someone else has changed it. It
+// goes only into the file that was attached.
 std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
   if (database_file_.empty()) return std::nullopt;
   int index = 0;
-  try {
+  bool after_cut = false;
+  const std::optional<FileProblem> problem = Attempt([&] {
     const FileLock lock(database_file_);
     const InputFile file(database_file_);
-    if (file.Size() != known_size_) {
-      const Contents lines(database_file_);
-      SetRecordCount(SizeOf(lines.records));
+    const FileIdentity identity = file.Identity();
+    if (!IsAttachedFile(identity)) {
+      throw FileError(FileError::Step::kWrite, database_file_, Refusal::kReplaced);
     }
     std::string line = Encoded(FormatRecordLine(RowOf(record)) + record_separator_);
     std::uint8_t last = '\n';
     if (file.Size() > 0) file.ReadAt(file.Size() - 1, {&last, 1});
-    if (last != '\r' && last != '\n') line.insert(0, record_separator_);
-    AppendToFile(database_file_, AsBytes(line));
+    const bool ends_line = last == '\r' || last == '\n';
+    if (file.Size() != known_size_ || !ends_line) {
+      const Contents lines(database_file_);
+      SetRecordCount(SizeOf(lines.records));
+      after_cut = lines.last_is_cut;
+    }
+    // Whatever the last line holds, it stays whole, and the record starts a line of its own.
+    if (!ends_line) line.insert(0, record_separator_);
+    AppendToFile(database_file_, AsBytes(line), identity);
+    identity_ = identity;
     NoteSize(file.Size() + line.size());
     index = RecordCount();
     SetRecordCount(index + 1);
-  } catch (const FileError& error) {
-    ReportUnwritableDatabase(error);
+  });
+  if (problem) {
+    ReportUnwritableDatabase(*problem);
     return std::nullopt;
   }
+  if (after_cut) TellCutRecord(index);
   if (viewer()) viewer()->AppendRow(RowOf(record), true);
   return index;
+}
+
+// A store that was stopped while it wrote leaves the start of a line; the user decides what it is.
+void CKmrAscii::TellCutRecord(int number) {
+  Host().prompts.Tell(
+      {.text = Format("Record %d in \"%s\" had no line end and fewer values than its fields: it "
+                      "may have been cut short when a store was stopped.\nIt is kept as it "
+                      "stands; the new record follows it on a line of its own.",
+                      number, GetName()),
+       .icon = MessageIcon::kWarning});
+}
+
+void CKmrAscii::WarnOfCutRecord() {
+  if (std::exchange(cut_record_reported_, true)) return;
+  Host().prompts.Tell(
+      {.text = Format("The last record in \"%s\" has no line end and fewer values than its "
+                      "fields: it may have been cut short when a store was stopped.\nIts values "
+                      "may not be whole.",
+                      GetName()),
+       .icon = MessageIcon::kWarning});
 }
 
 bool CKmrAscii::DeleteRecord(int index) {
@@ -286,39 +368,46 @@ bool CKmrAscii::DeleteAllRecords() {
 bool CKmrAscii::ReadRecord(int index) {
   if (!IsReady() || database_file_.empty()) return false;
   current_index_ = -1;
-  try {
+  RecordRow values;
+  bool complete = true;
+  bool cut = false;
+  const std::optional<FileProblem> problem = Attempt([&] {
     const Contents file = ReadUnderLock();
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
-    if (!IsIndexOf(file.records, index)) return false;
-    RecordRow values;
-    if (!ParseRecordLine(file.records[index], FieldCount(), values)) WarnOfShortRecords();
-    LoadCurrentRecord(index, values);
-    return true;
-  } catch (const FileError&) {
-    return false;
-  }
+    if (!IsIndexOf(file.records, index)) throw FileProblem(database_file_, "No such record");
+    complete = ParseRecordLine(file.records[index], FieldCount(), values);
+    cut = file.last_is_cut && index == SizeOf(file.records) - 1;
+  });
+  if (problem) return false;
+  if (!complete) WarnOfShortRecords();
+  if (cut) WarnOfCutRecord();
+  LoadCurrentRecord(index, values);
+  return true;
 }
 
 std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords(const ReadProgress& progress) {
   if (database_file_.empty()) return std::nullopt;
-  try {
+  std::vector<RecordRow> rows;
+  bool all_complete = true;
+  bool cut = false;
+  const std::optional<FileProblem> problem = Attempt([&] {
     const Contents file = ReadUnderLock();
     const int count = SizeOf(file.records);
     SetRecordCount(count);
     NoteSize(file.bytes.size());
     const int fields = FieldCount();
-    std::vector<RecordRow> rows(file.records.size());
-    bool all_complete = true;
+    rows.resize(file.records.size());
     for (int line = 0; line < count; ++line) {
       if (progress) progress(line, count);
       all_complete &= ParseRecordLine(file.records[line], fields, rows[line]);
     }
-    if (!all_complete) WarnOfShortRecords();
-    return rows;
-  } catch (const FileError&) {
-    return std::nullopt;
-  }
+    cut = file.last_is_cut;
+  });
+  if (problem) return std::nullopt;
+  if (!all_complete) WarnOfShortRecords();
+  if (cut) WarnOfCutRecord();
+  return rows;
 }
 
 // Each new field takes the column of the old field it was made from: by its former name when the
@@ -348,8 +437,9 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
       }
     }
     // Without its backup the rewrite does not happen: the backup is the user's way back.
-    backup_failure = WriteBackup(contents.bytes);
+    backup_failure = WriteBackup();
     if (backup_failure) return std::nullopt;
+    contents_before_change_ = contents.bytes;
     return text;
   });
   // Said only now, when the lock is no longer held.
@@ -359,11 +449,12 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
   return true;
 }
 
-std::optional<std::string> CKmrAscii::WriteBackup(ByteView bytes) const {
+// Copied under the lock that the rewrite holds, and never with wider access than the data file.
+std::optional<std::string> CKmrAscii::WriteBackup() const {
   const std::string backup = BackupFile();
+  if (IsSameFile(backup, database_file_)) return std::generic_category().message(EEXIST);
   try {
-    if (IsSameFile(backup, database_file_)) throw FileError(FileError::Step::kOpen, backup, EEXIST);
-    ReplaceFile(backup, bytes);
+    CopyFile(database_file_, backup);
     return std::nullopt;
   } catch (const FileError& error) {
     return error.reason();

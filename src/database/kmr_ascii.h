@@ -71,14 +71,18 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   // The whole file, read under its lock, which is let go again before this returns.
   Contents ReadUnderLock() const;
   void WarnOfShortRecords();
+  void WarnOfCutRecord();
+  // Told by the store that found the last record cut short; `number` counts from 1.
+  void TellCutRecord(int number);
   std::string BackupFile() const { return database_file_ + " backup"; }
   // The file as it was, beside it. The system's reason when it cannot be written.
-  std::optional<std::string> WriteBackup(ByteView bytes) const;
+  std::optional<std::string> WriteBackup() const;
   void NoteSize(std::uint64_t size) { known_size_ = size; }
 
   std::string field_separator_ = "\t";
   std::string record_separator_ = "\r\n";
   bool short_records_reported_ = false;
+  bool cut_record_reported_ = false;
   // The size of the file as this object last left it; another size means another writer.
   std::optional<std::uint64_t> known_size_;
 };

@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 8> kIcons = {"object_list", "object_item"
 
 std::optional<std::string> ReadProblem(const Path& file) {
   try {
-    if (ReadFile(file).empty()) return Format("%s is empty.", file);
+    if (InputFile(file).Size() == 0) return Format("%s is empty.", file);
   } catch (const FileError& error) {
     return error.what();
   }

@@ -38,7 +38,51 @@ CSmartObject& TopOf(CSmartObject& object) {
   return *top;
 }
 
+// A map of a few hundred fields takes some kilobytes; more than this is no map.
+constexpr std::uint64_t kMostMapBytes = std::uint64_t{64} << 20;
+
+// The bytes of a file that may have to be put back, or nothing when there was none. A file that is
+// there but cannot be read (a folder, another user's link) is left alone when putting back.
+struct Snapshot {
+  std::string path;
+  std::optional<Bytes> bytes;
+  bool readable = true;
+};
+
+Snapshot TakeSnapshot(const std::string& path) {
+  Snapshot snapshot{path, std::nullopt, true};
+  try {
+    if (IdentityOf(path)) snapshot.bytes = ReadFile(path);
+  } catch (const FileError&) {
+    snapshot.readable = false;
+  }
+  return snapshot;
+}
+
+// Puts the file back as the snapshot holds it. Returns the problem when it cannot.
+std::optional<FileProblem> PutBack(const Snapshot& snapshot) {
+  if (!snapshot.readable) return std::nullopt;
+  try {
+    if (snapshot.bytes) {
+      ReplaceFile(snapshot.path, *snapshot.bytes);
+    } else {
+      RemoveFile(snapshot.path);
+    }
+  } catch (const FileError& error) {
+    return error;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::string FileProblem::Told(std::string_view text) const {
+  return error_ ? WithSystemReason(text, *error_) : WithSystemReason(text, path_, reason_);
+}
+
+bool FileProblem::IsBusy() const { return error_ && error_->error_number() == EWOULDBLOCK; }
+
+bool FileProblem::IsReplaced() const { return error_ && error_->refusal() == Refusal::kReplaced; }
 
 CSmartDatabase::CSmartDatabase() { SetDefaults(); }
 
@@ -121,8 +165,11 @@ bool CSmartDatabase::EnsureReady() {
   return IsReady() || Initialize(database_file_, map_file_) || CheckMapStructure();
 }
 
+// A data file whose lock another holder keeps is not given up: the database stays switched on
+// and attaches it at its next use.
 bool CSmartDatabase::ActivateDatabase(bool active) {
-  SetActive(active && EnsureReady());
+  const bool ready = active && EnsureReady();
+  SetActive(ready || (active && attach_failure_ && attach_failure_->IsBusy()));
   return IsActive();
 }
 
@@ -150,7 +197,12 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
 }
 
 bool CSmartDatabase::ReconcileWithMap() {
-  Open();
+  // Compared with a header that could not be read, the map would only be compared with itself.
+  if (!Open()) {
+    file_attached_ = false;
+    SetRecordDefinition(&map_definition());
+    return false;
+  }
   // A file without a header would lose its records to the next rewrite.
   if (record_definition().FieldCount() == 0 && map_definition().FieldCount() > 0 &&
       RecordCount() > 0) {
@@ -165,30 +217,58 @@ bool CSmartDatabase::ReconcileWithMap() {
     }
   }
   map_attached_ = false;
+  map_failure_.reset();
   if (!map_file_.empty()) {
-    map_attached_ = IsRegularFile(map_file_) ? map_definition().ReadFromFile(map_file_)
-                                             : map_definition().WriteToFile(map_file_);
+    map_attached_ =
+        IsRegularFile(map_file_) ? ReadMapFile() : map_definition().WriteToFile(map_file_);
   }
   return map_attached_ && SameStructure();
 }
 
-// A file that exists but cannot be read is someone's data: it is never emptied.
+// The map is read by the object-tree reader, once the file is known to be one it could hold.
+bool CSmartDatabase::ReadMapFile() {
+  try {
+    const InputFile file(map_file_);
+    if (file.Size() > kMostMapBytes) throw FileError(FileError::Step::kRead, map_file_, EFBIG);
+  } catch (const FileError& error) {
+    map_failure_ = error;
+    return false;
+  }
+  return map_definition().ReadFromFile(map_file_);
+}
+
+// A file that exists but cannot be read is someone's data: it is never emptied, and a new file is
+// made only where nothing is.
 bool CSmartDatabase::AttachFile(const std::string& path) {
   file_attached_ = false;
   attach_failure_.reset();
+  identity_.reset();
   if (path.empty()) return false;
   database_file_ = path;
   try {
-    if (FileExists(path)) {
+    if (IdentityOf(path)) {
       const InputFile readable(path);
+      identity_ = readable.Identity();
       file_attached_ = true;
     } else {
+      TellMissingFile(path);
       file_attached_ = Create();
     }
   } catch (const FileError& error) {
     attach_failure_ = error;
   }
   return file_attached_;
+}
+
+// A database that held records had its file: one that has gone (moved away, or on a share that is
+// no longer mounted) is not replaced by an empty one without a word.
+void CSmartDatabase::TellMissingFile(const std::string& path) const {
+  if (RecordCount() <= 0) return;
+  Host().prompts.Tell(
+      {.text = Format("The file of the database %s, which held %d records, was not found:\n%s\n"
+                      "A new, empty database file is made in its place.",
+                      GetName(), RecordCount(), path),
+       .icon = MessageIcon::kWarning});
 }
 
 bool CSmartDatabase::SameStructure() {
@@ -226,14 +306,15 @@ bool CSmartDatabase::TellUnattachedFile() const {
         "The database, %s, cannot be opened. Check to be sure the database file exists and is "
         "not already in use.",
         GetName());
-    Host().prompts.Tell({attach_failure_ ? WithSystemReason(text, *attach_failure_) : text});
+    Host().prompts.Tell({attach_failure_ ? attach_failure_->Told(text) : text});
     return true;
   }
   if (!map_attached_) {
-    Host().prompts.Tell(
-        {Format("The program was unable to attach to the map file for the database, %s. "
-                "Check to be sure the map file exists and is not already in use.",
-                GetName())});
+    const std::string text = Format(
+        "The program was unable to attach to the map file for the database, %s. "
+        "Check to be sure the map file exists and is not already in use.",
+        GetName());
+    Host().prompts.Tell({map_failure_ ? map_failure_->Told(text) : text});
     return true;
   }
   return false;
@@ -253,12 +334,17 @@ bool CSmartDatabase::GiveUpOneFile() {
                  "Cancel, and de-activate the database."}});
   if (option == kUseDatabase) return DeleteFileSafely(map_file_);
   if (option != kUseMap) return false;
-  return prompts.Ask({.text = Format("Continuing will destroy the database file, %s. Are you "
-                                     "sure you want to do this?",
-                                     name),
-                      .buttons = Buttons::kOkCancel,
-                      .preselected = Answer::kCancel}) == Answer::kOk &&
-         DeleteFileSafely(database_file_);
+  if (prompts.Ask({.text = Format("Continuing will destroy the database file, %s. Are you "
+                                  "sure you want to do this?",
+                                  name),
+                   .buttons = Buttons::kOkCancel,
+                   .preselected = Answer::kCancel}) != Answer::kOk ||
+      !DeleteFileSafely(database_file_)) {
+    return false;
+  }
+  // The records were given up on purpose: the new file is not news.
+  SetRecordCount(0);
+  return true;
 }
 
 void CSmartDatabase::SetRecordDefinition(const CKmrRecordDefinition* definition) {
@@ -276,6 +362,10 @@ bool CSmartDatabase::WriteKeyFile() {
 }
 
 bool CSmartDatabase::WriteKeyListing(const CKmrRecordDefinition& map) {
+  return !TryWriteKeyListing(map);
+}
+
+std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefinition& map) {
   constexpr std::string_view kEnd = "\r\n";
   std::string text = "This file shows how database fields are mapped to keywords.\r\n";
   text += "Database file name: " + database_file_ + "\r\n";
@@ -289,16 +379,85 @@ bool CSmartDatabase::WriteKeyListing(const CKmrRecordDefinition& map) {
   }
   try {
     ReplaceFile(KeyListingFile(), AsBytes(EncodeStoredText(text)));
-    return true;
-  } catch (const FileError&) {
+    return std::nullopt;
+  } catch (const FileError& error) {
+    return error;
+  }
+}
+
+// The data file is rewritten first, since that may be refused (the user's backup, a full disk);
+// the listing and the map follow it. A step that fails puts back every file written before it, so
+// that the data file never has other fields than its map.
+bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure) {
+  const WaitCursor wait;
+  const Snapshot backup = TakeSnapshot(database_file_ + " backup");
+  const Snapshot listing = TakeSnapshot(KeyListingFile());
+  const Snapshot map_file = TakeSnapshot(map_file_);
+  CKmrRecordDefinition old_record(kRecordDefinitionName, kRecordDescription);
+  old_record.CopyDefinitionFrom(&record_definition());
+  CKmrRecordDefinition old_map(kMapDefinitionName, kMapDescription);
+  old_map.CopyDefinitionFrom(&map_definition());
+
+  contents_before_change_.reset();
+  if (restructure && !ChangeFields(map)) {
+    if (const std::optional<FileProblem> problem = PutBack(backup)) {
+      Host().prompts.Tell({problem->Told("The backup could not be put back as it was.")});
+    }
     return false;
   }
+  // The former names served the rewrite; the stored map knows only the names.
+  CKmrRecordDefinition applied(map.GetName(), map.GetDescription());
+  applied.CopyDefinitionFrom(&map);
+  for (int index = 0; index < applied.FieldCount(); ++index) {
+    applied.GetField(index)->Remove(db_property::kFormerName);
+  }
+  SetRecordDefinition(&applied);
+  SetMapDefinition(&applied);
+  if (const std::optional<FileError> failure = TryWriteKeyListing(applied)) {
+    ReportUnwritableFile(KeyListingFile(), failure->reason());
+  } else if (map_definition().WriteToFile(map_file_)) {
+    RecountRecords();
+    return true;
+  }
+
+  std::vector<FileProblem> not_put_back;
+  if (contents_before_change_) {
+    try {
+      const FileLock lock(database_file_);
+      const std::optional<FileIdentity> now = IdentityOf(database_file_);
+      identity_ = ReplaceFileIfUnchanged(database_file_, *contents_before_change_,
+                                         identity_.value_or(now.value_or(FileIdentity{})));
+    } catch (const FileError& error) {
+      not_put_back.emplace_back(error);
+    }
+    contents_before_change_.reset();
+    if (std::optional<FileProblem> problem = PutBack(backup)) not_put_back.push_back(*problem);
+  }
+  for (const Snapshot* snapshot : {&listing, &map_file}) {
+    if (std::optional<FileProblem> problem = PutBack(*snapshot)) not_put_back.push_back(*problem);
+  }
+  SetRecordDefinition(&old_record);
+  SetMapDefinition(&old_map);
+  RecountRecords();
+  if (not_put_back.empty()) {
+    Host().prompts.Tell(
+        {Format("The keyword map of %s was not changed: the database and its "
+                "files are as they were.",
+                GetName())});
+  }
+  for (const FileProblem& problem : not_put_back) {
+    Host().prompts.Tell(
+        {.text = problem.Told(
+             Format("A file of the database %s could not be put back as it was.", GetName())),
+         .icon = MessageIcon::kWarning});
+  }
+  return false;
 }
 
 CSmartDatabase::SaveResult CSmartDatabase::SaveRecord(bool replace) {
   if (!TopOf(*this).FindChildByName(kResultsName)) return SaveResult::kNotSaved;
   if (!IsActive() || FieldCount() <= 0) return SaveResult::kInactive;
-  if (!GetFlagProperty(kDatabaseInitialized) && !ActivateDatabase(true)) {
+  if (!GetFlagProperty(kDatabaseInitialized) && (!ActivateDatabase(true) || !IsReady())) {
     return SaveResult::kNotSaved;
   }
   if (GetFlagProperty(kPrompt, true) &&
@@ -360,21 +519,24 @@ bool CSmartDatabase::Edit(ObjectEditor& /*editor*/) {
   return true;
 }
 
-// Never onto the data file itself, which the copy would empty.
+// Never onto the data file itself, which the copy would empty. The copy is made under the data
+// file's lock, so that it holds no append by halves, and has no wider access than the data file.
 bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   if (GetDatabasePath().empty() && database_file_.empty()) return false;
   const std::string path = target.empty() ? database_file_ + " backup" : target;
-  if (database_file_.empty() || IsSameFile(path, database_file_) ||
-      (fail_if_exists && FileExists(path))) {
-    return false;
-  }
+  if (database_file_.empty() || IsSameFile(path, database_file_)) return false;
+  std::optional<FileError> failure;
   try {
-    ReplaceFile(path, ReadFile(database_file_));
+    const FileLock lock(database_file_);
+    CopyFile(database_file_, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace);
   } catch (const FileError& error) {
-    ReportUnwritableFile(path, error.reason());
-    return false;
+    failure = error;
   }
-  return true;
+  if (!failure) return true;
+  if (!(fail_if_exists && failure->error_number() == EEXIST)) {
+    ReportUnwritableFile(path, failure->reason());
+  }
+  return false;
 }
 
 bool CSmartDatabase::DeleteFiles() {
@@ -387,6 +549,7 @@ bool CSmartDatabase::DeleteFiles() {
   record_definition().RemoveAllFields();
   map_definition().RemoveAllFields();
   record_.Bind(&record_definition());
+  SetRecordCount(0);
   Initialize();
   return deleted;
 }
@@ -421,11 +584,11 @@ DatabaseWindows* CSmartDatabase::windows() const {
 }
 
 // The system's reason comes with it: a full disk is not a file that someone else holds.
-void CSmartDatabase::ReportUnwritableDatabase(const FileError& error) const {
-  Host().prompts.Tell({.text = WithSystemReason(Format("Database %s cannot be opened for writing.  "
-                                                       "It may be in use by another application.",
-                                                       GetName()),
-                                                error),
+void CSmartDatabase::ReportUnwritableDatabase(const FileProblem& problem) {
+  if (problem.IsReplaced()) Detach();
+  Host().prompts.Tell({.text = problem.Told(Format("Database %s cannot be opened for writing.  "
+                                                   "It may be in use by another application.",
+                                                   GetName())),
                        .icon = MessageIcon::kInformation});
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "database/record_definition.h"
@@ -15,6 +16,28 @@ namespace dravex {
 
 class CKmrDbViewer;
 class DatabaseWindows;
+
+// A file that could not be used, and why: the system's reason, or the database's own.
+class FileProblem {
+ public:
+  FileProblem(const FileError& error) : error_(error) {}  // NOLINT: every FileError is one.
+  FileProblem(Path path, std::string reason) : path_(std::move(path)), reason_(std::move(reason)) {}
+
+  // The text, followed on a line of its own by the file and the reason.
+  std::string Told(std::string_view text) const;
+  // Another holder keeps the file's lock: worth trying again later.
+  bool IsBusy() const;
+  // The name leads to another file than the one that was attached.
+  bool IsReplaced() const;
+
+ private:
+  std::optional<FileError> error_;
+  Path path_;
+  std::string reason_;
+};
+
+// The reason given for a file that holds what no database file holds.
+inline constexpr std::string_view kNotADatabaseReason = "Is not a database file";
 
 // The values of one record line, one text for each field.
 using RecordRow = std::vector<std::string>;
@@ -33,7 +56,13 @@ using ReadProgress = std::function<void(int read, int count)>;
 // an append writes the whole file beside the old one and renames it over, so a crash, a full disk
 // or another program that runs at the same time cannot cost a record. The lock is let go before
 // anything is said or shown, since that may run events in which a save of this program waits for
-// it.
+// it. The lock is never waited for longer than a moment: a store that finds it held fails and
+// says so, and the database stays switched on for the next one.
+//
+// The database remembers which file it attached. A store or a change that finds another file at
+// the name (someone renamed the attached one away and put theirs there, or a colleague's program
+// rewrote a shared database) writes nothing, says so, and the next store attaches the file at the
+// name again as any attach does.
 class CSmartDatabase : public CSmartObject {
  public:
   static constexpr TreeClassInfo kClass{"CSmartDatabase", 23155};
@@ -84,6 +113,10 @@ class CSmartDatabase : public CSmartObject {
   void SetMapDefinition(const CKmrRecordDefinition* definition);
   bool WriteKeyFile();
   bool WriteKeyListing(const CKmrRecordDefinition& map);
+  // The keyword map dialog's OK: the data file rewritten for the map's fields (when `restructure`
+  // is set), the key listing and the map file, all of them or none. A failure is told, and what
+  // was written before it is put back. Returns whether all were written.
+  bool ApplyMap(const CKmrRecordDefinition& map, bool restructure);
 
   // The record flow after a fit, and the viewer's Add and Replace.
   SaveResult SaveRecord(bool replace);
@@ -166,20 +199,37 @@ class CSmartDatabase : public CSmartObject {
   void LoadCurrentRecord(int index, const RecordRow& values);
   void SetRecordCount(int count) { record_count_ = count; }
   DatabaseWindows* windows() const;
-  // Shown for any failure to open or write the data file, with the system's reason.
-  void ReportUnwritableDatabase(const FileError& error) const;
+  // Shown for any failure to open or write the data file, with the system's reason. A file that
+  // was replaced is attached again at the next store.
+  void ReportUnwritableDatabase(const FileProblem& problem);
+  // Whether the data file at the name is the one that was attached; any file is while none was.
+  bool IsAttachedFile(const FileIdentity& identity) const {
+    return !identity_ || *identity_ == identity;
+  }
 
   std::string database_file_;
   std::string map_file_;
   bool file_attached_ = false;
   bool map_attached_ = false;
-  // Why the data file could not be attached, for the message that says so.
-  std::optional<FileError> attach_failure_;
+  // Why the data file or the map could not be attached, for the message that says so.
+  std::optional<FileProblem> attach_failure_;
+  std::optional<FileProblem> map_failure_;
+  // The data file that was attached, as it is after this object's last write.
+  std::optional<FileIdentity> identity_;
+  // What the last ChangeFields replaced, so that the keyword map's OK can put it back.
+  std::optional<Bytes> contents_before_change_;
   int current_index_ = -1;
   int database_format_ = -1;  // 0 for text files.
 
  private:
   void SetDefaults();
+  // Writes the key listing; the failure when it cannot.
+  std::optional<FileError> TryWriteKeyListing(const CKmrRecordDefinition& map);
+  // Reads "Map definition" from the map file, refusing one that no map could be.
+  bool ReadMapFile();
+  // Tells that the data file of a database that held records is not there, before a new one is
+  // made in its place.
+  void TellMissingFile(const std::string& path) const;
   CKmrRecordDefinition& DefinitionNamed(std::string_view name, std::string_view description);
   // Shows or hides the viewer as "ShowViewer" says.
   void FollowShowViewer();

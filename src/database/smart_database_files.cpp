@@ -28,17 +28,21 @@ constexpr int kDefaultFontSize = 10;
 // A copy that refuses to replace an existing file, or replaces it whole.
 enum class CopyResult { kCopied, kTargetExists, kFailed };
 
+struct CopyOutcome {
+  CopyResult result = CopyResult::kCopied;
+  std::optional<FileError> failure;  // With kFailed.
+  bool overwrite = false;            // The user chose to overwrite a namesake.
+};
+
 // Copies the old files to the database's paths: the database, and its map once that is copied.
 // Either file at the new paths makes a namesake, since a map alone is someone's keyword mapping.
-// A copy that fails puts back what the others replaced, so that a namesake is either overwritten
-// whole or left as it was.
-CopyResult CopyFilesTo(const CSmartDatabase& target, const std::string& old_database,
-                       const std::string& old_map, bool overwrite) {
+// Without `overwrite` each copy refuses to replace what is at its name in the same step as it
+// writes. A copy that fails puts back what the others replaced, so that a namesake is either
+// overwritten whole or left as it was. No copy has wider access than its source.
+CopyOutcome CopyFilesTo(const CSmartDatabase& target, const std::string& old_database,
+                        const std::string& old_map, bool overwrite) {
   const std::string& new_database = target.database_file();
   const std::string& new_map = target.map_file();
-  if (!overwrite && (FileExists(new_database) || FileExists(new_map))) {
-    return CopyResult::kTargetExists;
-  }
   std::vector<std::pair<std::string, std::string>> copies;
   if (IsRegularFile(old_database)) copies.emplace_back(old_database, new_database);
   if (IsRegularFile(old_map)) copies.emplace_back(old_map, new_map);
@@ -48,38 +52,47 @@ CopyResult CopyFilesTo(const CSmartDatabase& target, const std::string& old_data
     std::optional<Bytes> before;  // Nothing when the copy made the file.
   };
   std::vector<Replaced> done;
+  CopyOutcome outcome{.overwrite = overwrite};
   try {
+    if (!overwrite && (IdentityOf(new_database) || IdentityOf(new_map))) {
+      return {CopyResult::kTargetExists};
+    }
     for (const auto& [from, to] : copies) {
       if (IsSameFile(from, to)) throw FileError(FileError::Step::kWrite, to, EEXIST);
-      Replaced replaced{to, FileExists(to) ? std::optional(ReadFile(to)) : std::nullopt};
-      ReplaceFile(to, ReadFile(from));
+      Replaced replaced{to,
+                        overwrite && IdentityOf(to) ? std::optional(ReadFile(to)) : std::nullopt};
+      CopyFile(from, to, overwrite ? IfExists::kReplace : IfExists::kFail);
       done.push_back(std::move(replaced));
     }
-  } catch (const FileError&) {
-    for (auto undo = done.rbegin(); undo != done.rend(); ++undo) {
-      try {
-        if (undo->before) {
-          ReplaceFile(undo->path, *undo->before);
-        } else {
-          DeleteFileSafely(undo->path);
-        }
-      } catch (const FileError&) {
-        // What could not be put back is at least not made worse.
-      }
-    }
-    return CopyResult::kFailed;
+    return outcome;
+  } catch (const FileError& error) {
+    // A namesake that appeared while the files were copied is one all the same.
+    const bool namesake = !overwrite && error.error_number() == EEXIST;
+    outcome = namesake ? CopyOutcome{CopyResult::kTargetExists}
+                       : CopyOutcome{CopyResult::kFailed, error, overwrite};
   }
-  return CopyResult::kCopied;
+  for (auto undo = done.rbegin(); undo != done.rend(); ++undo) {
+    try {
+      if (undo->before) {
+        ReplaceFile(undo->path, *undo->before);
+      } else {
+        RemoveFile(undo->path);
+      }
+    } catch (const FileError&) {
+      // What could not be put back is at least not made worse.
+    }
+  }
+  return outcome;
 }
 
 // As CopyFilesTo, but where a database of this name is there already the user chooses: using it
 // gives kTargetExists, and cancelling nothing.
-std::optional<CopyResult> CopyOrUseExisting(const CSmartDatabase& target,
-                                            const std::string& old_database,
-                                            const std::string& old_map,
-                                            const std::string& shown_folder) {
-  const CopyResult result = CopyFilesTo(target, old_database, old_map, false);
-  if (result != CopyResult::kTargetExists) return result;
+std::optional<CopyOutcome> CopyOrUseExisting(const CSmartDatabase& target,
+                                             const std::string& old_database,
+                                             const std::string& old_map,
+                                             const std::string& shown_folder) {
+  const CopyOutcome outcome = CopyFilesTo(target, old_database, old_map, false);
+  if (outcome.result != CopyResult::kTargetExists) return outcome;
   const std::optional<int> option = Host().prompts.ChooseOption(
       {.title = "Database Already Exists",
        .prompt = Format("A database named %s already exists in %s. What do you want to do?",
@@ -87,7 +100,7 @@ std::optional<CopyResult> CopyOrUseExisting(const CSmartDatabase& target,
        .items = {Format("Use the database in %s.", shown_folder),
                  Format("Overwrite the database in %s.", shown_folder),
                  "Cancel, and leave the database alone."}});
-  if (option == 0) return CopyResult::kTargetExists;
+  if (option == 0) return outcome;
   if (option == 1) return CopyFilesTo(target, old_database, old_map, true);
   return std::nullopt;
 }
@@ -143,17 +156,21 @@ CSmartDatabase::MoveOutcome CSmartDatabase::MoveFiles(const std::string& folder)
 
   MoveOutcome outcome = MoveOutcome::kMoved;
   if (IsRegularFile(old_database) && !IsSameFile(old_database, database_file_)) {
-    const std::optional<CopyResult> result = CopyOrUseExisting(
+    const std::optional<CopyOutcome> result = CopyOrUseExisting(
         *this, old_database, old_map, GetDatabasePath().empty() ? DefaultFolder() : folder);
-    if (result == CopyResult::kFailed) {
-      Host().prompts.Tell(
-          {Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)});
+    if (result && result->result == CopyResult::kFailed) {
+      // Only a namesake that could not be overwritten is told as that.
+      const std::string text =
+          result->overwrite
+              ? Format("Unable to overwrite %s.  Canceling rename operation.", database_file_)
+              : Format("%s could not be copied to %s.", old_database, database_file_);
+      Host().prompts.Tell({WithSystemReason(text, *result->failure)});
     }
-    if (!result || result == CopyResult::kFailed) {
+    if (!result || result->result == CopyResult::kFailed) {
       Restore(old_place);
       return MoveOutcome::kRefused;
     }
-    if (result == CopyResult::kCopied) outcome = MoveOutcome::kCopied;
+    if (result->result == CopyResult::kCopied) outcome = MoveOutcome::kCopied;
   }
   Reattach();
   return outcome;
@@ -203,6 +220,8 @@ bool CSmartDatabase::ChooseDatabase() {
   file_attached_ = map_attached_ = false;
   SetFlag(kDatabaseInitialized, false);
   SetDefaultPaths();
+  // The records counted were those of the other file: a new one made here loses none of them.
+  SetRecordCount(0);
   const bool active = IsActive();
   const bool show_viewer = GetFlagProperty(kShowViewer);
   DestroyViewer();

@@ -360,5 +360,73 @@ TEST_F(DatabaseFile, KilledDuringARewriteItKeepsEveryRecord) {
   }
 }
 
+// The keyword map's OK writes the data file, the key listing and the map: either all of them are
+// new or all are as they were. Each step fails in turn; the dialog stays open and says why.
+TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
+  const std::string key_listing = "data/Database1 key.txt";
+  struct Case {
+    std::string step;
+    std::function<void()> fail;  // Lays what makes the step fail, once the files are attached.
+    std::optional<rlim_t> disk;  // The bytes that may be written, as on a full disk.
+    std::string told;
+  };
+  const auto folder_at = [&](const std::string& name) {
+    return [this, name] {
+      std::filesystem::remove(host.folder / name);
+      std::filesystem::create_directories(host.folder / name);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"backup", folder_at("data/Database1.txt backup"), {}, "Database1.txt backup"},
+      {"rewrite", [] {}, FileOf(3).size() + 8, "Database Database1 cannot be opened for writing."},
+      {"key listing", folder_at(key_listing), {}, "Database1 key.txt"},
+      {"map", folder_at("data/Database1.map"), {}, "Database1.map"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.step);
+    Restart();
+    for (const char* name : {"data/Database1.txt backup", "data/Database1 key.txt"}) {
+      std::filesystem::remove_all(host.folder / name);
+    }
+    std::filesystem::remove_all(host.folder / "data/Database1.map");
+    host.folder.Write("data/Database1.txt backup", "an earlier backup");
+    CSmartDatabase& database = Attach(FileOf(3));
+    ASSERT_TRUE(database.WriteKeyFile());
+    test.fail();
+    const auto files = [&] {
+      std::vector<std::string> bytes;
+      for (const char* name : {"data/Database1.txt", "data/Database1.txt backup",
+                               "data/Database1 key.txt", "data/Database1.map"}) {
+        bytes.push_back(IsRegularFile(host.folder / name) ? host.folder.Read(name) : "-");
+      }
+      return bytes;
+    };
+    const std::vector<std::string> before = files();
+    SetKeyword("Analysis keywords", "C", "3");
+    windows.scripts.push_back([](CKeywordMapDlg& dialog) {
+      AddKeyword(dialog, "Analysis keywords", "C");
+      return true;
+    });
+    host.prompts.answers = {Answer::kYes};
+    {
+      std::optional<FileSizeLimit> disk_full;
+      if (test.disk) disk_full.emplace(*test.disk);
+      EXPECT_EQ(database.EditMapping(), CSmartDatabase::MapEdit::kCancelled);
+    }
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(database.record_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(database.map_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
+    const std::vector<std::string> told = host.prompts.TakeTexts();
+    ASSERT_GE(told.size(), 2U);
+    EXPECT_THAT(told[1], HasSubstr(test.told));
+    if (test.step != "backup" && test.step != "rewrite") {
+      EXPECT_EQ(told.back(),
+                "The keyword map of Database1 was not changed: the database and its files are as "
+                "they were.");
+    }
+    EXPECT_TRUE(database.IsReady());
+  }
+}
+
 }  // namespace
 }  // namespace dravex

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
@@ -13,6 +15,7 @@
 #include "database/ui/db_viewer_window.h"
 #include "database/ui/keyword_map_window.h"
 #include "database/ui/qt_database_windows.h"
+#include "datafiles/ui/dialog_prompts.h"
 #include "platform/qt/convert.h"
 #include "platform/text/numbers.h"
 #include "support/ui/widgets.h"
@@ -155,6 +158,70 @@ TEST_F(DatabaseWindowsTest, TheMapWindowAddsKeywordsAndKeepsOnlyNamesThatAreFree
   window.accept();
   EXPECT_EQ(host.folder.Read("data/Database1.txt"),
             "A\tB\tRCS\t\r\na1\tb1\t??\t\r\na2\tb2\t??\t\r\n");
+}
+
+// A picture of a message box over the window it speaks for, as the user sees them, saved as
+// SaveScreenshot saves one.
+void SaveBoxOverWindow(QWidget& window, QWidget& box, std::string_view name) {
+  const QString folder = qEnvironmentVariable("DRAVEX_SCREENSHOTS");
+  if (folder.isEmpty()) return;
+  QPixmap scene = window.grab();
+  const QPixmap shown = box.grab();
+  QPainter painter(&scene);
+  const QPoint corner((scene.width() - shown.width()) / 2, (scene.height() - shown.height()) / 2);
+  painter.drawPixmap(corner, shown);
+  painter.setPen(Qt::black);
+  painter.drawRect(QRect(corner, shown.size()).adjusted(-1, -1, 0, 0));
+  painter.end();
+  scene.save(folder + '/' + ToQt(name) + ".png");
+}
+
+// The map file cannot be written (a folder has taken its name): OK says so in a box, puts the
+// rewritten data file back and keeps the window open with the user's map, for another try.
+TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysWhy) {
+  DialogPrompts boxes;
+  const HostScope shown(
+      {boxes, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+  const Path map = host.folder / "data/Database1.map";
+  std::filesystem::remove(map);
+  std::filesystem::create_directories(map);
+  const std::string before = host.folder.Read("data/Database1.txt");
+
+  SetKeyword("Analysis keywords", "Z_RCS", "1.1");
+  CKeywordMapDlg dialog(first(), first().map_definition(), results);
+  KeywordMapWindow window(dialog);
+  window.show();
+  for (QTreeWidgetItem* group : window.groups().findItems("Analysis keywords", Qt::MatchExactly)) {
+    window.groups().setCurrentItem(group);
+  }
+  window.keywords().topLevelItem(0)->setSelected(true);
+  FindButton(window, "Add").click();
+
+  std::vector<std::string> told;
+  const auto answer = [&](std::string_view button, const std::function<void()>& next) {
+    WhenDialogOpens([&told, &window, button, next](QDialog& opened) {
+      auto& box = dynamic_cast<QMessageBox&>(opened);
+      told.push_back(FromQt(box.text()));
+      if (told.size() == 2) SaveBoxOverWindow(window, box, "keyword_map_failed_ok");
+      if (next) next();
+      FindButton(box, button).click();
+    });
+  };
+  answer("Yes", [&] { answer("OK", [&] { answer("OK", {}); }); });
+  window.accept();
+  QCoreApplication::processEvents();
+
+  ASSERT_EQ(told.size(), 3U);
+  EXPECT_THAT(told[0], testing::HasSubstr("will affect 2 records"));
+  EXPECT_THAT(told[1], testing::HasSubstr(map.native()));
+  EXPECT_EQ(told[2],
+            "The keyword map of Database1 was not changed: the database and its files are as they "
+            "were.");
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.fields().topLevelItemCount(), 3);
+  EXPECT_EQ(host.folder.Read("data/Database1.txt"), before);
+  EXPECT_EQ(first().map_definition().FieldCount(), 2);
+  SaveScreenshot(window, "keyword_map_still_open");
 }
 
 }  // namespace
