@@ -41,8 +41,8 @@ class Batch : public testing::Test, public TestDocument {
 
   // Chooses the files in "Open Data", with these options on the batch's page.
   void StartFileBatch(const Path& folder, const std::vector<std::string>& names,
-                      const std::function<void(PageUser&)>& options = {}) {
-    file_dialogs.Choose(folder, names);
+                      const std::function<void(PageUser&)>& options = {}, bool all_files = false) {
+    file_dialogs.Choose(folder, names, all_files);
     editor.OnPage([&](PageUser& page) {
       if (options) options(page);
     });
@@ -196,6 +196,30 @@ TEST_F(Batch, GraphicsGoWhereTheirReportsGo) {
   }
   EXPECT_THAT(Outputs(".wmf"), IsEmpty());
   EXPECT_THAT(Outputs(".dvx"), IsEmpty());
+}
+
+// Two data files whose names differ only in the last dot give one report name: the second's save
+// fails visibly and the first's report stays.
+TEST_F(Batch, TheReportOfAnotherDataFileIsNotSavedOver) {
+  for (const char* name : {"tube7.fcs", "tube7_fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(
+      host.folder / "data", {"tube7.fcs", "tube7_fcs"},
+      [](PageUser& page) {
+        page.Choose("Analysis", "Auto-analyze");
+        page.Check("Save Report");
+      },
+      true);
+  const std::string first = host.folder.Read("tube7_fcs.dvx");
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_EQ(doc().data_file().title(), "tube7_fcs");
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(Format("Unable to save report document.\n%s already holds the report of "
+                                 "%s, saved before; the report of %s is not saved over it.",
+                                 host.folder / "tube7_fcs.dvx", host.folder / "data/tube7.fcs",
+                                 host.folder / "data/tube7_fcs")));
+  EXPECT_TRUE(host.folder.Read("tube7_fcs.dvx") == first);
 }
 
 TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {
