@@ -160,12 +160,25 @@ TEST_F(Batch, ThePageShowsTheReportFolderAndOnlyTheUserChangesItThere) {
             WithTrailingSlash(scripted));
   EXPECT_THAT(Outputs(".dvx", "scripted"), ElementsAre("a_fcs.dvx"));
 
-  // A page that is cancelled leaves it too.
+  // A folder that a script sets while the page is open is the one that the batch saves into.
+  const std::string during = host.folder.Write("during/x", "").parent_path().native();
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"},
+                 [&](PageUser& /*page*/) { command().SetReportPath(during); });
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(during));
+  EXPECT_EQ(files().GetStringProperty("SaveReportPath"), WithTrailingSlash(during));
+  EXPECT_THAT(Outputs(".dvx", "during"), ElementsAre("a_fcs.dvx"));
+
+  // A page that is cancelled changes nothing: the batch saves where it did.
   const std::string later = host.folder.Write("later/x", "").parent_path().native();
   command().SetReportPath(later);
-  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [](PageUser& page) { page.Cancel(); });
-  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(later));
-  EXPECT_THAT(Outputs(".dvx", "later"), ElementsAre("a_fcs.dvx"));
+  std::filesystem::remove(host.folder / "during/a_fcs.dvx");
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [](PageUser& page) {
+    page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, "/typed then cancelled");
+    page.Cancel();
+  });
+  EXPECT_EQ(files().GetStringProperty("SaveReportPath"), WithTrailingSlash(during));
+  EXPECT_THAT(Outputs(".dvx", "later"), IsEmpty());
+  EXPECT_THAT(Outputs(".dvx", "during"), ElementsAre("a_fcs.dvx"));
 
   // A folder typed on the page is the report folder, also one that is not there yet.
   const std::string chosen = (host.folder / "chosen").native();
@@ -173,7 +186,7 @@ TEST_F(Batch, ThePageShowsTheReportFolderAndOnlyTheUserChangesItThere) {
     page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, chosen);
   });
   EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(chosen));
-  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), WithTrailingSlash(chosen));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), chosen);
   host.prompts.TakeTexts();
 }
 

@@ -265,9 +265,11 @@ bool CDravexDoc::SaveAs() {
   return command_.SaveReport(path->filename(), path->parent_path());
 }
 
+// The profile keeps the text given: an empty folder stands for the folder that each start works
+// in, not for the one that this run works in.
 void CDravexDoc::SetReportFolder(std::string_view folder) {
   report_dialog_.SetInitialFolder(folder);
-  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
+  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, folder);
 }
 
 OpenResult CDravexDoc::ChooseDataFiles() {
