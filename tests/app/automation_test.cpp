@@ -7,6 +7,7 @@
 #include "platform/text/numbers.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
+#include "support/field_map.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -118,14 +119,8 @@ TEST_F(Automation, AnAnalysisWhoseRecordWasNotStoredAnswersFalse) {
   ASSERT_EQ(automation.OpenData("s1.asc"), 0);
   ASSERT_TRUE(automation.AutoAnalysis());
   CSmartDatabase& database = *doc().databases().databases().front();
-  const CDumbObject* keyword = doc().results().FindByName("Z_RCS", true);
-  ASSERT_TRUE(keyword);
-  CKmrRecordDefinition map("Map definition", {});
-  auto field = std::make_unique<CKmrFieldDefinition>("Z_RCS");
-  database.InitFieldDefinition("Z_RCS", keyword->GetPath(), *field);
-  map.AddField(std::move(field));
-  database.SetMapDefinition(&map);
-  database.SetRecordDefinition(&map);
+  ASSERT_TRUE(doc().results().FindByName("Z_RCS", true));
+  MapFields(database, {"Z_RCS"}, KeywordsOf(doc()));
   database.SetFlag(db_property::kPrompt, false);
   ASSERT_TRUE(database.ActivateDatabase(true));
   ASSERT_TRUE(automation.AutoAnalysis());

@@ -12,6 +12,7 @@
 #include "platform/text/numbers.h"
 #include "propertyui/rows/button_rows.h"
 #include "support/fcs_builder.h"
+#include "support/field_map.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -68,14 +69,8 @@ class Batch : public testing::Test, public TestDocument {
   CSmartDatabase& StoreFileNames() {
     EXPECT_EQ(command().OpenData(WriteSample("s0.fcs"), ReadErrors::kShown), OpenResult::kOk);
     CSmartDatabase& database = *doc().databases().databases().front();
-    const CDumbObject* keyword = doc().results().FindByName("$FIL", true);
-    EXPECT_TRUE(keyword);
-    CKmrRecordDefinition map("Map definition", {});
-    auto field = std::make_unique<CKmrFieldDefinition>("$FIL");
-    database.InitFieldDefinition("$FIL", keyword ? keyword->GetPath() : std::string(), *field);
-    map.AddField(std::move(field));
-    database.SetMapDefinition(&map);
-    database.SetRecordDefinition(&map);
+    EXPECT_TRUE(doc().results().FindByName("$FIL", true));
+    MapFields(database, {"$FIL"}, KeywordsOf(doc()));
     database.ActivateDatabase(true);
     return database;
   }
