@@ -95,7 +95,7 @@ TEST_F(ReportFile, AMissingOneChangesNothing) {
   EXPECT_TRUE(doc().WriteReport() == before);
 }
 
-TEST_F(ReportFile, AFailedSaveKeepsFileTitleAndModifiedMark) {
+TEST_F(ReportFile, AFailedSaveKeepsTheFileAndTheModifiedMarkAndNamesTheReport) {
   ASSERT_TRUE(OpenAndAnalyze());
   host.folder.Write("r.dvx", "old");
   const FileSizeLimit full_disk(1000);
