@@ -4,13 +4,16 @@
 #include "database/database_properties.h"
 #include "database/record_definition.h"
 #include "equations/keywords/setting_names.h"
+#include "platform/text/numbers.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
+#include "support/field_map.h"
 #include "support/test_document.h"
 
 namespace dravex {
 namespace {
 
+using testing::ElementsAre;
 using testing::IsEmpty;
 
 class Automation : public testing::Test, public TestDocument {
@@ -48,7 +51,14 @@ TEST_F(Automation, AnalysesAndSavesAFileOfTheDataFolder) {
   EXPECT_FALSE(automation.SaveGraphic("Page", ""));
   host.folder.Write("in the way", "x");
   EXPECT_FALSE(automation.SaveReport("in the way/x.dvx"));
-  host.prompts.TakeTexts();
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(testing::EndsWith(
+                  Format("%s: Not a directory.", host.folder / "in the way/x.dvx"))));
+  // A graphic says why as a report does, so that a script can learn it.
+  EXPECT_FALSE(automation.SaveGraphic("Report", "in the way/x.wmf"));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(testing::EndsWith(
+                  Format("%s: Not a directory.", host.folder / "in the way/x.wmf"))));
 
   automation.PrintReport();
   EXPECT_EQ(printer.pages.size(), 1U);
@@ -78,8 +88,7 @@ TEST_F(Automation, FoldersAreTakenAsGiven) {
   EXPECT_TRUE(automation.SetModelPath(missing.native()));
   EXPECT_EQ(automation.OpenData("s1.asc"), 6);
   EXPECT_EQ(doc().model().GetModelFolder(), missing.native());
-  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey),
-            WithTrailingSlash(missing.native()));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), missing.native());
   EXPECT_THAT(host.prompts.shown, IsEmpty());
 
   // With the data folder empty a name is opened as it stands.
@@ -96,6 +105,11 @@ TEST_F(Automation, FoldersAreTakenAsGiven) {
   EXPECT_EQ(host.prompts.TakeTexts().size(), 1U);
   EXPECT_TRUE(automation.SaveReport(""));
   EXPECT_TRUE(FileExists(folder / "s1_asc.dvx"));
+
+  // No folder is the folder that each start works in, not the one that this run works in.
+  std::filesystem::remove(host.profile.file());
+  EXPECT_TRUE(automation.SetReportPath(""));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey, "none"), "");
 }
 
 // What a scripted batch is run for is the record, so a fit whose record was not stored is no
@@ -105,14 +119,8 @@ TEST_F(Automation, AnAnalysisWhoseRecordWasNotStoredAnswersFalse) {
   ASSERT_EQ(automation.OpenData("s1.asc"), 0);
   ASSERT_TRUE(automation.AutoAnalysis());
   CSmartDatabase& database = *doc().databases().databases().front();
-  const CDumbObject* keyword = doc().results().FindByName("Z_RCS", true);
-  ASSERT_TRUE(keyword);
-  CKmrRecordDefinition map("Map definition", {});
-  auto field = std::make_unique<CKmrFieldDefinition>("Z_RCS");
-  database.InitFieldDefinition("Z_RCS", keyword->GetPath(), *field);
-  map.AddField(std::move(field));
-  database.SetMapDefinition(&map);
-  database.SetRecordDefinition(&map);
+  ASSERT_TRUE(doc().results().FindByName("Z_RCS", true));
+  MapFields(database, {"Z_RCS"}, KeywordsOf(doc()));
   database.SetFlag(db_property::kPrompt, false);
   ASSERT_TRUE(database.ActivateDatabase(true));
   ASSERT_TRUE(automation.AutoAnalysis());
@@ -178,6 +186,8 @@ TEST_F(Automation, RefusesWhileAFitRunsAndQuitsAfterIt) {
     EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "");
     // A folder is no part of the fit, and a script that sets one must not go on with the old.
     EXPECT_TRUE(automation.SetModelPath("/models of today"));
+    EXPECT_TRUE(automation.SetDataPath("/data of today"));
+    EXPECT_TRUE(automation.SetReportPath("/reports of today"));
     automation.PrintReport();
     automation.InsertAnalysisKeyword("DURING", "fit");
     automation.Quit();
@@ -188,6 +198,8 @@ TEST_F(Automation, RefusesWhileAFitRunsAndQuitsAfterIt) {
   EXPECT_TRUE(printer.pages.empty());
   EXPECT_FALSE(doc().data_file().GetAnalysisKeyword("DURING"));
   EXPECT_EQ(doc().model().GetModelFolder(), "/models of today");
+  EXPECT_EQ(command().GetDataPath(), "/data of today");
+  EXPECT_EQ(doc().GetReportFolder(), "/reports of today/");
   EXPECT_EQ(closes, 0);
   host.events.Tick();
   EXPECT_EQ(closes, 1);

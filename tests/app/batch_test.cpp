@@ -12,6 +12,7 @@
 #include "platform/text/numbers.h"
 #include "propertyui/rows/button_rows.h"
 #include "support/fcs_builder.h"
+#include "support/field_map.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -41,8 +42,8 @@ class Batch : public testing::Test, public TestDocument {
 
   // Chooses the files in "Open Data", with these options on the batch's page.
   void StartFileBatch(const Path& folder, const std::vector<std::string>& names,
-                      const std::function<void(PageUser&)>& options = {}) {
-    file_dialogs.Choose(folder, names);
+                      const std::function<void(PageUser&)>& options = {}, bool all_files = false) {
+    file_dialogs.Choose(folder, names, all_files);
     editor.OnPage([&](PageUser& page) {
       if (options) options(page);
     });
@@ -68,14 +69,8 @@ class Batch : public testing::Test, public TestDocument {
   CSmartDatabase& StoreFileNames() {
     EXPECT_EQ(command().OpenData(WriteSample("s0.fcs"), ReadErrors::kShown), OpenResult::kOk);
     CSmartDatabase& database = *doc().databases().databases().front();
-    const CDumbObject* keyword = doc().results().FindByName("$FIL", true);
-    EXPECT_TRUE(keyword);
-    CKmrRecordDefinition map("Map definition", {});
-    auto field = std::make_unique<CKmrFieldDefinition>("$FIL");
-    database.InitFieldDefinition("$FIL", keyword ? keyword->GetPath() : std::string(), *field);
-    map.AddField(std::move(field));
-    database.SetMapDefinition(&map);
-    database.SetRecordDefinition(&map);
+    EXPECT_TRUE(doc().results().FindByName("$FIL", true));
+    MapFields(database, {"$FIL"}, KeywordsOf(doc()));
     database.ActivateDatabase(true);
     return database;
   }
@@ -160,12 +155,25 @@ TEST_F(Batch, ThePageShowsTheReportFolderAndOnlyTheUserChangesItThere) {
             WithTrailingSlash(scripted));
   EXPECT_THAT(Outputs(".dvx", "scripted"), ElementsAre("a_fcs.dvx"));
 
-  // A page that is cancelled leaves it too.
+  // A folder that a script sets while the page is open is the one that the batch saves into.
+  const std::string during = host.folder.Write("during/x", "").parent_path().native();
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"},
+                 [&](PageUser& /*page*/) { command().SetReportPath(during); });
+  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(during));
+  EXPECT_EQ(files().GetStringProperty("SaveReportPath"), WithTrailingSlash(during));
+  EXPECT_THAT(Outputs(".dvx", "during"), ElementsAre("a_fcs.dvx"));
+
+  // A page that is cancelled changes nothing: the batch saves where it did.
   const std::string later = host.folder.Write("later/x", "").parent_path().native();
   command().SetReportPath(later);
-  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [](PageUser& page) { page.Cancel(); });
-  EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(later));
-  EXPECT_THAT(Outputs(".dvx", "later"), ElementsAre("a_fcs.dvx"));
+  std::filesystem::remove(host.folder / "during/a_fcs.dvx");
+  StartFileBatch(host.folder / "data", {"a.fcs", "b.fcs"}, [](PageUser& page) {
+    page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, "/typed then cancelled");
+    page.Cancel();
+  });
+  EXPECT_EQ(files().GetStringProperty("SaveReportPath"), WithTrailingSlash(during));
+  EXPECT_THAT(Outputs(".dvx", "later"), IsEmpty());
+  EXPECT_THAT(Outputs(".dvx", "during"), ElementsAre("a_fcs.dvx"));
 
   // A folder typed on the page is the report folder, also one that is not there yet.
   const std::string chosen = (host.folder / "chosen").native();
@@ -173,7 +181,7 @@ TEST_F(Batch, ThePageShowsTheReportFolderAndOnlyTheUserChangesItThere) {
     page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, chosen);
   });
   EXPECT_EQ(doc().GetReportFolder(), WithTrailingSlash(chosen));
-  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), WithTrailingSlash(chosen));
+  EXPECT_EQ(host.profile.GetString(kPathwaysSection, kReportFolderKey), chosen);
   host.prompts.TakeTexts();
 }
 
@@ -196,6 +204,30 @@ TEST_F(Batch, GraphicsGoWhereTheirReportsGo) {
   }
   EXPECT_THAT(Outputs(".wmf"), IsEmpty());
   EXPECT_THAT(Outputs(".dvx"), IsEmpty());
+}
+
+// Two data files whose names differ only in the last dot give one report name: the second's save
+// fails visibly and the first's report stays.
+TEST_F(Batch, TheReportOfAnotherDataFileIsNotSavedOver) {
+  for (const char* name : {"tube7.fcs", "tube7_fcs"}) WriteSample(Path("data") / name);
+  StartFileBatch(
+      host.folder / "data", {"tube7.fcs", "tube7_fcs"},
+      [](PageUser& page) {
+        page.Choose("Analysis", "Auto-analyze");
+        page.Check("Save Report");
+      },
+      true);
+  const std::string first = host.folder.Read("tube7_fcs.dvx");
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_EQ(doc().data_file().title(), "tube7_fcs");
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(Format("Unable to save report document.\n%s already holds the report of "
+                                 "%s, saved before; the report of %s is not saved over it.",
+                                 host.folder / "tube7_fcs.dvx", host.folder / "data/tube7.fcs",
+                                 host.folder / "data/tube7_fcs")));
+  EXPECT_TRUE(host.folder.Read("tube7_fcs.dvx") == first);
 }
 
 TEST_F(Batch, AFileBatchKeepsItsFilesWhateverTheDialogShowsSince) {

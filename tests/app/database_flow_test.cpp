@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 #include "support/curves.h"
 #include "support/fcs_builder.h"
+#include "support/field_map.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -29,16 +30,10 @@ class DatabaseFlow : public testing::Test, public TestDocument {
 
   // Maps the fields to the keywords of these names, wherever they are in "Results".
   void Map(const std::vector<std::string>& names) {
-    CKmrRecordDefinition map("Map definition", {});
     for (const std::string& name : names) {
-      const CDumbObject* keyword = doc().results().FindByName(name, true);
-      ASSERT_TRUE(keyword) << name;
-      auto field = std::make_unique<CKmrFieldDefinition>(name);
-      Database1().InitFieldDefinition(name, keyword->GetPath(), *field);
-      map.AddField(std::move(field));
+      ASSERT_TRUE(doc().results().FindByName(name, true)) << name;
     }
-    Database1().SetMapDefinition(&map);
-    Database1().SetRecordDefinition(&map);
+    MapFields(Database1(), names, KeywordsOf(doc()));
   }
 };
 

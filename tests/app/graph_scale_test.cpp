@@ -1,6 +1,7 @@
 // The scale dialog of the report's graph decides the channels of the next fit.
 #include <gmock/gmock.h>
 
+#include "app/view/dravex_view.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -60,6 +61,50 @@ TEST_F(GraphScale, AnEmptyCountWindowShowsNoEstimatesNorMarkers) {
   for (const auto& box : surface.rectangles) tops.push_back(box.rect.top);
   for (const auto& text : surface.texts) tops.push_back(text.at.y);
   EXPECT_THAT(tops, testing::Each(testing::Ge(top)));
+}
+
+// What is not drawn takes no input either: unseen, a marker at the page's top edge would move its
+// range, or open a font dialog, at a press or a double-click on a bare strip of the page.
+TEST_F(GraphScale, RangeMarkersThatAreNotDrawnTakeNoInput) {
+  ASSERT_EQ(Open("s1.asc", {{50, 2, 10000}, {100, 4, 1000}}), OpenResult::kOk);
+  ASSERT_TRUE(command().AutoAnalysis());
+  CDravexView view(doc(), window);
+  doc().SetCurrentCommand(CommandId::kPositionRanges);
+  const CModRange& range = *doc().model().definition().ranges().front();
+  CRange& marker = *page().RangeObjects().front();
+  // On the handle at the right end of the bar.
+  const auto handle = [&marker] {
+    const Rect bar = marker.GetRange();
+    return Point{bar.right - 31, bar.top + bar.Height() / 2 - 31};
+  };
+  const auto drag_handle = [&](int by) {
+    const Point from = handle();
+    view.OnButtonDown({from});
+    window.ContinueDrag({{from.x + by, from.y}});
+    window.EndDrag();
+  };
+
+  // Drawn, the handle takes the drag.
+  const int size = range.size;
+  drag_handle(-300);
+  ASSERT_LT(range.size, size);
+
+  window.dialogs.change_scales = [](ScaleSettings& settings) {
+    settings.y.auto_maximum = false;
+    settings.y.maximum = 1;
+  };
+  DoubleClickThePlot();
+  ASSERT_FALSE(page().graph().HasShownWindows());
+  ASSERT_FALSE(page().AreRangesDrawn());
+  const int hidden_size = range.size;
+  const int x_pos = range.x_pos;
+  int fonts = 0;  // The graph beneath may well show its scales.
+  window.dialogs.while_open = [&fonts] { ++fonts; };
+  drag_handle(300);
+  view.OnDoubleClick({handle()});
+  EXPECT_EQ(range.size, hidden_size);
+  EXPECT_EQ(range.x_pos, x_pos);
+  EXPECT_EQ(fonts, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/automation/document_automation.h"
 #include "platform/text/numbers.h"
 #include "report/gates/region.h"
 #include "report/gates/report_gate_plot.h"
@@ -94,7 +95,7 @@ TEST_F(ReportFile, AMissingOneChangesNothing) {
   EXPECT_TRUE(doc().WriteReport() == before);
 }
 
-TEST_F(ReportFile, AFailedSaveKeepsFileTitleAndModifiedMark) {
+TEST_F(ReportFile, AFailedSaveKeepsTheFileAndTheModifiedMarkAndNamesTheReport) {
   ASSERT_TRUE(OpenAndAnalyze());
   host.folder.Write("r.dvx", "old");
   const FileSizeLimit full_disk(1000);
@@ -103,8 +104,125 @@ TEST_F(ReportFile, AFailedSaveKeepsFileTitleAndModifiedMark) {
               ElementsAre(Format("Unable to save report document.\n%s: File too large.",
                                  host.folder / "r.dvx")));
   EXPECT_EQ(host.folder.Read("r.dvx"), "old");
-  EXPECT_EQ(doc().title(), "Untitled");
+  EXPECT_EQ(doc().title(), "r.dvx");
+  EXPECT_EQ(doc().path(), host.folder / "r.dvx");
   EXPECT_TRUE(doc().modified());
+}
+
+// A failed save names the report as the save did, so that the next Save goes where that one went
+// and fails alike, and a close asks about that name: the report saved before is never written over
+// with another analysis, however the failed save was made.
+TEST_F(ReportFile, AfterAFailedSaveTheNextGoesWhereThatOneWent) {
+  enum class Way { kSaveAs, kFileBatch, kScript };
+  enum class Next { kSave, kCloseWithYes };
+  for (const Way way : {Way::kSaveAs, Way::kFileBatch, Way::kScript}) {
+    for (const Next next : {Next::kSave, Next::kCloseWithYes}) {
+      const std::string cell =
+          Format("way %d, next %d", static_cast<int>(way), static_cast<int>(next));
+      Restart();
+      ASSERT_TRUE(OpenAndAnalyze("mine.asc"));
+      ASSERT_TRUE(command().SaveReport("mine.dvx"));
+      const std::string mine = host.folder.Read("mine.dvx");
+      // Not even the superuser can write below a file.
+      const Path blocked = host.folder.Write("blocked", "a file") / "reports";
+
+      std::string name;
+      switch (way) {
+        case Way::kSaveAs:
+          doc().model().SetAutoDebris(false, ApplySwitch::kYes);
+          doc().SetModified();
+          host.prompts.files = {blocked / "mine-v2.dvx"};
+          EXPECT_FALSE(doc().SaveAs()) << cell;
+          name = "mine-v2.dvx";
+          break;
+        case Way::kFileBatch:
+          for (const char* sample : {"a.asc", "b.asc"}) {
+            host.folder.Write(Path("data") / sample,
+                              CountListText(RoundedGaussians({{60, 2, 10000}, {120, 4, 1000}})));
+          }
+          doc().SetReportFolder(blocked.native());
+          file_dialogs.Choose(host.folder / "data", {"a.asc", "b.asc"}, true);
+          editor.OnPage([](PageUser& page) {
+            page.Choose("Analysis", "Auto-analyze");
+            page.Check("Save Report");
+          });
+          doc().ChooseDataFiles();
+          name = "a_asc.dvx";
+          break;
+        case Way::kScript: {
+          DocumentAutomation automation(doc(), [] {});
+          ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+          host.folder.Write("other.asc",
+                            CountListText(RoundedGaussians({{60, 2, 10000}, {120, 4, 1000}})));
+          ASSERT_EQ(automation.OpenData("other.asc"), 0);
+          ASSERT_TRUE(automation.AutoAnalysis());
+          ASSERT_TRUE(automation.SetReportPath(blocked.native()));
+          EXPECT_FALSE(automation.SaveReport("")) << cell;
+          name = "other_asc.dvx";
+          break;
+        }
+      }
+      const std::vector<std::string> told = host.prompts.TakeTexts();
+      const auto said = std::ranges::find_if(told, [&](const std::string& text) {
+        return text.find((blocked / name).native()) != std::string::npos;
+      });
+      ASSERT_NE(said, told.end()) << cell;
+      const std::string failure = *said;
+      EXPECT_EQ(doc().title(), name) << cell;
+      EXPECT_EQ(doc().path(), blocked / name) << cell;
+      ASSERT_TRUE(doc().modified()) << cell;
+
+      if (next == Next::kSave) {
+        EXPECT_FALSE(doc().Save()) << cell;
+        EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(failure)) << cell;
+      } else {
+        host.prompts.answers = {Answer::kYes};
+        EXPECT_FALSE(doc().SaveModified()) << cell;
+        EXPECT_THAT(host.prompts.TakeTexts(),
+                    ElementsAre(Format("Save changes to %s?", name), failure))
+            << cell;
+      }
+      EXPECT_TRUE(host.folder.Read("mine.dvx") == mine) << cell;
+      EXPECT_TRUE(doc().modified()) << cell;
+    }
+  }
+}
+
+// A name that the program makes from a data file's title may be that of another data file: the
+// report that this run saved from the first is kept, and the second's save says why it failed.
+TEST_F(ReportFile, ADerivedNameNeverReplacesTheReportOfOtherDataSavedInThisRun) {
+  DocumentAutomation automation(doc(), [] {});
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  const auto open_and_analyze = [&](const std::string& name, double g1) {
+    host.folder.Write(name, CountListText(RoundedGaussians({{g1, 2, 10000}, {2 * g1, 4, 1000}})));
+    ASSERT_EQ(automation.OpenData(name), 0);
+    ASSERT_TRUE(automation.AutoAnalysis());
+  };
+  open_and_analyze("tube7.asc", 50);
+  ASSERT_TRUE(automation.SaveReport(""));
+  const std::string first = host.folder.Read("tube7_asc.dvx");
+
+  open_and_analyze("tube7_asc", 70);
+  EXPECT_FALSE(automation.SaveReport(""));
+  const std::string refused = Format(
+      "Unable to save report document.\n%s already holds the report of %s, saved before; the "
+      "report of %s is not saved over it.",
+      host.folder / "tube7_asc.dvx", host.folder / "tube7.asc", host.folder / "tube7_asc");
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(refused));
+  EXPECT_FALSE(doc().Save()) << "the name is still the derived one";
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(refused));
+  EXPECT_TRUE(host.folder.Read("tube7_asc.dvx") == first);
+
+  // A name that the script gives is its own choice.
+  EXPECT_TRUE(automation.SaveReport("tube7_asc.dvx"));
+  EXPECT_FALSE(host.folder.Read("tube7_asc.dvx") == first);
+  // And the same data file saves again under its name.
+  open_and_analyze("tube7.asc", 50);
+  EXPECT_FALSE(automation.SaveReport(""));
+  host.prompts.TakeTexts();
+  EXPECT_TRUE(automation.SaveReport("tube7_asc.dvx"));
+  EXPECT_TRUE(automation.SaveReport(""));
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
 }
 
 TEST_F(ReportFile, AProgramKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {

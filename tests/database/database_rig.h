@@ -13,6 +13,7 @@
 #include "database/kmr_db_viewer.h"
 #include "database/smart_all_databases.h"
 #include "equations/keywords/results_tree.h"
+#include "support/field_map.h"
 #include "support/scripted_editor.h"
 #include "support/test_host.h"
 
@@ -104,15 +105,9 @@ class DatabaseRig : public CNotifyTarget {
   // Gives the database these fields, each mapped to the keyword of its name in `group`.
   void MapFields(CSmartDatabase& database, const std::vector<std::string>& names,
                  std::string_view group = "Analysis keywords") {
-    CKmrRecordDefinition map("Map definition", {});
-    for (const std::string& name : names) {
-      auto field = std::make_unique<CKmrFieldDefinition>(name);
-      const CDumbObject* keyword = Group(group).FindChildByName(name);
-      database.InitFieldDefinition(name, keyword ? keyword->GetPath() : std::string(), *field);
-      map.AddField(std::move(field));
-    }
-    database.SetMapDefinition(&map);
-    database.SetRecordDefinition(&map);
+    dravex::MapFields(database, names, [&](const std::string& name) -> const CDumbObject* {
+      return Group(group).FindChildByName(name);
+    });
   }
 
   TestHost host;

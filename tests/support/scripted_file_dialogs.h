@@ -20,8 +20,10 @@ class ScriptedFileDialogs final : public FileDialogRunner {
   }
 
   // Goes to the folder, selects these of its listed files, or types the first name, and presses OK.
-  void Choose(const Path& folder, const std::vector<std::string>& names) {
-    OnBrowser([folder, names](FileBrowser& browser) {
+  // With `all_files` the list shows the files of the last type, "All Files (*.*)".
+  void Choose(const Path& folder, const std::vector<std::string>& names, bool all_files = false) {
+    OnBrowser([folder, names, all_files](FileBrowser& browser) {
+      if (all_files) browser.SelectFileType(static_cast<int>(browser.file_types().size()) - 1);
       browser.tree().SelectPath(folder.native());
       std::vector<int> rows;
       for (const std::string& name : names) rows.push_back(browser.list().FindItem(name));

@@ -87,6 +87,13 @@ struct ScriptedFitObserver final : FitObserver {
   int times_opened = 0;
 };
 
+// Finds the keyword of this name anywhere in the document's "Results", for MapFields.
+inline auto KeywordsOf(CDravexDoc& document) {
+  return [&document](const std::string& name) -> const CDumbObject* {
+    return document.results().FindByName(name, true);
+  };
+}
+
 // The real document with scripted dialogs and devices. Its reports go to the host's folder.
 struct TestDocument {
   TestDocument() { Restart(); }

@@ -115,7 +115,9 @@ bool DocumentAutomation::SaveGraphic(std::string_view kind, std::string_view nam
   } else {
     return false;
   }
-  return document_.command().SaveGraphic(std::string(name), graphic, WithDialog::kNo);
+  // A script learns why, as from SaveReport.
+  return document_.command().SaveGraphic(std::string(name), graphic, WithDialog::kNo,
+                                         WriteErrors::kShown);
 }
 
 void DocumentAutomation::PrintReport() {

@@ -103,16 +103,16 @@ bool CDVFileProcessor::ResetOptions() {
 }
 
 void CDVFileProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
-  // The report folder may have been set since, by Save As or a script; the page shows it as it is.
-  if (const CDravexDoc* document = this->document()) {
-    SetString(kSaveReportPath, document->GetReportFolder());
-  }
-  shown_report_folder_ = GetStringProperty(kSaveReportPath);
+  // The report folder may have been set since, by Save As or a script; the page shows it as it is,
+  // and only its OK stores what it shows.
+  const CDravexDoc* document = this->document();
+  shown_report_folder_ =
+      document ? document->GetReportFolder() : GetStringProperty(kSaveReportPath);
   dialog.AddChoiceRowByIndex(kAnalysisRow, "Analysis option when file is opened.",
                              GetIntProperty(kAnalysisMode, 2),
                              {"Auto-analyze", "Fit with current model", "No analysis"});
   dialog.AddBoolRow(kSaveReportRow, "Auto-save report?", GetFlagProperty(kSaveReportMode));
-  dialog.AddPathRow(kSaveReportPathRow, {}, GetStringProperty(kSaveReportPath), PathMode::kFolder);
+  dialog.AddPathRow(kSaveReportPathRow, {}, shown_report_folder_, PathMode::kFolder);
   AddOutputRows(dialog, true);
   dialog.AddBoolRow(kFilePromptRow, "Prompt to confirm gates or histogram selection?",
                     GetFlagProperty(kFilePrompt, true));
@@ -124,7 +124,12 @@ void CDVFileProcessor::FillPropertyDialog(CEditPropertyDlgBase& dialog) {
 bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
   SetInt(kAnalysisMode, dialog.GetChoiceRowIndex(kAnalysisRow));
   SetFlag(kSaveReportMode, dialog.GetBoolRow(kSaveReportRow));
-  SetString(kSaveReportPath, dialog.GetPathRow(kSaveReportPathRow));
+  // A script may have set the report folder while the page was open: a folder left as the page
+  // showed it is the report folder as it is now.
+  const std::string folder = dialog.GetPathRow(kSaveReportPathRow);
+  folder_edited_ = folder != shown_report_folder_;
+  const CDravexDoc* document = this->document();
+  SetString(kSaveReportPath, folder_edited_ || !document ? folder : document->GetReportFolder());
   ReadOutputRows(dialog);
   SetFlag(kFilePrompt, dialog.GetBoolRow(kFilePromptRow));
   SetFlag(kMultiDatasetPrompt, dialog.GetBoolRow(kMultiDatasetPromptRow));
@@ -133,9 +138,8 @@ bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
 
 // Only a folder that the user changed on the page replaces the report folder.
 bool CDVFileProcessor::ApplyPropertyDialog(CEditPropertyDlgBase& /*dialog*/) {
-  const std::string folder = GetStringProperty(kSaveReportPath);
-  if (CDravexDoc* document = this->document(); document && folder != shown_report_folder_) {
-    document->command().SetReportPath(folder);
+  if (CDravexDoc* document = this->document(); document && folder_edited_) {
+    document->command().SetReportPath(GetStringProperty(kSaveReportPath));
   }
   return true;
 }

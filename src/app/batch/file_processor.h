@@ -32,6 +32,7 @@ class CDVFileProcessor final : public TreeClass<CDVFileProcessor, CBatchProcesso
 
   bool opened_ = false;
   std::string shown_report_folder_;  // As the page showed it.
+  bool folder_edited_ = false;       // On the page last accepted.
 };
 
 }  // namespace dravex

@@ -60,10 +60,12 @@ std::string CCommand::MakeReportFileName() const {
 
 bool CCommand::SaveReport(std::string name, const std::optional<std::string>& folder) {
   if (busy_) return false;
-  if (name.empty()) name = MakeReportFileName();
+  const bool derived = name.empty();
+  if (derived) name = MakeReportFileName();
   LogTextText("Save Report: Start", name);
   const std::string path = WithTrailingSlash(folder.value_or(document_.GetReportFolder())) + name;
-  if (!document_.OnSaveDocument(path)) {
+  document_.NameReport(path, derived);
+  if ((derived && !document_.MaySaveUnderDerivedName(path)) || !document_.OnSaveDocument(path)) {
     LogText("Error Saving Report");
     return false;
   }

@@ -44,6 +44,14 @@ void ReportFailedSave(const FileError* error = nullptr) {
   Host().prompts.Tell({error ? WithSystemReason(text, *error) : text});
 }
 
+// Two spellings of one place are one report.
+Path ReportKey(const Path& path) { return std::filesystem::absolute(path).lexically_normal(); }
+
+std::string DataKey(const CFM1P& data_file) {
+  if (!data_file.is_open() || data_file.path().empty()) return {};
+  return ReportKey(data_file.path()).native();
+}
+
 }  // namespace
 
 int CDravexDoc::SerializeHeader(Archive& archive) {
@@ -151,6 +159,7 @@ void CDravexDoc::DeleteContents() {
 
 void CDravexDoc::SetPath(const Path& path) {
   path_ = path;
+  path_is_derived_ = false;
   title_ = path.empty() ? kUntitled : path.filename();
   modified_ = false;
 }
@@ -209,14 +218,38 @@ bool CDravexDoc::OnSaveDocument(const Path& path) {
     ReportFailedSave();
     return false;
   }
-  SetPath(std::filesystem::absolute(path));
+  const Path saved = ReportKey(path);
+  const bool derived = path_is_derived_ && saved == path_;
+  SetPath(saved);
+  path_is_derived_ = derived;
+  saved_from_[saved] = DataKey(data_file_);
   TellObservers(&DocumentObserver::OnReportSaved, path_);
   return true;
 }
 
+void CDravexDoc::NameReport(const Path& path, bool derived) {
+  path_ = ReportKey(path);
+  title_ = path_.filename();
+  path_is_derived_ = derived;
+}
+
+bool CDravexDoc::MaySaveUnderDerivedName(const Path& path) const {
+  const auto saved = saved_from_.find(ReportKey(path));
+  const std::string data = DataKey(data_file_);
+  if (saved == saved_from_.end() || saved->second == data) return true;
+  LogText("Caught error saving document.");
+  Host().prompts.Tell({Format(
+      "Unable to save report document.\n%s already holds the report of %s, saved before; the "
+      "report of %s is not saved over it.",
+      saved->first, saved->second.empty() ? "no data" : saved->second,
+      data.empty() ? "no data" : data)});
+  return false;
+}
+
 bool CDravexDoc::Save() {
   if (command_.IsBusy()) return false;
-  return path_.empty() ? SaveAs() : OnSaveDocument(path_);
+  if (path_.empty()) return SaveAs();
+  return (!path_is_derived_ || MaySaveUnderDerivedName(path_)) && OnSaveDocument(path_);
 }
 
 bool CDravexDoc::SaveAs() {
@@ -232,9 +265,11 @@ bool CDravexDoc::SaveAs() {
   return command_.SaveReport(path->filename(), path->parent_path());
 }
 
+// The profile keeps the text given: an empty folder stands for the folder that each start works
+// in, not for the one that this run works in.
 void CDravexDoc::SetReportFolder(std::string_view folder) {
   report_dialog_.SetInitialFolder(folder);
-  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, GetReportFolder());
+  Host().profile.WriteString(kPathwaysSection, kReportFolderKey, folder);
 }
 
 OpenResult CDravexDoc::ChooseDataFiles() {

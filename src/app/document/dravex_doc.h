@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -168,8 +169,15 @@ class CDravexDoc final : public CNotifyTarget,
   void OnNewDocument();
   // A damaged file leaves an empty report; one that cannot be opened changes nothing.
   bool OnOpenDocument(const Path& path);
-  // Only success changes the file, the title, the path and the modified mark.
+  // Only success changes the file and the modified mark.
   bool OnSaveDocument(const Path& path);
+  // The report takes the path and its title before it is saved there, so that after a failed
+  // save the next Save goes where that one went and fails alike, and a close asks about that name.
+  // A derived name is one that the program made from the data file's title.
+  void NameReport(const Path& path, bool derived);
+  // False, having said why, when a derived name would replace a report that this run saved from
+  // other data: two data files may well give one name.
+  bool MaySaveUnderDerivedName(const Path& path) const;
   bool Save();
   bool SaveAs();
   // The report as it stands in a file, or in a container's document.
@@ -246,6 +254,9 @@ class CDravexDoc final : public CNotifyTarget,
 
   std::string title_;
   Path path_;
+  bool path_is_derived_ = false;
+  // The data file of each report that this run saved, by its path.
+  std::map<Path, std::string> saved_from_;
   std::string opened_path_;  // Of the report last opened, whatever has been saved since.
   bool modified_ = false;
   UserGroup user_group_ = UserGroup::kStandard;

@@ -1,5 +1,7 @@
 #include "app/document/report_page.h"
 
+#include <utility>
+
 #include "analysis/assessment/fit_dx.h"
 #include "analysis/peaks/find_peaks.h"
 #include "analysis/peaks/simple_analysis.h"
@@ -341,12 +343,17 @@ void ReportPage::Draw(Surface& surface) {
   }
 }
 
+// A Y maximum below the first tic leaves the count window empty, as low counts at a high Y zoom
+// do, and every position in it is the page's top edge.
+bool ReportPage::AreRangesDrawn() const {
+  return layers_.ranges && sources_.data_file.is_open() && graph_->displayed() &&
+         std::as_const(*graph_).graph().HasShownWindows();
+}
+
 void ReportPage::DrawAnalysisLayers(Surface& surface) {
-  // A Y maximum below the first tic leaves the count window empty, as low counts at a high Y zoom
-  // do, and every position in it is the page's top edge.
   if (!graph().HasShownWindows()) return;
   if (layers_.estimates) sources_.estimates.DrawResults(surface, graph());
-  if (layers_.ranges) {
+  if (AreRangesDrawn()) {
     for (CRange* marker : RangeObjects()) marker->DrawWithChildren(surface);
   }
   sources_.peak_finder.DrawPeakMarkers(surface, graph());

@@ -91,8 +91,11 @@ class ReportPage final : public CDrawable, private CNotifyTarget {
   CDragText& assessment() { return *assessment_; }
   CDragEquations& results() { return *results_; }
   CDragLegend& legend() { return *legend_; }
-  // Those of the model's ranges; they take the pointer while layers().ranges is set.
+  // Those of the model's ranges; they take the pointer while they are drawn.
   std::vector<CRange*> RangeObjects() const;
+  // A marker that is not drawn takes no input either: unseen, it would move a range or open a
+  // dialog from a bare corner of the page.
+  bool AreRangesDrawn() const;
 
   PageLayout& layout() { return layout_; }
   Rect PageRect() const;

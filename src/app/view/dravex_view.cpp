@@ -54,7 +54,7 @@ void CDravexView::OnButtonDown(const PointerEvent& press) {
 }
 
 bool CDravexView::OfferToRanges(const PointerEvent& press) {
-  return document_.page().layers().ranges &&
+  return document_.page().AreRangesDrawn() &&
          std::ranges::any_of(document_.page().RangeObjects(),
                              [&](CRange* marker) { return marker->BeginTrack(press); });
 }
@@ -62,7 +62,7 @@ bool CDravexView::OfferToRanges(const PointerEvent& press) {
 // The markers are asked first: they all lie on the graph, which would take every click.
 void CDravexView::OnDoubleClick(const PointerEvent& click) {
   if (!document_.HasData() || document_.command().IsBusy()) return;
-  const bool on_marker = document_.page().layers().ranges &&
+  const bool on_marker = document_.page().AreRangesDrawn() &&
                          std::ranges::any_of(document_.page().RangeObjects(), [&](CRange* marker) {
                            return marker->DoubleClickAt(click);
                          });

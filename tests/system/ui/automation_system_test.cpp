@@ -137,7 +137,7 @@ TEST_F(AutomationSystem, EveryMethodAnswersFromAnotherProcess) {
   EXPECT_THAT(told, HasSubstr("no printer")) << told;
   std::ifstream settings(world.Folder("config/dravex") / "Dravex.INI");
   EXPECT_THAT(std::string(std::istreambuf_iterator<char>(settings), {}),
-              HasSubstr("REPORTS=" + missing.native() + "/"));
+              HasSubstr("REPORTS=" + missing.native() + "\n"));
 }
 
 // The log's newest lines come first.
