@@ -1,11 +1,11 @@
 #include "app/settings/smart_log.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -63,11 +63,19 @@ std::string FitToWidth(int width, std::string_view text) {
   return field;
 }
 
+// The resident memory as the system counts it. A file system that reports no size for its files,
+// as /proc does, may give nothing to read; then the memory that the heap hands out stands in.
 double ResidentMegabytes() {
-  double total_pages = 0.0;
-  double resident_pages = 0.0;
-  std::ifstream("/proc/self/statm") >> total_pages >> resident_pages;
-  return resident_pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+  constexpr std::uint64_t kMostStatusBytes = 256;
+  const std::optional<Bytes> status = TryReadFile("/proc/self/statm", kMostStatusBytes);
+  CStringTokenizer pages(status ? std::string(AsChars(*status)) : std::string(), " \n");
+  pages.NextToken();  // All that the program has mapped, much of it never used.
+  const std::string resident_pages = pages.NextToken();
+  if (resident_pages.empty()) {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+  }
+  return StrToDouble(resident_pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 }  // namespace
@@ -108,31 +116,37 @@ std::string CSmartLog::FormatLogLine(std::string_view text) const {
                 FitToWidth(kMemoryWidth, Format("%0.4fM", ResidentMegabytes())));
 }
 
-// Each line replaces the whole file, as every save does: a write that fails leaves the log as it
-// was, and a link that another user put at its name is not followed. The file is never cut short:
-// what a damaged or foreign file holds beyond the log's own lines stays.
+// The lines stand at fixed positions, so a line costs the log's own lines, however large the file
+// has grown beyond them: the new line goes first and the earlier ones move down by one, over the
+// oldest. The file is never cut short. A write that fails leaves the file as far as it was
+// written, and the next line goes on at the same positions.
 bool CSmartLog::WriteEntry(std::string_view text) {
   if (!GetFlagProperty(kLogActive)) return true;
   const Path path = GetFilePath();
-  std::optional<Bytes> old;
+  std::optional<UpdatableFile> file;
   try {
-    old = ReadFile(path);
+    file.emplace(path, IfMissing::kFail);
   } catch (const FileError& error) {
     if (error.error_number() != ENOENT) return Fail(error);
   }
-
-  // The new line goes first and the earlier ones move down by one, over the oldest.
-  std::string contents = FormatLogLine(text);
-  if (old) {
-    const std::string_view earlier = AsChars(*old);
-    const std::size_t width = MaxChars();
-    contents += earlier.substr(0, std::min(earlier.size(), MaxLines() * width) / width * width);
-    if (earlier.size() > contents.size()) contents += earlier.substr(contents.size());
+  if (!file) {
+    try {
+      file.emplace(path, IfMissing::kCreate);
+    } catch (const FileError& error) {
+      return Fail(error, "Log file could not be created: %s");
+    }
   }
+
   try {
-    ReplaceFile(path, AsBytes(contents));
+    // The earlier lines that move, as far as they are whole: a line cut short ends the log.
+    const std::size_t width = MaxChars();
+    Bytes earlier(static_cast<std::size_t>(MaxLines()) * width);
+    earlier.resize(file->ReadAt(0, earlier) / width * width);
+    std::string lines = FormatLogLine(text);
+    lines += AsChars(earlier);
+    file->WriteAt(0, AsBytes(lines));
   } catch (const FileError& error) {
-    return Fail(error, old ? nullptr : "Log file could not be created: %s");
+    return Fail(error, kIoProblem);
   }
   failure_shown_ = false;
   return true;
@@ -166,10 +180,12 @@ void CSmartLog::ReadEntries() {
 }
 
 bool CSmartLog::DeleteFile() {
-  std::error_code error;
-  std::filesystem::remove(GetFilePath(), error);
   failure_shown_ = false;
-  if (error) return Fail(FileError(FileError::Step::kWrite, GetFilePath(), error.value()));
+  try {
+    RemoveFile(GetFilePath());
+  } catch (const FileError& error) {
+    return Fail(error, kIoProblem);
+  }
   RemoveAllChildren();
   return true;
 }
