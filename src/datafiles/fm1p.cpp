@@ -163,6 +163,7 @@ int CFM1P::ChooseHistogramParameter(std::vector<std::string> names) {
 
 OpenResult CFM1P::ReadCounts() {
   auto [counts, has_letters] = ReadCountList(CData::kMaxChannels);
+  if (file_error()) return OpenResult::kCannotOpen;
   if (counts.empty()) return OpenResult::kNotValid;
   // An instrument's file whose beginning is lost still has digits here and there, but no counts.
   const bool named_as_fcs = MatchesPattern(title(), "*.fcs") || MatchesPattern(title(), "*.lmd");
@@ -210,7 +211,7 @@ void CFM1P::Regate() {
     if (result != OpenResult::kOk) Close(true);
   }
   status.SetPaneText(StatusTexts::kMessagePane, result == OpenResult::kOk ? "Done" : "");
-  if (result != OpenResult::kOk) ShowReadError(result);
+  if (result != OpenResult::kOk) ShowReadError(result, file_error());
   if (readable && regated_) regated_();
 }
 
@@ -218,7 +219,10 @@ void CFM1P::Regate() {
 // left of it. So a second reader tries the file before anything is given up.
 OpenResult CFM1P::CheckFileForRegating() {
   CFM trial;
-  if (!trial.Open(path())) return OpenResult::kCannotOpen;
+  if (!trial.Open(path())) {
+    set_file_error(trial.file_error());
+    return OpenResult::kCannotOpen;
+  }
   if (!trial.HasFcsMark()) return OpenResult::kNotValid;
   if (!trial.ReadDataset(trial.SelectDataset(dataset_index_))) return OpenResult::kBadText;
   return trial.IsListMode() ? DescribeEvents(trial).result : OpenResult::kBadListMode;
