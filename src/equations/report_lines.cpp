@@ -18,13 +18,9 @@ namespace {
 // A report can name any file. One of this size is not a list of equations.
 constexpr std::uint64_t kMaxIncludeBytes = 1 << 20;
 
+// Its size is checked on the descriptor that is then read, so the file cannot grow in between.
 std::optional<std::string> TryReadIncludeFile(const Path& path) {
-  try {
-    if (InputFile(path).Size() > kMaxIncludeBytes) return std::nullopt;
-  } catch (const FileError&) {
-    return std::nullopt;
-  }
-  return TryReadTextFile(path);
+  return TryReadTextFile(path, kMaxIncludeBytes);
 }
 
 }  // namespace
