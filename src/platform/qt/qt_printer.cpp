@@ -1,7 +1,14 @@
 #include "platform/qt/qt_printer.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -47,7 +54,67 @@ bool Paint(QPrinter& printer, const Printer::DrawPage& draw) {
   return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
+// What Qt wrote into the memory file. No name leads to it, so it is read by its descriptor.
+Bytes ReadMemory(const FileDescriptor& memory, const Path& target) {
+  struct stat status {};
+  if (fstat(memory.get(), &status) != 0) throw FileError(FileError::Step::kRead, target, errno);
+  const auto size = static_cast<std::uint64_t>(status.st_size);
+  if (size > kMostBytesInMemory) throw FileError(FileError::Step::kRead, target, EFBIG);
+  Bytes contents(size);
+  std::size_t filled = 0;
+  while (filled < contents.size()) {
+    const ssize_t count = pread(memory.get(), contents.data() + filled, contents.size() - filled,
+                                static_cast<off_t>(filled));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw FileError(FileError::Step::kRead, target, errno);
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  contents.resize(filled);
+  return contents;
+}
+
 int ToUnits(double inches) { return RoundHalfAway(inches * kUnitsPerInch); }
+
+// Whether the PDF may go to `path`, asked as Qt's own dialog asks, but by the program's own walk:
+// nothing is opened through another user's link, nothing is created, nothing is removed.
+bool MayPrintInto(const Path& path) {
+  Prompts& prompts = Host().prompts;
+  try {
+    if (path.empty()) {
+      prompts.Tell({"Please choose a file name.", kPrintTitle});
+      return false;
+    }
+    if (IsFolder(path)) {
+      prompts.Tell(
+          {Format("%s is a directory.\nPlease choose a different file name.", path), kPrintTitle});
+      return false;
+    }
+    if (!IdentityOf(path)) return true;
+  } catch (const FileError& error) {
+    prompts.Tell(
+        {WithSystemReason("The report cannot be printed into this file.", error), kPrintTitle});
+    return false;
+  }
+  return prompts.Ask({.text = Format("%s already exists.\nDo you want to overwrite it?", path),
+                      .title = kPrintTitle,
+                      .preselected = Answer::kNo}) == Answer::kYes;
+}
+
+// Guards every print dialog that the preview opens for itself.
+class PrintDialogGuard final : public QObject {
+ public:
+  PrintDialogGuard() { qApp->installEventFilter(this); }
+  ~PrintDialogGuard() override { qApp->removeEventFilter(this); }
+  PrintDialogGuard(const PrintDialogGuard&) = delete;
+  PrintDialogGuard& operator=(const PrintDialogGuard&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = event->type() == QEvent::Show ? qobject_cast<QPrintDialog*>(watched) : nullptr;
+    if (dialog) GuardPrintFile(*dialog);
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -63,10 +130,32 @@ bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw) {
   printer.setOutputFileName(ToQt(in_memory));
   const bool painted = Paint(printer, draw);
   printer.setOutputFileName(target);
-  const Bytes pdf = painted ? ReadFile(in_memory) : Bytes();
+  const Bytes pdf = painted ? ReadMemory(memory, FromQt(target)) : Bytes();
   if (!AsChars(pdf).ends_with("%%EOF\n")) return false;
   ReplaceFile(FromQt(target), pdf);
   return true;
+}
+
+// Qt's dialog tries the file name it shows by opening it for appending, which follows any link at
+// the name, creates the file where a link that leads nowhere points, and then removes the name.
+// Its own check is replaced by ours for a file; a printer's settings are still checked by Qt.
+void GuardPrintFile(QPrintDialog& dialog) {
+  constexpr const char* kGuarded = "dravexFileGuarded";
+  if (dialog.property(kGuarded).toBool()) return;
+  dialog.setProperty(kGuarded, true);
+  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+    if (!QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) {
+      continue;
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] {
+      const QLineEdit* name = dialog.findChild<QLineEdit*>("filename");
+      if (!name || !name->isEnabled()) {
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+      } else if (MayPrintInto(FromQt(name->text()))) {
+        dialog.accept();
+      }
+    });
+  }
 }
 
 QtPrinter::QtPrinter() = default;
@@ -120,6 +209,7 @@ bool QtPrinter::PrintWithDialog(const std::string& title, const DrawPage& draw) 
   Device().setDocName(ToQt(title));
   QPrintDialog dialog(&Device(), DialogParent());
   dialog.setOptions(QPrintDialog::PrintToFile | QPrintDialog::PrintShowPageSize);
+  GuardPrintFile(dialog);
   const bool printed = RunDialog(dialog) && PrintOrTell(Device(), draw);
   ReturnToPrinter(printer_name);
   return printed;
@@ -128,6 +218,7 @@ bool QtPrinter::PrintWithDialog(const std::string& title, const DrawPage& draw) 
 void QtPrinter::Preview(const std::string& title, const DrawPage& draw) {
   const std::string printer_name = FromQt(Device().printerName());
   Device().setDocName(ToQt(title));
+  const PrintDialogGuard guard;
   QPrintPreviewDialog dialog(&Device(), DialogParent());
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                    [&](QPrinter* printer) { PrintOrTell(*printer, draw); });
