@@ -1,6 +1,7 @@
 #include "app/settings/smart_log.h"
 
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,12 +64,30 @@ std::string FitToWidth(int width, std::string_view text) {
   return field;
 }
 
-// The resident memory as the system counts it. A file system that reports no size for its files,
-// as /proc does, may give nothing to read; then the memory that the heap hands out stands in.
+// The resident memory as the system counts it. The system's file is opened once, since a log line
+// must cost little and the file gives the numbers of the moment at every read. Where it gives
+// nothing (no /proc, or a file system that reports no size for its files), the memory that the
+// heap hands out stands in.
 double ResidentMegabytes() {
-  constexpr std::uint64_t kMostStatusBytes = 256;
-  const std::optional<Bytes> status = TryReadFile("/proc/self/statm", kMostStatusBytes);
-  CStringTokenizer pages(status ? std::string(AsChars(*status)) : std::string(), " \n");
+  constexpr std::size_t kMostStatusBytes = 256;
+  static const std::optional<InputFile> status = []() -> std::optional<InputFile> {
+    try {
+      return InputFile("/proc/self/statm");
+    } catch (const FileError&) {
+      return std::nullopt;
+    }
+  }();
+  std::string numbers;
+  if (status) {
+    try {
+      Bytes bytes(kMostStatusBytes);
+      bytes.resize(status->ReadAt(0, bytes));
+      numbers = AsChars(bytes);
+    } catch (const FileError&) {
+      numbers.clear();
+    }
+  }
+  CStringTokenizer pages(numbers, " \n");
   pages.NextToken();  // All that the program has mapped, much of it never used.
   const std::string resident_pages = pages.NextToken();
   if (resident_pages.empty()) {
@@ -116,26 +135,49 @@ std::string CSmartLog::FormatLogLine(std::string_view text) const {
                 FitToWidth(kMemoryWidth, Format("%0.4fM", ResidentMegabytes())));
 }
 
+// A fit logs hundreds of steps, so the file is opened by the walk, which refuses another user's
+// links, only when its name no longer leads to the file opened before (it was cleared, removed or
+// replaced); the writes always go to the file that the walk opened. Null after saying why the file
+// could not be opened or created.
+UpdatableFile* CSmartLog::OpenFile(const Path& path) {
+  struct stat status {};
+  if (file_ && path == file_path_ && stat(path.c_str(), &status) == 0 &&
+      FileIdentity{status.st_dev, status.st_ino} == file_->Identity()) {
+    return &*file_;
+  }
+  file_.reset();
+  try {
+    file_.emplace(path, IfMissing::kFail);
+  } catch (const FileError& error) {
+    if (error.error_number() != ENOENT) {
+      Fail(error);
+      return nullptr;
+    }
+  }
+  if (!file_) {
+    try {
+      file_.emplace(path, IfMissing::kCreate);
+    } catch (const FileError& error) {
+      Fail(error, "Log file could not be created: %s");
+      return nullptr;
+    }
+  }
+  file_path_ = path;
+  return &*file_;
+}
+
 // The lines stand at fixed positions, so a line costs the log's own lines, however large the file
 // has grown beyond them: the new line goes first and the earlier ones move down by one, over the
 // oldest. The file is never cut short. A write that fails leaves the file as far as it was
 // written, and the next line goes on at the same positions.
 bool CSmartLog::WriteEntry(std::string_view text) {
-  if (!GetFlagProperty(kLogActive)) return true;
+  if (!GetFlagProperty(kLogActive)) {
+    file_.reset();
+    return true;
+  }
   const Path path = GetFilePath();
-  std::optional<UpdatableFile> file;
-  try {
-    file.emplace(path, IfMissing::kFail);
-  } catch (const FileError& error) {
-    if (error.error_number() != ENOENT) return Fail(error);
-  }
-  if (!file) {
-    try {
-      file.emplace(path, IfMissing::kCreate);
-    } catch (const FileError& error) {
-      return Fail(error, "Log file could not be created: %s");
-    }
-  }
+  UpdatableFile* file = OpenFile(path);
+  if (!file) return false;
 
   try {
     // The earlier lines that move, as far as they are whole: a line cut short ends the log.
@@ -146,6 +188,7 @@ bool CSmartLog::WriteEntry(std::string_view text) {
     lines += AsChars(earlier);
     file->WriteAt(0, AsBytes(lines));
   } catch (const FileError& error) {
+    file_.reset();
     return Fail(error, kIoProblem);
   }
   failure_shown_ = false;
@@ -181,6 +224,7 @@ void CSmartLog::ReadEntries() {
 
 bool CSmartLog::DeleteFile() {
   failure_shown_ = false;
+  file_.reset();
   try {
     RemoveFile(GetFilePath());
   } catch (const FileError& error) {
