@@ -1,6 +1,8 @@
 #include "datafiles/fm1p.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "datafiles/list_mode/binary_value.h"
@@ -100,6 +102,12 @@ OpenResult CFM1P::ReadContents(int resolution) {
 OpenResult CFM1P::ReadListMode(int resolution) {
   if (const OpenResult result = list_mode_.PrepareEvents(); result != OpenResult::kOk)
     return result;
+  // A report stores the number of events in 32 bits. More is no sample but a file laid to keep
+  // the program reading: a sparse file of 100 GB costs nothing to make.
+  if (list_mode_.event_count() > INT32_MAX) {
+    set_file_error(FileError(FileError::Step::kRead, path(), EFBIG));
+    return OpenResult::kCannotOpen;
+  }
   if (!list_mode_.ChooseParameter()) return OpenResult::kBadListMode;
 
   const std::int64_t most = std::min<std::int64_t>(list_mode_.AnalysisRange(), UINT16_MAX);

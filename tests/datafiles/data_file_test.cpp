@@ -89,6 +89,15 @@ TEST_F(DataFile, BadFilesGiveTheirCodeAndAnEmptyHistogram) {
   EXPECT_EQ(file.OpenDataFile(host.folder.path(), 256), OpenResult::kCannotOpen);
 }
 
+// A list-mode dataset whose DATA, as its keywords give it, ends at byte `end` of the file.
+std::string WithDataTo(std::uint64_t end, FcsBuilder fcs) {
+  fcs.data_offsets_in_header = false;
+  std::string text = fcs.Build();
+  const std::string key = "/$ENDDATA/";
+  text.replace(text.find(key) + key.size(), 12, Format("%012u", end - 1));
+  return text;
+}
+
 // A sparse file costs its maker no disk space. Laid at a data file's name, it is refused as soon as
 // its size says that it is no list of counts, and of an FCS file only its segments are read.
 TEST_F(DataFile, AHugeSparseFileIsNeverReadToItsEnd) {
@@ -101,7 +110,8 @@ TEST_F(DataFile, AHugeSparseFileIsNeverReadToItsEnd) {
       {"zeros.fcs", "", OpenResult::kCannotOpen},
       {"counts.asc", "10 20 30\n", OpenResult::kCannotOpen},
       {"large.asc", std::string(kMostCountListBytes + 1, ' ') + "10", OpenResult::kCannotOpen},
-      {"grown.fcs", OneEvent().Build(), OpenResult::kOk}};
+      {"grown.fcs", OneEvent().Build(), OpenResult::kOk},
+      {"events.fcs", WithDataTo(kHuge, OneEvent()), OpenResult::kCannotOpen}};
   for (const auto& [name, start, expected] : cases) {
     const Path path = host.folder.Write(name, start);
     if (start.size() <= kMostCountListBytes) std::filesystem::resize_file(path, kHuge);
