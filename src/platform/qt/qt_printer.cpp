@@ -85,12 +85,13 @@ bool MayPrintInto(const Path& path) {
       prompts.Tell({"Please choose a file name.", kPrintTitle});
       return false;
     }
+    // Another user's link is refused here, wherever it leads.
+    if (!IdentityOf(path)) return true;
     if (IsFolder(path)) {
       prompts.Tell(
           {Format("%s is a directory.\nPlease choose a different file name.", path), kPrintTitle});
       return false;
     }
-    if (!IdentityOf(path)) return true;
   } catch (const FileError& error) {
     prompts.Tell(
         {WithSystemReason("The report cannot be printed into this file.", error), kPrintTitle});

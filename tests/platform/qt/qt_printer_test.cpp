@@ -72,7 +72,9 @@ TEST_F(PrintToFile, ALinkThatAnotherUserOwnsIsNotFollowed) {
 // instead, and is left only for a name that may take the PDF.
 TEST(PrintDialog, TheFileNameIsTriedOnlyByTheProgramsOwnWalk) {
   TestHost host;
-  if (!PlantForeignLink(host.folder / "elsewhere.pdf", host.folder / "planted.pdf")) {
+  std::filesystem::create_directory(host.folder / "sub");
+  if (!PlantForeignLink(host.folder / "elsewhere.pdf", host.folder / "planted.pdf") ||
+      !PlantForeignLink(host.folder / "sub", host.folder / "to-folder.pdf")) {
     GTEST_SKIP() << kCannotPlantForeignLink;
   }
   const Path own = host.folder.Write("own.pdf", "old");
@@ -83,6 +85,7 @@ TEST(PrintDialog, TheFileNameIsTriedOnlyByTheProgramsOwnWalk) {
     const char* said;
   } cases[] = {
       {host.folder / "planted.pdf", std::nullopt, false, "The report cannot be printed into"},
+      {host.folder / "to-folder.pdf", std::nullopt, false, "The report cannot be printed into"},
       {host.folder.path(), std::nullopt, false, " is a directory."},
       {own, Answer::kNo, false, " already exists."},
       {own, Answer::kYes, true, " already exists."},
