@@ -22,9 +22,11 @@ void CFM::Serialize(Archive& archive) {
 
 bool CFM::Open(const Path& path) {
   Close(true);
+  file_error_.reset();
   try {
     file_.emplace(path);
-  } catch (const FileError&) {
+  } catch (const FileError& error) {
+    file_error_ = error;
     return false;
   }
   open_ = true;
@@ -35,6 +37,7 @@ bool CFM::Open(const Path& path) {
 
 void CFM::OpenWithoutFile(const std::string& name) {
   Close(true);
+  file_error_.reset();
   open_ = true;
   path_ = name;
   title_ = name;

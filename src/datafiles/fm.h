@@ -25,6 +25,10 @@ struct CountList {
   bool has_letters = false;  // Among the characters that separate them.
 };
 
+// Far more than the text of the most counts a histogram holds, with room for headings and wide
+// separators. A larger file is no list of counts, and reading it could take hours.
+inline constexpr std::uint64_t kMostCountListBytes = std::uint64_t{16} << 20;
+
 // Reads Flow Cytometry Standard (FCS) files, and never writes one.
 //
 // A file holds a chain of datasets, each with a HEADER of offsets, TEXT keywords that describe the
@@ -50,6 +54,8 @@ class CFM {
   void Close(bool clear_keywords);
   // Whether the object holds a sample's data.
   bool is_open() const { return open_; }
+  // Why the last file could not be opened or read as far as it needed, with the system's reason.
+  const std::optional<FileError>& file_error() const { return file_error_; }
 
   const std::string& path() const { return path_; }
   void set_path(std::string path) { path_ = std::move(path); }
@@ -94,8 +100,12 @@ class CFM {
   std::uint64_t BytesPresent(FileSegment segment) const;
   // Fills the whole of `buffer`, or fails.
   bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
-  // The file as a text of channel counts. It stops at the first count beyond `limit`.
-  CountList ReadCountList(std::size_t limit) const;
+  // The file as a text of channel counts. It stops at the first count beyond `limit`. A file
+  // larger than kMostCountListBytes is refused before anything is read: nothing, with file_error.
+  CountList ReadCountList(std::size_t limit);
+
+ protected:
+  void set_file_error(std::optional<FileError> error) { file_error_ = std::move(error); }
 
  private:
   bool ModeIs(char letter) const;
@@ -104,6 +114,7 @@ class CFM {
   std::string DescribeDataset(int number) const;
 
   std::optional<InputFile> file_;
+  std::optional<FileError> file_error_;
   bool open_ = false;
   std::string path_;
   std::string title_;

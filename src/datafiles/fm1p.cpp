@@ -1,6 +1,8 @@
 #include "datafiles/fm1p.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "datafiles/list_mode/binary_value.h"
@@ -100,6 +102,12 @@ OpenResult CFM1P::ReadContents(int resolution) {
 OpenResult CFM1P::ReadListMode(int resolution) {
   if (const OpenResult result = list_mode_.PrepareEvents(); result != OpenResult::kOk)
     return result;
+  // A report stores the number of events in 32 bits. More is no sample but a file laid to keep
+  // the program reading: a sparse file of 100 GB costs nothing to make.
+  if (list_mode_.event_count() > INT32_MAX) {
+    set_file_error(FileError(FileError::Step::kRead, path(), EFBIG));
+    return OpenResult::kCannotOpen;
+  }
   if (!list_mode_.ChooseParameter()) return OpenResult::kBadListMode;
 
   const std::int64_t most = std::min<std::int64_t>(list_mode_.AnalysisRange(), UINT16_MAX);
@@ -163,6 +171,7 @@ int CFM1P::ChooseHistogramParameter(std::vector<std::string> names) {
 
 OpenResult CFM1P::ReadCounts() {
   auto [counts, has_letters] = ReadCountList(CData::kMaxChannels);
+  if (file_error()) return OpenResult::kCannotOpen;
   if (counts.empty()) return OpenResult::kNotValid;
   // An instrument's file whose beginning is lost still has digits here and there, but no counts.
   const bool named_as_fcs = MatchesPattern(title(), "*.fcs") || MatchesPattern(title(), "*.lmd");
@@ -210,7 +219,7 @@ void CFM1P::Regate() {
     if (result != OpenResult::kOk) Close(true);
   }
   status.SetPaneText(StatusTexts::kMessagePane, result == OpenResult::kOk ? "Done" : "");
-  if (result != OpenResult::kOk) ShowReadError(result);
+  if (result != OpenResult::kOk) ShowReadError(result, file_error());
   if (readable && regated_) regated_();
 }
 
@@ -218,7 +227,10 @@ void CFM1P::Regate() {
 // left of it. So a second reader tries the file before anything is given up.
 OpenResult CFM1P::CheckFileForRegating() {
   CFM trial;
-  if (!trial.Open(path())) return OpenResult::kCannotOpen;
+  if (!trial.Open(path())) {
+    set_file_error(trial.file_error());
+    return OpenResult::kCannotOpen;
+  }
   if (!trial.HasFcsMark()) return OpenResult::kNotValid;
   if (!trial.ReadDataset(trial.SelectDataset(dataset_index_))) return OpenResult::kBadText;
   return trial.IsListMode() ? DescribeEvents(trial).result : OpenResult::kBadListMode;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "datafiles/fm.h"
 #include "platform/host/host.h"
@@ -207,8 +208,12 @@ std::string CFM::DescribeDataset(int number) const {
   return Format("%d. %s:  %s", number, WithoutTrailingBlanks(version_), Join(names, ", "));
 }
 
-CountList CFM::ReadCountList(std::size_t limit) const {
+CountList CFM::ReadCountList(std::size_t limit) {
   constexpr std::uint64_t kBlockSize = 8192;
+  if (file_ && file_->Size() > kMostCountListBytes) {
+    file_error_ = FileError(FileError::Step::kRead, path_, EFBIG);
+    return {};
+  }
   CountScanner scanner;
   Bytes block;
   for (std::uint64_t offset = BeginsWith(*this, kByteOrderMark) ? kByteOrderMark.size() : 0;;

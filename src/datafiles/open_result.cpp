@@ -26,8 +26,10 @@ std::string_view OpenResultText(OpenResult result) {
   return "Unknown file error.";
 }
 
-void ShowReadError(OpenResult result) {
-  Host().prompts.Tell({.text = std::string(OpenResultText(result)), .title = "Read Error"});
+void ShowReadError(OpenResult result, const std::optional<FileError>& error) {
+  const std::string_view text = OpenResultText(result);
+  Host().prompts.Tell(
+      {.text = error ? WithSystemReason(text, *error) : std::string(text), .title = "Read Error"});
 }
 
 }  // namespace dravex

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "platform/storage/files.h"
 
 namespace dravex {
 
@@ -17,7 +20,8 @@ enum class OpenResult {
 
 std::string_view OpenResultText(OpenResult result);
 
-// Shows that text in a "Read Error" box.
-void ShowReadError(OpenResult result);
+// Shows that text in a "Read Error" box, with the file and the system's reason when a file step
+// failed.
+void ShowReadError(OpenResult result, const std::optional<FileError>& error = std::nullopt);
 
 }  // namespace dravex

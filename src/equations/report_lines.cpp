@@ -18,15 +18,6 @@ namespace {
 // A report can name any file. One of this size is not a list of equations.
 constexpr std::uint64_t kMaxIncludeBytes = 1 << 20;
 
-std::optional<std::string> TryReadIncludeFile(const Path& path) {
-  try {
-    if (InputFile(path).Size() > kMaxIncludeBytes) return std::nullopt;
-  } catch (const FileError&) {
-    return std::nullopt;
-  }
-  return TryReadTextFile(path);
-}
-
 }  // namespace
 
 void CEquations::LoadReportEquations() {
@@ -48,12 +39,16 @@ void CEquations::ReadIncludeFile(std::string_view line, std::uint16_t block) {
   const std::vector<std::string> fields = Split(line, '"');
   const std::string name = fields.size() > 1 ? ReplaceAll(fields[1], "\\", "/") : "";
   const std::string path = WithTrailingSlash(model_.GetModelFolder()) + name;
-  const std::optional<std::string> contents = TryReadIncludeFile(path);
-  if (!contents) {
-    Host().prompts.Tell({.text = Format("Unable to open INCLUDE file %s.", path)});
+  std::string contents;
+  try {
+    // The size is checked on the descriptor that is then read, so the file cannot grow between.
+    contents = DecodeStoredText(AsChars(ReadFile(path, kMaxIncludeBytes)));
+  } catch (const FileError& error) {
+    Host().prompts.Tell(
+        {.text = WithSystemReason(Format("Unable to open INCLUDE file %s.", path), error)});
     return;
   }
-  for (std::string& included : SplitLines(*contents)) {
+  for (std::string& included : SplitLines(contents)) {
     if (!included.empty()) report_lines_.push_back({std::move(included), block});
   }
 }

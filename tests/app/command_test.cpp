@@ -43,6 +43,13 @@ TEST_F(Command, AFailedOpenLeavesNothingOfThePreviousSample) {
   EXPECT_EQ(doc().results().CountDescendants(), doc().results().GetChildCount());
   EXPECT_THAT(host.prompts.shown, IsEmpty());
 
+  // Shown, the failure gives the file and the system's reason: here a sparse file of 100 GB.
+  const Path huge = host.folder.Write("huge.asc", "");
+  std::filesystem::resize_file(huge, std::uint64_t{100} << 30);
+  EXPECT_EQ(command().OpenData(huge, ReadErrors::kShown), OpenResult::kCannotOpen);
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              testing::ElementsAre(Format("File could not be opened\n%s: File too large.", huge)));
+
   const Path correlated =
       host.folder.Write("c.fcs", FcsBuilder::ListMode({"A"}).Set("$MODE", "C").Build());
   EXPECT_EQ(command().OpenData(correlated, ReadErrors::kShown), OpenResult::kUnsupported);

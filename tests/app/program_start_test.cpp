@@ -187,22 +187,27 @@ TEST_F(ProgramStart, TheEndIsLoggedInTheOrderOfItsSteps) {
   EXPECT_THAT(watch.with_tree, ElementsAre("Doc Destructor: Start"));
 }
 
-// Each line is a save of the log: a write that fails leaves it as it was, and a link that another
-// user put at its name, leading to a file of the user's or to none, is not written through.
-TEST_F(ProgramStart, TheLogIsSavedAsAWhole) {
+// Each line is written in place, through the descriptor that the walk to the file opened: a link
+// that another user put at its name, leading to a file of the user's or to none, is not written
+// through, and a write that fails says so and leaves the file as far as it came.
+TEST_F(ProgramStart, TheLogIsWrittenInPlace) {
   CSmartLog& log = Start().log();
   editor.OnPage([](PageUser& page) { page.Check("Active"); });
   ASSERT_TRUE(log.EditProperties(editor));
   const Path file = Host().folders.data / "DRVXLog.log";
   ASSERT_TRUE(log.WriteEntry("First"));
-  const std::string first = host.folder.Read(file);
+  const FileIdentity identity = *IdentityOf(file);
+  // The memory that the program uses, in megabytes.
+  EXPECT_GT(StrToDouble(Split(host.folder.Read(file), '\t').at(3)), 0.0);
   {
-    const FileSizeLimit full_disk(first.size() + 40);
+    const FileSizeLimit full_disk(80 + 40);
     EXPECT_FALSE(log.WriteEntry("Second"));
   }
-  EXPECT_EQ(host.folder.Read(file), first);
   EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(testing::StartsWith("Log file I/O problem: ")));
-  EXPECT_TRUE(log.WriteEntry("Second"));
+  EXPECT_EQ(host.folder.Read(file).size(), 120U);
+  EXPECT_TRUE(log.WriteEntry("Third"));
+  EXPECT_THAT(LogTexts(host.folder.Read(file)), ElementsAre("Third", "Second"));
+  EXPECT_EQ(IdentityOf(file), identity);
 
   const Path precious = host.folder.Write("precious", "old");
   for (const Path& target : {precious, host.folder / "nowhere"}) {
@@ -217,6 +222,43 @@ TEST_F(ProgramStart, TheLogIsSavedAsAWhole) {
   }
   EXPECT_EQ(host.folder.Read("precious"), "old");
   EXPECT_FALSE(FileExists(host.folder / "nowhere"));
+}
+
+// A log cut short (a full disk, a copy that stopped) ends at its last whole line: the lines before
+// it move down as ever, and the new ones cover what is left of the broken one.
+TEST_F(ProgramStart, TheLogCutShortGoesOnFromItsLastWholeLine) {
+  CSmartLog& log = Start().log();
+  editor.OnPage([](PageUser& page) { page.Check("Active"); });
+  ASSERT_TRUE(log.EditProperties(editor));
+  const Path file = Host().folders.data / "DRVXLog.log";
+  const struct {
+    std::size_t cut_at;
+    std::vector<std::string> texts;
+  } cases[] = {{0, {"New"}},
+               {30, {"New"}},
+               {80, {"New", "C"}},
+               {200, {"New", "C", "B"}},
+               {240, {"New", "C", "B", "A"}}};
+  for (const auto& [cut_at, texts] : cases) {
+    std::filesystem::remove(file);
+    for (const char* text : {"A", "B", "C"}) ASSERT_TRUE(log.WriteEntry(text));
+    std::filesystem::resize_file(file, cut_at);
+    EXPECT_TRUE(log.WriteEntry("New")) << cut_at;
+    const std::string lines = host.folder.Read(file);
+    EXPECT_EQ(lines.size(), std::max<std::size_t>(texts.size() * 80, cut_at)) << cut_at;
+    EXPECT_EQ(LogTexts(lines), texts) << cut_at;
+  }
+  EXPECT_THAT(host.prompts.TakeTexts(), testing::IsEmpty());
+
+  // The log holds the newest line and 20 before it; what lies beyond them is left as it is.
+  const std::string beyond(100'000, 'x');
+  AppendToFile(file, AsBytes(beyond));
+  for (int line = 0; line < 30; ++line) ASSERT_TRUE(log.WriteEntry("Beyond"));
+  const std::string lines = host.folder.Read(file);
+  constexpr std::size_t kLogBytes = 21 * 80;
+  EXPECT_EQ(lines.size(), 320 + beyond.size());
+  EXPECT_EQ(lines.substr(kLogBytes), beyond.substr(kLogBytes - 320));
+  EXPECT_EQ(LogTexts(lines.substr(0, kLogBytes)), std::vector<std::string>(21, "Beyond"));
 }
 
 TEST_F(ProgramStart, ClearingTheLogSaysSoOnlyWhenTheFileIsGone) {

@@ -89,6 +89,43 @@ TEST_F(DataFile, BadFilesGiveTheirCodeAndAnEmptyHistogram) {
   EXPECT_EQ(file.OpenDataFile(host.folder.path(), 256), OpenResult::kCannotOpen);
 }
 
+// A list-mode dataset whose DATA, as its keywords give it, ends at byte `end` of the file.
+std::string WithDataTo(std::uint64_t end, FcsBuilder fcs) {
+  fcs.data_offsets_in_header = false;
+  std::string text = fcs.Build();
+  const std::string key = "/$ENDDATA/";
+  text.replace(text.find(key) + key.size(), 12, Format("%012u", end - 1));
+  return text;
+}
+
+// A sparse file costs its maker no disk space. Laid at a data file's name, it is refused as soon as
+// its size says that it is no list of counts, and of an FCS file only its segments are read.
+TEST_F(DataFile, AHugeSparseFileIsNeverReadToItsEnd) {
+  constexpr std::uint64_t kHuge = std::uint64_t{100} << 30;
+  const struct {
+    const char* name;
+    std::string start;
+    OpenResult expected;
+  } cases[] = {
+      {"zeros.fcs", "", OpenResult::kCannotOpen},
+      {"counts.asc", "10 20 30\n", OpenResult::kCannotOpen},
+      {"large.asc", std::string(kMostCountListBytes + 1, ' ') + "10", OpenResult::kCannotOpen},
+      {"grown.fcs", OneEvent().Build(), OpenResult::kOk},
+      {"events.fcs", WithDataTo(kHuge, OneEvent()), OpenResult::kCannotOpen}};
+  for (const auto& [name, start, expected] : cases) {
+    const Path path = host.folder.Write(name, start);
+    if (start.size() <= kMostCountListBytes) std::filesystem::resize_file(path, kHuge);
+    EXPECT_EQ(file.OpenDataFile(path, 256), expected) << name;
+    EXPECT_EQ(file.histogram().IsValid(), expected == OpenResult::kOk) << name;
+    if (expected == OpenResult::kOk) continue;
+    ASSERT_TRUE(file.file_error()) << name;
+    EXPECT_EQ(file.file_error()->error_number(), EFBIG) << name;
+    EXPECT_THAT(file.file_error()->what(), testing::HasSubstr(path.native())) << name;
+  }
+  EXPECT_EQ(Open("10 20 30\n"), OpenResult::kOk);
+  EXPECT_FALSE(file.file_error());
+}
+
 TEST_F(DataFile, TheDatasetIsAskedForOnceAndRemembered) {
   FcsBuilder second = FcsBuilder::ListMode({"A ", "B"}).AddEvents({0, 800});
   second.data_offsets_in_header = false;

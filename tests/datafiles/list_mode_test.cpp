@@ -197,8 +197,10 @@ TEST_F(ListMode, RegatingWithoutTheFileKeepsTheData) {
   file.Regate();
   EXPECT_EQ(Store(file), before);
   EXPECT_TRUE(plot(0).displayed);
-  EXPECT_THAT(host.prompts.TakeTexts(),
-              ElementsAre("Error reading the text keywords", "File could not be opened"));
+  EXPECT_THAT(
+      host.prompts.TakeTexts(),
+      ElementsAre("Error reading the text keywords",
+                  Format("File could not be opened\n%s: No such file or directory.", file.path())));
   EXPECT_THAT(host.status.panes[0], ::testing::Not(::testing::Contains("Done")));
 }
 

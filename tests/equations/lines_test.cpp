@@ -41,12 +41,20 @@ TEST_F(EquationLines, IncludedLinesTakeThePlaceOfTheIncludeLine) {
   EXPECT_THAT(host.prompts.shown, IsEmpty());
 }
 
-TEST_F(EquationLines, OnlyRegularFilesAreIncluded) {
+// A sparse file costs its maker no disk space, and must not cost the reader its memory.
+TEST_F(EquationLines, OnlyRegularFilesOfEquationsAreIncluded) {
   ASSERT_EQ(mkfifo((host.folder / "pipe").c_str(), 0600), 0);
-  for (const std::string name : {"x.txt", "pipe", ""}) {
+  std::filesystem::resize_file(host.folder.Write("huge.txt", "\"A\"\n"), std::uint64_t{100} << 30);
+  const std::pair<std::string, std::string> cases[] = {{"x.txt", "No such file or directory"},
+                                                       {"pipe", "Invalid argument"},
+                                                       {"huge.txt", "File too large"},
+                                                       {"", "No such file or directory"}};
+  for (const auto& [name, reason] : cases) {
     Show({"\"A\"", "#include \"" + name + '"', "\"B\""});
-    EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(Format("Unable to open INCLUDE file %s/%s.",
-                                                             host.folder.path(), name)));
+    const Path path = host.folder.path() / name;
+    EXPECT_THAT(host.prompts.TakeTexts(),
+                ElementsAre(Format("Unable to open INCLUDE file %s/%s.\n%s: %s.",
+                                   host.folder.path(), name, path, reason)));
     EXPECT_THAT(blocks[0].lines, ElementsAre("A", "B"));
   }
 }

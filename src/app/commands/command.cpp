@@ -157,7 +157,8 @@ OpenResult CCommand::OpenData(const Path& path, ReadErrors errors) {
     document_.CloseData();
   }
   document_.UpdateAllViews();
-  if (result != OpenResult::kOk && errors == ReadErrors::kShown) ShowReadError(result);
+  if (result != OpenResult::kOk && errors == ReadErrors::kShown)
+    ShowReadError(result, file.file_error());
   return result;
 }
 

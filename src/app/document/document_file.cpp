@@ -185,7 +185,7 @@ void CDravexDoc::OnNewDocument() {
 bool CDravexDoc::OnOpenDocument(const Path& path) {
   Bytes bytes;
   try {
-    bytes = ReadFile(path);
+    bytes = ReadFile(path, kMostBytesInMemory);
   } catch (const FileError& error) {
     Host().prompts.Tell({Format("Failed to open document. %s", error.what())});
     return false;

@@ -1,11 +1,12 @@
 #include "app/settings/smart_log.h"
 
+#include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -63,11 +64,37 @@ std::string FitToWidth(int width, std::string_view text) {
   return field;
 }
 
+// The resident memory as the system counts it. The system's file is opened once, since a log line
+// must cost little and the file gives the numbers of the moment at every read. Where it gives
+// nothing (no /proc, or a file system that reports no size for its files), the memory that the
+// heap hands out stands in.
 double ResidentMegabytes() {
-  double total_pages = 0.0;
-  double resident_pages = 0.0;
-  std::ifstream("/proc/self/statm") >> total_pages >> resident_pages;
-  return resident_pages * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+  constexpr std::size_t kMostStatusBytes = 256;
+  static const std::optional<InputFile> status = []() -> std::optional<InputFile> {
+    try {
+      return InputFile("/proc/self/statm");
+    } catch (const FileError&) {
+      return std::nullopt;
+    }
+  }();
+  std::string numbers;
+  if (status) {
+    try {
+      Bytes bytes(kMostStatusBytes);
+      bytes.resize(status->ReadAt(0, bytes));
+      numbers = AsChars(bytes);
+    } catch (const FileError&) {
+      numbers.clear();
+    }
+  }
+  CStringTokenizer pages(numbers, " \n");
+  pages.NextToken();  // All that the program has mapped, much of it never used.
+  const std::string resident_pages = pages.NextToken();
+  if (resident_pages.empty()) {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
+  }
+  return StrToDouble(resident_pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 }  // namespace
@@ -108,31 +135,61 @@ std::string CSmartLog::FormatLogLine(std::string_view text) const {
                 FitToWidth(kMemoryWidth, Format("%0.4fM", ResidentMegabytes())));
 }
 
-// Each line replaces the whole file, as every save does: a write that fails leaves the log as it
-// was, and a link that another user put at its name is not followed. The file is never cut short:
-// what a damaged or foreign file holds beyond the log's own lines stays.
-bool CSmartLog::WriteEntry(std::string_view text) {
-  if (!GetFlagProperty(kLogActive)) return true;
-  const Path path = GetFilePath();
-  std::optional<Bytes> old;
-  try {
-    old = ReadFile(path);
-  } catch (const FileError& error) {
-    if (error.error_number() != ENOENT) return Fail(error);
+// A fit logs hundreds of steps, so the file is opened by the walk, which refuses another user's
+// links, only when its name no longer leads to the file opened before (it was cleared, removed or
+// replaced); the writes always go to the file that the walk opened. Null after saying why the file
+// could not be opened or created.
+UpdatableFile* CSmartLog::OpenFile(const Path& path) {
+  struct stat status {};
+  if (file_ && path == file_path_ && stat(path.c_str(), &status) == 0 &&
+      FileIdentity{status.st_dev, status.st_ino} == file_->Identity()) {
+    return &*file_;
   }
+  file_.reset();
+  try {
+    file_.emplace(path, IfMissing::kFail);
+  } catch (const FileError& error) {
+    if (error.error_number() != ENOENT) {
+      Fail(error);
+      return nullptr;
+    }
+  }
+  if (!file_) {
+    try {
+      file_.emplace(path, IfMissing::kCreate);
+    } catch (const FileError& error) {
+      Fail(error, "Log file could not be created: %s");
+      return nullptr;
+    }
+  }
+  file_path_ = path;
+  return &*file_;
+}
 
-  // The new line goes first and the earlier ones move down by one, over the oldest.
-  std::string contents = FormatLogLine(text);
-  if (old) {
-    const std::string_view earlier = AsChars(*old);
-    const std::size_t width = MaxChars();
-    contents += earlier.substr(0, std::min(earlier.size(), MaxLines() * width) / width * width);
-    if (earlier.size() > contents.size()) contents += earlier.substr(contents.size());
+// The lines stand at fixed positions, so a line costs the log's own lines, however large the file
+// has grown beyond them: the new line goes first and the earlier ones move down by one, over the
+// oldest. The file is never cut short. A write that fails leaves the file as far as it was
+// written, and the next line goes on at the same positions.
+bool CSmartLog::WriteEntry(std::string_view text) {
+  if (!GetFlagProperty(kLogActive)) {
+    file_.reset();
+    return true;
   }
+  const Path path = GetFilePath();
+  UpdatableFile* file = OpenFile(path);
+  if (!file) return false;
+
   try {
-    ReplaceFile(path, AsBytes(contents));
+    // The earlier lines that move, as far as they are whole: a line cut short ends the log.
+    const std::size_t width = MaxChars();
+    Bytes earlier(static_cast<std::size_t>(MaxLines()) * width);
+    earlier.resize(file->ReadAt(0, earlier) / width * width);
+    std::string lines = FormatLogLine(text);
+    lines += AsChars(earlier);
+    file->WriteAt(0, AsBytes(lines));
   } catch (const FileError& error) {
-    return Fail(error, old ? nullptr : "Log file could not be created: %s");
+    file_.reset();
+    return Fail(error, kIoProblem);
   }
   failure_shown_ = false;
   return true;
@@ -166,10 +223,13 @@ void CSmartLog::ReadEntries() {
 }
 
 bool CSmartLog::DeleteFile() {
-  std::error_code error;
-  std::filesystem::remove(GetFilePath(), error);
   failure_shown_ = false;
-  if (error) return Fail(FileError(FileError::Step::kWrite, GetFilePath(), error.value()));
+  file_.reset();
+  try {
+    RemoveFile(GetFilePath());
+  } catch (const FileError& error) {
+    return Fail(error, kIoProblem);
+  }
   RemoveAllChildren();
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "objectmodel/tree/configuration_base.h"
 #include "platform/host/log.h"
+#include "platform/storage/files.h"
 
 namespace dravex {
 
@@ -50,8 +51,14 @@ class CSmartLog final : public TreeClass<CSmartLog, CConfigurationBase>, public 
   bool DeleteFile();
   bool Fail(const FileError& error, const char* problem = nullptr);
 
+  // The file as the walk to its name opened it, kept between lines while the name leads to it.
+  // Null after saying why it could not be opened or created.
+  UpdatableFile* OpenFile(const Path& path);
+
   // A fit logs hundreds of steps, so a lasting failure is shown only once.
   bool failure_shown_ = false;
+  std::optional<UpdatableFile> file_;
+  Path file_path_;
 };
 
 }  // namespace dravex

@@ -9,6 +9,20 @@
 #include "platform/text/text.h"
 
 namespace dravex {
+namespace {
+
+// A name that is taken already is refused, as the user asked for a new folder.
+bool MakeNewFolder(const Path& folder) {
+  if (FileExists(folder)) return false;
+  try {
+    CreateFolder(folder);
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 FileBrowser::FileBrowser(CFileTreeDlg& dialog, MountTable mounts)
     : name_text(dialog.file_name_),
@@ -100,8 +114,7 @@ void FileBrowser::OnNewFolder() {
                          .text = "New folder name",
                          .single_line = true});
   if (!name) return;
-  std::error_code error;
-  if (!Contains(*name, "/") && std::filesystem::create_directory(folder_ + *name, error)) {
+  if (!Contains(*name, "/") && MakeNewFolder(folder_ + *name)) {
     tree_.RefreshSelected();
   } else {
     prompts.Tell(

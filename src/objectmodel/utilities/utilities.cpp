@@ -1,6 +1,7 @@
 #include "objectmodel/utilities/utilities.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/host/host.h"
@@ -56,11 +57,15 @@ bool IsValidFileName(std::string_view name) {
 }
 
 bool DeleteFileSafely(const Path& path) {
-  if (!FileExists(path)) return true;
-  std::error_code error = std::make_error_code(std::errc::is_a_directory);
-  if (!IsFolder(path)) std::filesystem::remove(path, error);
-  if (error) LogTextInt(Format("%s: %s", path, error.message()), error.value());
-  return !error;
+  try {
+    // A folder is never what a caller means, even an empty one.
+    if (IsFolder(path)) throw FileError(FileError::Step::kWrite, path, EISDIR);
+    RemoveFile(path);
+    return true;
+  } catch (const FileError& error) {
+    LogTextInt(error.what(), error.error_number());
+    return false;
+  }
 }
 
 void ReportUnwritableFile(const Path& path, std::string_view reason) {

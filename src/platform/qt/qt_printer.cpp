@@ -1,5 +1,8 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -47,6 +50,47 @@ bool Paint(QPrinter& printer, const Printer::DrawPage& draw) {
 
 int ToUnits(double inches) { return RoundHalfAway(inches * kUnitsPerInch); }
 
+// Whether the PDF may go to `path`, asked as Qt's own dialog asks, but by the program's own walk:
+// nothing is opened through another user's link, nothing is created, nothing is removed.
+bool MayPrintInto(const Path& path) {
+  Prompts& prompts = Host().prompts;
+  try {
+    if (path.empty()) {
+      prompts.Tell({"Please choose a file name.", kPrintTitle});
+      return false;
+    }
+    // Another user's link is refused here, wherever it leads.
+    if (!IdentityOf(path)) return true;
+    if (IsFolder(path)) {
+      prompts.Tell(
+          {Format("%s is a directory.\nPlease choose a different file name.", path), kPrintTitle});
+      return false;
+    }
+  } catch (const FileError& error) {
+    prompts.Tell(
+        {WithSystemReason("The report cannot be printed into this file.", error), kPrintTitle});
+    return false;
+  }
+  return prompts.Ask({.text = Format("%s already exists.\nDo you want to overwrite it?", path),
+                      .title = kPrintTitle,
+                      .preselected = Answer::kNo}) == Answer::kYes;
+}
+
+// Guards every print dialog that the preview opens for itself.
+class PrintDialogGuard final : public QObject {
+ public:
+  PrintDialogGuard() { qApp->installEventFilter(this); }
+  ~PrintDialogGuard() override { qApp->removeEventFilter(this); }
+  PrintDialogGuard(const PrintDialogGuard&) = delete;
+  PrintDialogGuard& operator=(const PrintDialogGuard&) = delete;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dialog = event->type() == QEvent::Show ? qobject_cast<QPrintDialog*>(watched) : nullptr;
+    if (dialog) GuardPrintFile(*dialog);
+    return false;
+  }
+};
+
 }  // namespace
 
 // Qt writes a file itself, in place and through any link at its name. It writes into this process's
@@ -63,6 +107,28 @@ bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw) {
   if (!AsChars(pdf).ends_with("%%EOF\n")) return false;
   ReplaceFile(FromQt(target), pdf);
   return true;
+}
+
+// Qt's dialog tries the file name it shows by opening it for appending, which follows any link at
+// the name, creates the file where a link that leads nowhere points, and then removes the name.
+// Its own check is replaced by ours for a file; a printer's settings are still checked by Qt.
+void GuardPrintFile(QPrintDialog& dialog) {
+  constexpr const char* kGuarded = "dravexFileGuarded";
+  if (dialog.property(kGuarded).toBool()) return;
+  dialog.setProperty(kGuarded, true);
+  for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+    if (!QObject::disconnect(buttons, SIGNAL(accepted()), &dialog, SLOT(_q_checkFields()))) {
+      continue;
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] {
+      const QLineEdit* name = dialog.findChild<QLineEdit*>("filename");
+      if (!name || !name->isEnabled()) {
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+      } else if (MayPrintInto(FromQt(name->text()))) {
+        dialog.accept();
+      }
+    });
+  }
 }
 
 QtPrinter::QtPrinter() = default;
@@ -116,6 +182,7 @@ bool QtPrinter::PrintWithDialog(const std::string& title, const DrawPage& draw) 
   Device().setDocName(ToQt(title));
   QPrintDialog dialog(&Device(), DialogParent());
   dialog.setOptions(QPrintDialog::PrintToFile | QPrintDialog::PrintShowPageSize);
+  GuardPrintFile(dialog);
   const bool printed = RunDialog(dialog) && PrintOrTell(Device(), draw);
   ReturnToPrinter(printer_name);
   return printed;
@@ -124,6 +191,7 @@ bool QtPrinter::PrintWithDialog(const std::string& title, const DrawPage& draw) 
 void QtPrinter::Preview(const std::string& title, const DrawPage& draw) {
   const std::string printer_name = FromQt(Device().printerName());
   Device().setDocName(ToQt(title));
+  const PrintDialogGuard guard;
   QPrintPreviewDialog dialog(&Device(), DialogParent());
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                    [&](QPrinter* printer) { PrintOrTell(*printer, draw); });

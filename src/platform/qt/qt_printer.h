@@ -4,6 +4,7 @@
 
 #include "platform/drawing/printer.h"
 
+class QPrintDialog;
 class QPrinter;
 
 namespace dravex {
@@ -30,5 +31,9 @@ class QtPrinter final : public Printer {
 // Prints one page on a printer that is set up; false when that fails. A file to print into is
 // replaced as by ReplaceFile, which throws FileError.
 bool PrintPage(QPrinter& printer, const Printer::DrawPage& draw);
+
+// Lets no file name that the user gives the dialog be opened but by the program's own walk, which
+// refuses another user's link before the dialog is left.
+void GuardPrintFile(QPrintDialog& dialog);
 
 }  // namespace dravex

@@ -1,9 +1,14 @@
 #include "platform/qt/qt_printer.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "platform/storage/files.h"
 #include "support/faults.h"
@@ -60,6 +65,64 @@ TEST_F(PrintToFile, ALinkThatAnotherUserOwnsIsNotFollowed) {
   }
   EXPECT_EQ(folder.Read("precious"), "old");
   EXPECT_FALSE(FileExists(folder / "new"));
+}
+
+// Qt's print dialog tries the name it shows by opening it, which would create a file where another
+// user's dangling link leads and then remove the link. The dialog asks the program's own walk
+// instead, and is left only for a name that may take the PDF.
+TEST(PrintDialog, TheFileNameIsTriedOnlyByTheProgramsOwnWalk) {
+  TestHost host;
+  std::filesystem::create_directory(host.folder / "sub");
+  if (!PlantForeignLink(host.folder / "elsewhere.pdf", host.folder / "planted.pdf") ||
+      !PlantForeignLink(host.folder / "sub", host.folder / "to-folder.pdf")) {
+    GTEST_SKIP() << kCannotPlantForeignLink;
+  }
+  const Path own = host.folder.Write("own.pdf", "old");
+  const struct {
+    Path name;
+    std::optional<Answer> answer;  // To the question whether to overwrite.
+    bool accepted;
+    const char* said;
+  } cases[] = {
+      {host.folder / "planted.pdf", std::nullopt, false, "The report cannot be printed into"},
+      {host.folder / "to-folder.pdf", std::nullopt, false, "The report cannot be printed into"},
+      {host.folder.path(), std::nullopt, false, " is a directory."},
+      {own, Answer::kNo, false, " already exists."},
+      {own, Answer::kYes, true, " already exists."},
+      {host.folder / "new.pdf", std::nullopt, true, nullptr},
+  };
+  for (const auto& [name, answer, accepted, said] : cases) {
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(name));
+    QPrintDialog dialog(&printer);
+    dialog.setOptions(QPrintDialog::PrintToFile);
+    GuardPrintFile(dialog);
+    dialog.show();
+    auto* file_name = dialog.findChild<QLineEdit*>("filename");
+    ASSERT_TRUE(file_name && file_name->isEnabled());
+    file_name->setText(QString::fromStdString(name));
+    if (answer) host.prompts.answers.push_back(*answer);
+    QPushButton* print = nullptr;
+    for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+      if (!print) print = buttons->button(QDialogButtonBox::Ok);
+    }
+    ASSERT_TRUE(print);
+    print->click();
+
+    EXPECT_EQ(dialog.result() == QDialog::Accepted, accepted) << name;
+    const std::vector<std::string> texts = host.prompts.TakeTexts();
+    if (said) {
+      ASSERT_EQ(texts.size(), 1U) << name;
+      EXPECT_THAT(texts.front(), testing::HasSubstr(said)) << name;
+    } else {
+      EXPECT_TRUE(texts.empty()) << name;
+    }
+  }
+  EXPECT_FALSE(fs::exists(host.folder / "elsewhere.pdf"));
+  EXPECT_TRUE(fs::is_symlink(host.folder / "planted.pdf"));
+  EXPECT_FALSE(fs::exists(host.folder / "new.pdf"));
+  EXPECT_EQ(host.folder.Read("own.pdf"), "old");
 }
 
 }  // namespace
