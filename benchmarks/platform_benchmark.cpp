@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/text/numbers.h"
@@ -32,6 +33,50 @@ void SaveBesideADraftBeingWritten(benchmark::State& state) {
   for ([[maybe_unused]] auto iteration : state) ReplaceFile(folder / "report.dvx", kReport);
 }
 BENCHMARK(SaveBesideADraftBeingWritten)->Unit(benchmark::kMillisecond);
+
+// Every path is walked one folder at a time by descriptor: a save and a read of a small file six
+// folders deep, where the walk is the most of the cost next to the disk.
+const Path kSixDeep = "a/b/c/d/e/f/report.dvx";
+
+void SaveSixFoldersDeep(benchmark::State& state) {
+  const TemporaryFolder folder;
+  folder.Write(kSixDeep, "");
+  const Bytes report(2'000, 'x');
+  for ([[maybe_unused]] auto iteration : state) ReplaceFile(folder / kSixDeep, report);
+}
+BENCHMARK(SaveSixFoldersDeep)->Unit(benchmark::kMicrosecond);
+
+void ReadSixFoldersDeep(benchmark::State& state) {
+  const TemporaryFolder folder;
+  folder.Write(kSixDeep, std::string(2'000, 'x'));
+  for ([[maybe_unused]] auto iteration : state)
+    benchmark::DoNotOptimize(ReadFile(folder / kSixDeep));
+}
+BENCHMARK(ReadSixFoldersDeep)->Unit(benchmark::kMicrosecond);
+
+// Another user lays 100,000 empty files named as drafts of a process that runs, and changes the
+// folder before every save, so that it is read again each time: the save still looks at a few of
+// them only.
+void SaveBesideOthersDrafts(benchmark::State& state) {
+  constexpr int kTheirs = 100'000;
+  constexpr uid_t kOtherUser = 65534;
+  const TemporaryFolder folder;
+  for (int draft = 0; draft < kTheirs; ++draft) {
+    const std::string name = folder / Format(".dravex-1-%d.tmp", draft);
+    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    std::ignore = fchown(file, kOtherUser, kOtherUser);
+    close(file);
+  }
+  const std::string touched = folder / "touched";
+  for ([[maybe_unused]] auto iteration : state) {
+    state.PauseTiming();
+    close(open(touched.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    unlink(touched.c_str());
+    state.ResumeTiming();
+    ReplaceFile(folder / "report.dvx", kReport);
+  }
+}
+BENCHMARK(SaveBesideOthersDrafts)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 }  // namespace dravex

@@ -4,17 +4,21 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -31,35 +35,68 @@ using FileStatus = struct stat;
 
 constexpr mode_t kOwnerOnlyMode = 0600;
 constexpr mode_t kDefaultMode = 0666;
+constexpr mode_t kOwnerOnlyFolderMode = 0700;
+constexpr mode_t kDefaultFolderMode = 0777;
 constexpr mode_t kPermissionBits = 0777;
 
 constexpr std::string_view kDraftStart = ".dravex-";
 constexpr std::string_view kDraftEnd = ".tmp";
 
-// O_NONBLOCK keeps the opening of a pipe from waiting for its other end.
-FileDescriptor Open(const Path& path, int flags) {
-  FileDescriptor file(open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK));
-  if (!file) throw FileError(Step::kOpen, path, errno);
-  return file;
+std::atomic<bool> named_drafts_forced = false;
+
+FileIdentity IdentityOfStatus(const FileStatus& status) { return {status.st_dev, status.st_ino}; }
+
+FileStatus StatusOf(const FileDescriptor& file, Step step, const Path& path) {
+  FileStatus status{};
+  if (fstat(file.get(), &status) != 0) throw FileError(step, path, errno);
+  return status;
 }
 
 FileStatus StatusOfRegularFile(const FileDescriptor& file, const Path& path) {
-  FileStatus status{};
-  if (fstat(file.get(), &status) != 0) throw FileError(Step::kOpen, path, errno);
+  const FileStatus status = StatusOf(file, Step::kOpen, path);
   if (!S_ISREG(status.st_mode)) {
     throw FileError(Step::kOpen, path, S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
   }
   return status;
 }
 
-void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path) {
+FileDescriptor Duplicate(const FileDescriptor& file, const Path& path) {
+  FileDescriptor copy(fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+  if (!copy) throw FileError(Step::kOpen, path, errno);
+  return copy;
+}
+
+void WriteAll(const FileDescriptor& file, ByteView contents, const Path& path) {
   while (!contents.empty()) {
     const ssize_t written = write(file.get(), contents.data(), contents.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) throw FileError(Step::kWrite, path, errno);
     contents = contents.subspan(written);
   }
+}
+
+void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path) {
+  WriteAll(file, contents, path);
   if (fsync(file.get()) != 0) throw FileError(Step::kWrite, path, errno);
+}
+
+// Reads from `offset` until `buffer` is full or `end` is reached; a file that grows meanwhile is
+// read no further than it was.
+std::size_t ReadUpTo(const FileDescriptor& file, const Path& path, std::uint64_t offset,
+                     std::span<std::uint8_t> buffer, std::optional<std::uint64_t> end) {
+  if (end)
+    buffer =
+        buffer.first(offset >= *end ? 0 : std::min<std::uint64_t>(buffer.size(), *end - offset));
+  std::size_t filled = 0;
+  while (filled < buffer.size()) {
+    const ssize_t count = pread(file.get(), buffer.data() + filled, buffer.size() - filled,
+                                static_cast<off_t>(offset + filled));
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw FileError(Step::kRead, path, errno);
+    if (count == 0) break;
+    filled += count;
+  }
+  return filled;
 }
 
 // A rename survives a power cut only once its folder is on the disk. Not every file system can say.
@@ -67,6 +104,203 @@ void FlushFolder(const FileDescriptor& folder) {
   const FileDescriptor readable(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (readable) fsync(readable.get());
 }
+
+// Whether `name` in the folder still leads to the open file, and not to another put in its place.
+bool IsStillAt(const FileDescriptor& file, const FileDescriptor& folder, const std::string& name) {
+  FileStatus held{};
+  FileStatus current{};
+  return fstat(file.get(), &held) == 0 &&
+         fstatat(folder.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+         held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The walk. Every path, read or written, is walked one name at a time from the root or the working
+// folder, each name opened without following a link in its place. A link is looked at through a
+// descriptor of its own, so that its owner and its target are those of one and the same link; it
+// is followed when the user or the administrator owns it (the system's own links, as /proc/self,
+// are the administrator's), and refused otherwise, since anyone who may write in a folder along
+// the path could have planted it there. The descriptor that was looked at is the one then used.
+
+// A file as the walk reached it: the folder it is in, held open so that nobody can put another
+// folder in its place while it is used, and its name there.
+struct ReachedFile {
+  FileDescriptor folder;
+  std::string name;
+  Path path;                               // For messages: the name as the walk reached it.
+  FileDescriptor file = FileDescriptor();  // None when there is nothing at the name.
+};
+
+// What a walk to a name does when the name is a link of the user's own that leads nowhere (to a
+// missing file, or into a missing folder): reach the end of the link (kFollowed, as the system
+// would, to create a file there when its folder exists), or the link itself (kReplaced).
+enum class Dangling { kFollowed, kReplaced };
+
+bool MayBeFollowed(const FileStatus& link) { return link.st_uid == geteuid() || link.st_uid == 0; }
+
+// The names of a path, without empty ones and ".". A trailing "/" says nothing more here: what
+// is opened at the end must be a folder or is refused as what it is.
+std::deque<std::string> NamesOf(const Path& path) {
+  std::deque<std::string> names;
+  for (const Path& part : path.relative_path()) {
+    if (!part.empty() && part != ".") names.push_back(part.string());
+  }
+  return names;
+}
+
+class Walk {
+ public:
+  Walk(const Path& path, int flags, Dangling dangling)
+      : path_(path), flags_(flags), dangling_(dangling) {}
+
+  ReachedFile Run() {
+    StartAt(path_);
+    if (names_.empty()) names_.push_back(".");  // "/" or "." itself.
+    for (;;) {
+      const std::string name = std::move(names_.front());
+      names_.pop_front();
+      if (names_.empty()) {
+        if (std::optional<ReachedFile> reached = OpenLastName(name)) return std::move(*reached);
+      } else if (std::optional<ReachedFile> dangling = EnterFolder(name)) {
+        return std::move(*dangling);
+      }
+    }
+  }
+
+ private:
+  static constexpr int kMostLinks = 40;     // As the system allows.
+  static constexpr int kMostRetries = 100;  // Swaps of a link for a file at one name.
+
+  // The root for an absolute path, the working folder for a relative one.
+  void StartAt(const Path& path) {
+    const bool absolute = path.is_absolute();
+    folder_ =
+        FileDescriptor(openat(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_) throw FileError(Step::kOpen, path_, errno);
+    folder_path_ = absolute ? Path("/") : Path();
+    std::deque<std::string> names = NamesOf(path);
+    names_.insert(names_.begin(), names.begin(), names.end());
+  }
+
+  Path Shown(const std::string& name) const { return folder_path_ / name; }
+
+  // A name before the last: a folder to go into, or a link to follow.
+  std::optional<ReachedFile> EnterFolder(const std::string& name) {
+    FileDescriptor next(openat(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!next) {
+      if (errno == ENOENT && link_at_name_ && dangling_ == Dangling::kReplaced) {
+        return std::move(link_at_name_);
+      }
+      throw FileError(Step::kOpen, Shown(name), errno);
+    }
+    const FileStatus status = StatusOf(next, Step::kOpen, Shown(name));
+    if (S_ISDIR(status.st_mode)) {
+      folder_ = std::move(next);
+      folder_path_ /= name;
+    } else if (S_ISLNK(status.st_mode)) {
+      FollowLink(next, status, name, false);
+    } else {
+      throw FileError(Step::kOpen, Shown(name), ENOTDIR);
+    }
+    return std::nullopt;
+  }
+
+  // The last name: the file itself, or a link to follow (then nothing).
+  std::optional<ReachedFile> OpenLastName(const std::string& name) {
+    FileDescriptor file(
+        openat(folder_.get(), name.c_str(), flags_ | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file) {
+      const FileStatus status = StatusOf(file, Step::kOpen, Shown(name));
+      if (!S_ISLNK(status.st_mode)) return Reached(name, std::move(file));
+      FollowLink(file, status, name, true);  // Opened as a path, a link is the link itself.
+      return std::nullopt;
+    }
+    const int error = errno;
+    if (error == ENOENT) {
+      if (link_at_name_ && dangling_ == Dangling::kReplaced) return std::move(link_at_name_);
+      return Reached(name, FileDescriptor());
+    }
+    // A link is refused as ELOOP, or as ENOTDIR where a folder is wanted.
+    if (error != ELOOP && error != ENOTDIR) throw FileError(Step::kOpen, Shown(name), error);
+    const FileDescriptor link(openat(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!link) {
+      if (errno != ENOENT) throw FileError(Step::kOpen, Shown(name), errno);
+      RetryAfterSwap(name);
+      return std::nullopt;
+    }
+    const FileStatus status = StatusOf(link, Step::kOpen, Shown(name));
+    if (S_ISLNK(status.st_mode)) {
+      FollowLink(link, status, name, true);
+    } else if (error == ENOTDIR) {
+      throw FileError(Step::kOpen, Shown(name), error);
+    } else {
+      RetryAfterSwap(name);
+    }
+    return std::nullopt;
+  }
+
+  // Something else took the link's place between the two looks: look again.
+  void RetryAfterSwap(const std::string& name) {
+    if (++retries_ > kMostRetries) throw FileError(Step::kOpen, Shown(name), EAGAIN);
+    names_.push_front(name);
+  }
+
+  // Goes on at the link's target, which is read from the descriptor that was checked.
+  void FollowLink(const FileDescriptor& link, const FileStatus& status, const std::string& name,
+                  bool at_last_name) {
+    if (!MayBeFollowed(status)) throw FileError(Step::kOpen, Shown(name), Refusal::kForeignLink);
+    if (++links_ > kMostLinks) throw FileError(Step::kOpen, path_, ELOOP);
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
+    if (length < 0) throw FileError(Step::kOpen, Shown(name), errno);
+    if (length == std::ssize(target)) throw FileError(Step::kOpen, Shown(name), ENAMETOOLONG);
+    target.resize(length);
+    if (at_last_name && !link_at_name_) {
+      link_at_name_ = ReachedFile{Duplicate(folder_, Shown(name)), name, Shown(name)};
+    }
+    const Path next(target);
+    if (next.is_absolute()) {
+      StartAt(next);
+    } else {
+      std::deque<std::string> names = NamesOf(next);
+      names_.insert(names_.begin(), names.begin(), names.end());
+    }
+    // A link to "/" or "." at the last name leads to that folder itself.
+    if (at_last_name && names_.empty()) names_.push_back(".");
+  }
+
+  ReachedFile Reached(const std::string& name, FileDescriptor file) {
+    return ReachedFile{std::move(folder_), name, Shown(name), std::move(file)};
+  }
+
+  const Path path_;
+  const int flags_;
+  const Dangling dangling_;
+  FileDescriptor folder_;
+  Path folder_path_;
+  std::deque<std::string> names_;  // Still to walk.
+  int links_ = 0;
+  int retries_ = 0;
+  // The first link met at the last name, for a link that leads nowhere.
+  std::optional<ReachedFile> link_at_name_;
+};
+
+// Opens with `flags` what `path` leads to, by the walk above.
+ReachedFile OpenFollowingOwnLinks(const Path& path, int flags, Dangling dangling) {
+  if (path.empty()) throw FileError(Step::kOpen, path, ENOENT);
+  return Walk(path, flags, dangling).Run();
+}
+
+// The folder that holds the name at the end of `path`; the name itself is not followed.
+ReachedFile ReachName(const Path& path) {
+  const Path folder = path.has_parent_path() ? path.parent_path() : Path(".");
+  ReachedFile reached = OpenFollowingOwnLinks(folder, O_PATH | O_DIRECTORY, Dangling::kFollowed);
+  if (!reached.file) throw FileError(Step::kOpen, reached.path, ENOENT);
+  return ReachedFile{std::move(reached.file), path.filename().string(), path};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drafts: the new contents of a file, written beside it until they take its place.
 
 // Enough of a folder's state to tell that it changed.
 struct FolderState {
@@ -86,120 +320,50 @@ std::optional<FolderState> StateOf(const FileDescriptor& folder) {
   return FolderState{status.st_dev, status.st_ino, status.st_mtim};
 }
 
-FileDescriptor OpenFolder(int base, const Path& folder, const Path& path) {
-  const char* name = folder.empty() ? "." : folder.c_str();
-  FileDescriptor descriptor(openat(base, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!descriptor) throw FileError(Step::kOpen, path, errno);
-  return descriptor;
+// A time stamp can stay the same through a later change: within the tick of the clock that gave
+// it, and on file systems that keep whole seconds (two on some), within those. A folder looked at
+// gets a time stamp finer than the tick at its next change, where the file system can give one.
+bool MayChangeUnseen(const timespec& changed) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  if (changed.tv_nsec == 0) return now.tv_sec < changed.tv_sec + 2;
+  return changed.tv_sec == now.tv_sec && changed.tv_nsec == now.tv_nsec;
 }
 
-bool IsSameFile(const FileStatus& a, const FileStatus& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool IsStillAt(const FileDescriptor& file, const Path& path) {
-  FileStatus held{};
-  FileStatus current{};
-  return fstat(file.get(), &held) == 0 && stat(path.c_str(), &current) == 0 &&
-         IsSameFile(held, current);
-}
-
-// Whether `name` in the folder still leads to the open file, and not to another put in its place.
-bool IsStillAt(const FileDescriptor& file, const FileDescriptor& folder, const std::string& name) {
-  FileStatus held{};
-  FileStatus current{};
-  return fstat(file.get(), &held) == 0 &&
-         fstatat(folder.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
-         IsSameFile(held, current);
-}
-
-// A file as a write reaches it: the folder it is in, held open so that nobody can put another
-// folder in its place while it is used, and its name there.
-struct ReachedFile {
-  FileDescriptor folder;
-  std::string name;
-  Path path;                               // For messages.
-  FileDescriptor file = FileDescriptor();  // None when there is nothing at the name.
-};
-
-enum class Dangling { kFollowed, kReplaced };
-
-// Opens with `flags` what a write to `path` reaches: the path itself, or the end of the chain of
-// links in its place. The system follows links in a shared folder only when their owner is the
-// user; here that holds in every folder, because any folder may be shared with a group. Each link
-// is looked at through a descriptor of its own, so that its owner and its target are those of one
-// and the same link, which nobody can swap between the two looks.
-ReachedFile OpenFollowingOwnLinks(const Path& path, int flags, Dangling dangling) {
-  constexpr int kMostLinks = 40;  // As the system allows.
-  ReachedFile at{OpenFolder(AT_FDCWD, path.parent_path(), path), path.filename(), path};
-  std::optional<ReachedFile> start;
-  for (int links = 0;; ++links) {
-    if (links > kMostLinks) throw FileError(Step::kOpen, path, ELOOP);
-    at.file = FileDescriptor(
-        openat(at.folder.get(), at.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (at.file) return at;
-    if (errno == ENOENT) {
-      return start && dangling == Dangling::kReplaced ? std::move(*start) : std::move(at);
-    }
-    // A link is refused as ELOOP, or as ENOTDIR where a folder is wanted.
-    const int error = errno;
-    if (error != ELOOP && error != ENOTDIR) throw FileError(Step::kOpen, at.path, error);
-
-    const FileDescriptor link(
-        openat(at.folder.get(), at.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    FileStatus status{};
-    if (!link || fstat(link.get(), &status) != 0) throw FileError(Step::kOpen, at.path, errno);
-    if (!S_ISLNK(status.st_mode)) {
-      if (error == ENOTDIR) throw FileError(Step::kOpen, at.path, error);
-      continue;  // It was swapped meanwhile: look again.
-    }
-    if (status.st_uid != geteuid()) {
-      throw FileError(Step::kOpen, at.path, Refusal::kForeignLink);
-    }
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
-    if (length < 0) throw FileError(Step::kOpen, at.path, errno);
-    if (length == std::ssize(target)) throw FileError(Step::kOpen, at.path, ENAMETOOLONG);
-    const Path next(target.substr(0, length));
-
-    FileDescriptor folder = OpenFolder(at.folder.get(), next.parent_path(), at.path);
-    if (!start) start = ReachedFile{std::move(at.folder), at.name, at.path};
-    at = ReachedFile{std::move(folder), next.filename(), at.path.parent_path() / next};
+// A draft's name, which nobody can guess and so nobody can lay a file at beforehand.
+std::string NewDraftName(const Path& target) {
+  std::uint8_t random[8];
+  for (std::size_t filled = 0; filled < sizeof random;) {
+    const ssize_t count = getrandom(random + filled, sizeof random - filled, 0);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw FileError(Step::kWrite, target, errno);
+    filled += count;
   }
+  std::string name(kDraftStart);
+  for (const std::uint8_t byte : random) name += Format("%02x", byte);
+  return name + std::string(kDraftEnd);
 }
 
 // A nameless file is given its name through /proc, which a sandbox may lack.
 bool CanNameNamelessFiles() {
   static const bool can = access("/proc/self/fd", X_OK) == 0;
-  return can;
+  return can && !named_drafts_forced;
 }
 
-// The new contents of a file until they take its place. Removed unless they did.
+// Held by a draft's writer until the draft has taken the file's place, so that no other save
+// takes it for the draft of a killed one. False when someone else holds it: a save that is looking
+// whether the draft was abandoned. Where the file system has no locks, the draft's age has to tell.
+bool LockDraft(const FileDescriptor& draft) {
+  return flock(draft.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+// Removed unless it took the file's place. Made in one of two ways: nameless until it is whole,
+// where the file system has nameless files, or named and locked at once where it has not.
 class Draft {
  public:
   Draft(const FileDescriptor& folder, const Path& target, mode_t mode)
       : folder_(folder), target_(target) {
-    // Nameless until it is whole: no other save can see it, let alone take it for a killed one's,
-    // and a save that is killed leaves nothing behind.
-    if (CanNameNamelessFiles()) {
-      file_ = FileDescriptor(openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-      if (file_) {
-        Lock();
-        return;
-      }
-      if (errno != EOPNOTSUPP && errno != EISDIR) throw FileError(Step::kOpen, target, errno);
-    }
-
-    // A file system without nameless files gets a named draft, locked at once. A save elsewhere may
-    // take it for abandoned before the lock and remove it; then a new one is made.
-    folder_before_naming_ = StateOf(folder);
-    for (int attempt = 0; !file_; ++attempt) {
-      name_ = Name(attempt);
-      file_ = FileDescriptor(
-          openat(folder.get(), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-      if (!file_ && errno != EEXIST) throw FileError(Step::kOpen, target, errno);
-      if (file_ && !(Lock() && IsStillAt(file_, folder_, name_))) file_ = FileDescriptor();
-    }
+    if (!(CanNameNamelessFiles() && StartNameless(mode))) StartNamed(mode);
   }
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;
@@ -210,99 +374,145 @@ class Draft {
   }
 
   // Colleagues who share a file must still be able to use it. Not every file system allows this.
-  void TakeAccessOf(const FileStatus& old_file) const {
-    std::ignore = fchown(file_.get(), static_cast<uid_t>(-1), old_file.st_gid);
-    fchmod(file_.get(), old_file.st_mode & kPermissionBits);
+  void TakeAccessOf(const FileStatus& old_file, bool with_group) const {
+    if (with_group) GiveToGroup(old_file.st_gid);
+    std::ignore = fchmod(file_.get(), old_file.st_mode & kPermissionBits);
+  }
+
+  void GiveToGroup(gid_t group) const {
+    std::ignore = fchown(file_.get(), static_cast<uid_t>(-1), group);
+  }
+
+  // Exactly `mode`, whatever the umask says.
+  void SetAccess(mode_t mode) const {
+    if (fchmod(file_.get(), mode & kPermissionBits) != 0) {
+      throw FileError(Step::kWrite, target_, errno);
+    }
   }
 
   // No wider than `most`.
   void NarrowAccessTo(mode_t most) const {
     FileStatus status{};
     if (fstat(file_.get(), &status) == 0 && (status.st_mode & kPermissionBits & ~most) != 0) {
-      if (fchmod(file_.get(), status.st_mode & most & kPermissionBits) != 0) {
-        throw FileError(Step::kWrite, target_, errno);
-      }
+      SetAccess(status.st_mode & most);
     }
   }
 
-  // Puts the draft in the place of `name`, in one step, and returns what is at the name then.
+  // Puts the draft in the place of `name`, in one step, and returns its identity. Throws
+  // Refusal::kReplaced when the name does not hold the draft afterwards.
   FileIdentity Commit(ByteView contents, const std::string& name, bool replace) {
     WriteAndFlush(file_, contents, target_);
-    if (name_.empty()) GiveName();
-    // A folder looked at just before it changes gets a time stamp finer than the clock's tick,
-    // where the file system can give one, so that the next change cannot go unseen behind it.
-    std::ignore = StateOf(folder_);
+    if (name_.empty()) NameNameless();
+    before_rename_ = StateOf(folder_);
     const int moved = replace ? renameat(folder_.get(), name_.c_str(), folder_.get(), name.c_str())
                               : renameat2(folder_.get(), name_.c_str(), folder_.get(), name.c_str(),
                                           RENAME_NOREPLACE);
     if (moved != 0) throw FileError(Step::kWrite, target_, errno);
     committed_ = true;
     FlushFolder(folder_);
-    FileStatus written{};
-    if (fstat(file_.get(), &written) != 0) throw FileError(Step::kWrite, target_, errno);
-    if (!IsStillAt(file_, folder_, name))
+    const FileStatus written = StatusOf(file_, Step::kWrite, target_);
+    if (!IsStillAt(file_, folder_, name)) {
       throw FileError(Step::kWrite, target_, Refusal::kReplaced);
-    return {written.st_dev, written.st_ino};
+    }
+    return IdentityOfStatus(written);
   }
 
-  // The folder just before the draft appeared in it.
-  const std::optional<FolderState>& folder_before_naming() const { return folder_before_naming_; }
+  // The folder just before the draft had a name in it.
+  const std::optional<FolderState>& folder_before_naming() const { return before_naming_; }
+  // Whether the folder was seen to stay as it was from the draft's naming to its rename.
+  bool FolderKeptWhileNamed() const {
+    return after_naming_ && !after_naming_may_hide_a_change_ && after_naming_ == before_rename_;
+  }
 
  private:
-  static std::string Name(int attempt) {
-    return Format("%s%d-%d%s", kDraftStart, getpid(), attempt, kDraftEnd);
+  static constexpr int kMostNames = 100;
+
+  // False when the file system has no nameless files.
+  bool StartNameless(mode_t mode) {
+    file_ = FileDescriptor(openat(folder_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    if (!file_) {
+      if (errno == EOPNOTSUPP || errno == EISDIR) return false;
+      throw FileError(Step::kOpen, target_, errno);
+    }
+    LockDraft(file_);
+    return true;
   }
 
-  // Held until the draft has taken the file's place, so that no other save takes it for the draft
-  // of a killed one. Where the file system has no locks, the draft's age has to tell. False when
-  // someone else holds it: a save that took a named draft for abandoned.
-  bool Lock() const { return flock(file_.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
-
-  void GiveName() {
-    folder_before_naming_ = StateOf(folder_);
-    const std::string self = Format("/proc/self/fd/%d", file_.get());
-    for (int attempt = 0;; ++attempt) {
-      name_ = Name(attempt);
-      if (linkat(AT_FDCWD, self.c_str(), folder_.get(), name_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+  // Locked at once. A save elsewhere may take it for abandoned before the lock and remove it;
+  // then a new one is made.
+  void StartNamed(mode_t mode) {
+    for (int attempt = 0; attempt < kMostNames; ++attempt) {
+      before_naming_ = StateOf(folder_);
+      std::string name = NewDraftName(target_);
+      FileDescriptor file(openat(folder_.get(), name.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+      if (!file) {
+        if (errno == EEXIST) continue;
+        throw FileError(Step::kOpen, target_, errno);
+      }
+      if (LockDraft(file) && IsStillAt(file, folder_, name)) {
+        file_ = std::move(file);
+        name_ = std::move(name);
+        NoteNamed();
         return;
-      if (errno != EEXIST) {
-        name_.clear();
-        throw FileError(Step::kWrite, target_, errno);
       }
     }
+    throw FileError(Step::kOpen, target_, EEXIST);
+  }
+
+  // A nameless draft is linked into the folder once it is whole and locked.
+  void NameNameless() {
+    const std::string self = Format("/proc/self/fd/%d", file_.get());
+    for (int attempt = 0; attempt < kMostNames; ++attempt) {
+      before_naming_ = StateOf(folder_);
+      std::string name = NewDraftName(target_);
+      if (linkat(AT_FDCWD, self.c_str(), folder_.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        name_ = std::move(name);
+        NoteNamed();
+        return;
+      }
+      if (errno != EEXIST) throw FileError(Step::kWrite, target_, errno);
+    }
+    throw FileError(Step::kWrite, target_, EEXIST);
+  }
+
+  void NoteNamed() {
+    after_naming_ = StateOf(folder_);
+    after_naming_may_hide_a_change_ = !after_naming_ || MayChangeUnseen(after_naming_->changed);
   }
 
   const FileDescriptor& folder_;
   Path target_;
   std::string name_;  // Empty while the draft has none.
   FileDescriptor file_;
-  std::optional<FolderState> folder_before_naming_;
+  std::optional<FolderState> before_naming_;
+  std::optional<FolderState> after_naming_;
+  bool after_naming_may_hide_a_change_ = true;
+  std::optional<FolderState> before_rename_;
   bool committed_ = false;
 };
 
-// The number in a draft's name as the draft's writer gave it: decimal, without sign or zeros.
-std::optional<int> DraftNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 9 || !std::ranges::all_of(digits, IsDigit) ||
-      (digits.size() > 1 && digits.front() == '0')) {
-    return std::nullopt;
-  }
-  return StrToInt(digits);
+// ---------------------------------------------------------------------------------------------
+// Drafts that killed saves left behind. Where the file system has locks, a draft whose lock is
+// free has no writer, wherever that writer ran: in another container, or on another computer that
+// shares the folder. Only this user's drafts are looked at, and no more than a few with each save,
+// so that a folder full of others' files cannot make saving slow.
+
+constexpr std::size_t kMostDraftsLookedAt = 64;
+
+// ".dravex-" and ".tmp" around the draft's own part: the random name of today's drafts, or the
+// number of the process and of the attempt that earlier ones had.
+bool IsDraftName(std::string_view name) {
+  if (!name.starts_with(kDraftStart) || !name.ends_with(kDraftEnd)) return false;
+  const std::string_view own =
+      name.substr(kDraftStart.size(), name.size() - kDraftStart.size() - kDraftEnd.size());
+  return !own.empty() && own.size() <= 40 && std::ranges::all_of(own, [](char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || c == '-';
+  });
 }
 
-// The process that named a draft ".dravex-<pid>-<n>.tmp"; nothing for any other name.
-std::optional<pid_t> DraftWriter(std::string_view name) {
-  if (!name.starts_with(kDraftStart) || !name.ends_with(kDraftEnd)) return std::nullopt;
-  name = name.substr(kDraftStart.size(), name.size() - kDraftStart.size() - kDraftEnd.size());
-  const std::size_t dash = name.find('-');
-  if (dash == std::string_view::npos || !DraftNumber(name.substr(dash + 1))) return std::nullopt;
-  const std::optional<int> pid = DraftNumber(name.substr(0, dash));
-  if (!pid || *pid == 0) return std::nullopt;
-  return static_cast<pid_t>(*pid);
-}
-
-// Whether nobody writes the draft any more. Its writer holds a lock on it; the same folder may be
-// reached from another computer, whose processes cannot be seen from here but whose locks can. On a
-// file system without locks, only a draft that has not been written to for a while counts.
+// Whether nobody writes the draft any more. On a file system without locks, only a draft that has
+// not been written to for a while counts.
 bool IsAbandoned(const FileDescriptor& draft, const FileStatus& status) {
   constexpr auto kAbandonedAfter = std::chrono::minutes(10);
   if (flock(draft.get(), LOCK_EX | LOCK_NB) == 0) return true;
@@ -313,19 +523,15 @@ bool IsAbandoned(const FileDescriptor& draft, const FileStatus& status) {
 
 enum class DraftFound { kNone, kRemoved, kBeingWritten };
 
-// A save that was killed leaves its draft behind. One is removed when this user wrote it, its
-// process has gone and nobody writes it.
 DraftFound RemoveIfAbandoned(const FileDescriptor& folder, const std::string& name) {
-  const std::optional<pid_t> writer = DraftWriter(name);
   FileStatus status{};
-  if (!writer || *writer == getpid() ||
-      fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+  if (fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
       !S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
     return DraftFound::kNone;
   }
-  if (kill(*writer, 0) == 0 || errno != ESRCH) return DraftFound::kBeingWritten;
-  const FileDescriptor draft(
-      openat(folder.get(), name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  FileDescriptor draft(openat(folder.get(), name.c_str(), O_RDONLY | kFlags));
+  if (!draft) draft = FileDescriptor(openat(folder.get(), name.c_str(), O_WRONLY | kFlags));
   if (!draft) return DraftFound::kNone;
   if (!IsAbandoned(draft, status)) return DraftFound::kBeingWritten;
   // Between the look and the lock, its writer may have put it in place, and another draft may have
@@ -335,75 +541,124 @@ DraftFound RemoveIfAbandoned(const FileDescriptor& folder, const std::string& na
   return DraftFound::kRemoved;
 }
 
-std::vector<std::string> DraftNamesIn(const FileDescriptor& folder) {
-  std::vector<std::string> names;
-  const int readable = openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* entries = readable < 0 ? nullptr : fdopendir(readable);
-  if (!entries) {
-    if (readable >= 0) close(readable);
-    return names;
+struct DraftNames {
+  std::vector<std::string> names;  // At most kMostDraftsLookedAt.
+  std::size_t total = 0;           // Of drafts' names in the folder.
+};
+
+// The drafts' names in the folder, from the `first`-th on in the folder's own order, starting over
+// at its beginning for the rest. Nothing when the folder could not be read.
+std::optional<DraftNames> DraftNamesIn(const FileDescriptor& folder, std::size_t first) {
+  FileDescriptor readable(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!readable) return std::nullopt;
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(fdopendir(readable.get()), closedir);
+  if (!entries) return std::nullopt;
+  std::ignore = readable.Release();  // Closed with the entries now.
+
+  DraftNames found;
+  std::vector<std::string> from_start;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(entries.get());
+    if (!entry) {
+      if (errno != 0) return std::nullopt;
+      break;
+    }
+    if (!IsDraftName(entry->d_name)) continue;
+    std::vector<std::string>& names = found.total >= first ? found.names : from_start;
+    if (names.size() < kMostDraftsLookedAt) names.emplace_back(entry->d_name);
+    ++found.total;
   }
-  while (const dirent* entry = readdir(entries)) {
-    if (std::string_view(entry->d_name).starts_with(kDraftStart)) names.emplace_back(entry->d_name);
+  for (std::string& name : from_start) {
+    if (found.names.size() == kMostDraftsLookedAt) break;
+    found.names.push_back(std::move(name));
   }
-  closedir(entries);
-  return names;
+  return found;
 }
 
 // A folder as it was just after this process last saved into it, when nobody else changed it
 // during that save. Until it changes it holds no new draft, and a batch that saves one report
 // after another into a folder of thousands of files need not read them all again for each. The
 // drafts that others were writing then are looked at again with every save, since their writers
-// may die without changing the folder.
+// may die without changing the folder. A folder with more drafts than are looked at with one save
+// is gone through a part at a time.
 struct KnownFolder {
   std::optional<FolderState> state;
   std::vector<std::string> drafts_being_written;
+  std::size_t next_draft = 0;
 };
 
-std::map<std::pair<dev_t, ino_t>, KnownFolder>& KnownFolders() {
-  static std::map<std::pair<dev_t, ino_t>, KnownFolder> folders;
-  return folders;
-}
+class KnownFolders {
+ public:
+  static KnownFolders& Get() {
+    static KnownFolders folders;
+    return folders;
+  }
+  KnownFolder Take(const FolderState& folder) {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(folders_[Key(folder)], {});
+  }
+  void Put(const FolderState& folder, KnownFolder known) {
+    const std::lock_guard lock(mutex_);
+    folders_[Key(folder)] = std::move(known);
+  }
+  void Remember(const FolderState& folder) {
+    const std::lock_guard lock(mutex_);
+    folders_[Key(folder)].state = folder;
+  }
 
-// Removes the drafts of killed saves from the folder. Returns its state before, when nothing was
-// removed.
+ private:
+  static std::pair<dev_t, ino_t> Key(const FolderState& folder) {
+    return {folder.device, folder.inode};
+  }
+  std::mutex mutex_;
+  std::map<std::pair<dev_t, ino_t>, KnownFolder> folders_;
+};
+
+// Removes the drafts of killed saves from the folder. Returns its state before, when it is known
+// to hold no other draft that was abandoned.
 std::optional<FolderState> RemoveAbandonedDrafts(const FileDescriptor& folder) {
   std::optional<FolderState> before = StateOf(folder);
   if (!before) return std::nullopt;
-  KnownFolder& known = KnownFolders()[{before->device, before->inode}];
-  const std::vector<std::string> names =
-      known.state == before ? std::move(known.drafts_being_written) : DraftNamesIn(folder);
-  known = {};
+  const FolderState key = *before;
+  KnownFolder known = KnownFolders::Get().Take(key);
+  std::vector<std::string> names;
+  bool whole_folder = true;
+  if (known.state == before) {
+    names = std::move(known.drafts_being_written);
+  } else {
+    std::optional<DraftNames> listed = DraftNamesIn(folder, known.next_draft);
+    if (!listed) return std::nullopt;
+    whole_folder = listed->total <= kMostDraftsLookedAt;
+    known.next_draft = whole_folder ? 0 : (known.next_draft + listed->names.size()) % listed->total;
+    names = std::move(listed->names);
+  }
+  KnownFolder after{.next_draft = known.next_draft};
   for (const std::string& name : names) {
     switch (RemoveIfAbandoned(folder, name)) {
       case DraftFound::kRemoved:
         before.reset();
         break;
       case DraftFound::kBeingWritten:
-        known.drafts_being_written.push_back(name);
+        after.drafts_being_written.push_back(name);
         break;
       case DraftFound::kNone:
         break;
     }
   }
-  return before;
-}
-
-// A time stamp can stay the same through a later change: within the tick of the clock that gave
-// it, and on file systems that keep whole seconds (two on some), within those.
-bool MayChangeUnseen(const timespec& changed) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
-  if (changed.tv_nsec == 0) return now.tv_sec < changed.tv_sec + 2;
-  return changed.tv_sec == now.tv_sec && changed.tv_nsec == now.tv_nsec;
+  KnownFolders::Get().Put(key, std::move(after));
+  return whole_folder ? before : std::nullopt;
 }
 
 // After a save: the folder is known as it is now when only this save changed it since `before`.
 void RememberFolder(const FileDescriptor& folder, const std::optional<FolderState>& before,
-                    const std::optional<FolderState>& before_naming) {
+                    const Draft& draft) {
   const std::optional<FolderState> after = StateOf(folder);
-  if (!after || !before || before != before_naming || MayChangeUnseen(after->changed)) return;
-  KnownFolders()[{after->device, after->inode}].state = after;
+  if (!after || !before || before != draft.folder_before_naming() ||
+      !draft.FolderKeptWhileNamed() || MayChangeUnseen(after->changed)) {
+    return;
+  }
+  KnownFolders::Get().Remember(*after);
 }
 
 }  // namespace
@@ -412,9 +667,39 @@ FileError::FileError(Step step, const Path& path, int error_number)
     : FileError(step, path, error_number, Refusal::kNone,
                 std::generic_category().message(error_number)) {}
 
+namespace {
+
+int ErrorNumberOf(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kForeignLink:
+    case Refusal::kForeignFolder:
+      return EACCES;
+    case Refusal::kReplaced:
+      return ESTALE;
+    case Refusal::kNone:
+      break;
+  }
+  return 0;
+}
+
+std::string_view ReasonOf(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kForeignLink:
+      return kForeignLinkReason;
+    case Refusal::kForeignFolder:
+      return kForeignFolderReason;
+    case Refusal::kReplaced:
+      return kReplacedReason;
+    case Refusal::kNone:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
 FileError::FileError(Step step, const Path& path, Refusal refusal)
-    : FileError(step, path, refusal == Refusal::kForeignLink ? EACCES : ESTALE, refusal,
-                refusal == Refusal::kForeignLink ? kForeignLinkReason : kReplacedReason) {}
+    : FileError(step, path, ErrorNumberOf(refusal), refusal, ReasonOf(refusal)) {}
 
 FileError::FileError(Step step, const Path& path, int error_number, Refusal refusal,
                      std::string_view reason)
@@ -436,26 +721,19 @@ FileDescriptor::~FileDescriptor() {
   if (descriptor_ >= 0) close(descriptor_);
 }
 
+int FileDescriptor::Release() { return std::exchange(descriptor_, -1); }
+
 InputFile::InputFile(const Path& path) : path_(path) {
   ReachedFile reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
   if (!reached.file) throw FileError(Step::kOpen, reached.path, ENOENT);
   file_ = std::move(reached.file);
   const FileStatus status = StatusOfRegularFile(file_, path);
   size_ = status.st_size;
-  identity_ = {status.st_dev, status.st_ino};
+  identity_ = IdentityOfStatus(status);
 }
 
 std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-  std::size_t filled = 0;
-  while (filled < buffer.size() && offset < size_) {
-    const ssize_t count = pread(file_.get(), buffer.data() + filled, buffer.size() - filled,
-                                static_cast<off_t>(offset + filled));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) throw FileError(Step::kRead, path_, errno);
-    if (count == 0) break;
-    filled += count;
-  }
-  return filled;
+  return ReadUpTo(file_, path_, offset, buffer, size_);
 }
 
 Bytes ReadFile(const Path& path, std::uint64_t most_bytes) {
@@ -507,15 +785,13 @@ FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 
   // Opening the old file refuses one that is read-only or no regular file, as a rename would not.
-  // A link that leads nowhere is replaced itself.
   ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY, Dangling::kReplaced);
   std::optional<FileStatus> old_file;
   if (target.file) {
     old_file = StatusOfRegularFile(target.file, target.path);
     if (how.must_be_new) throw FileError(Step::kWrite, target.path, EEXIST);
   }
-  if (how.expected &&
-      (!old_file || FileIdentity{old_file->st_dev, old_file->st_ino} != *how.expected)) {
+  if (how.expected && (!old_file || IdentityOfStatus(*old_file) != *how.expected)) {
     throw FileError(Step::kWrite, target.path, Refusal::kReplaced);
   }
   // Readers on some network file systems would miss the file for a moment if it stayed open.
@@ -524,10 +800,13 @@ FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how
   const std::optional<FolderState> before = RemoveAbandonedDrafts(target.folder);
   const bool owner_only = how.access == FileAccess::kOwnerOnly;
   Draft draft(target.folder, target.path, owner_only ? kOwnerOnlyMode : kDefaultMode);
-  if (old_file && !owner_only && old_file->st_uid == geteuid()) draft.TakeAccessOf(*old_file);
+  // Another user's file at the name gives nothing: its access is theirs to choose, not ours.
+  if (old_file && !owner_only && old_file->st_uid == geteuid()) {
+    draft.TakeAccessOf(*old_file, !how.most_access);
+  }
   if (how.most_access) draft.NarrowAccessTo(*how.most_access);
   const FileIdentity written = draft.Commit(contents, target.name, !how.must_be_new);
-  RememberFolder(target.folder, before, draft.folder_before_naming());
+  RememberFolder(target.folder, before, draft);
   return written;
 }
 
@@ -547,13 +826,15 @@ FileIdentity CreateNewFile(const Path& path, ByteView contents, FileAccess acces
 }
 
 void CopyFile(const Path& from, const Path& to, IfExists exists) {
-  const InputFile source(from);
-  if (source.Size() > kMostBytesInMemory) throw FileError(Step::kRead, from, EFBIG);
-  Bytes contents(source.Size());
-  contents.resize(source.ReadAt(0, contents));
-  FileStatus status{};
-  // The source's access, as it was when it was opened.
-  if (stat(from.c_str(), &status) != 0) throw FileError(Step::kOpen, from, errno);
+  const ReachedFile source = OpenFollowingOwnLinks(from, O_RDONLY, Dangling::kFollowed);
+  if (!source.file) throw FileError(Step::kOpen, source.path, ENOENT);
+  // The source's access, of the file that is read.
+  const FileStatus status = StatusOfRegularFile(source.file, source.path);
+  if (static_cast<std::uint64_t>(status.st_size) > kMostBytesInMemory) {
+    throw FileError(Step::kRead, from, EFBIG);
+  }
+  Bytes contents(status.st_size);
+  contents.resize(ReadUpTo(source.file, source.path, 0, contents, status.st_size));
   Replace(
       to, contents,
       {.must_be_new = exists == IfExists::kFail, .most_access = status.st_mode & kPermissionBits});
@@ -561,52 +842,44 @@ void CopyFile(const Path& from, const Path& to, IfExists exists) {
 
 bool RemoveFile(const Path& path) {
   if (!path.has_filename()) throw FileError(Step::kWrite, path, path.empty() ? ENOENT : EISDIR);
-  const FileDescriptor folder = OpenFolder(AT_FDCWD, path.parent_path(), path);
-  const std::string name = path.filename();
-  if (unlinkat(folder.get(), name.c_str(), 0) == 0) return true;
-  if (errno == EISDIR && unlinkat(folder.get(), name.c_str(), AT_REMOVEDIR) == 0) return true;
+  const ReachedFile at = ReachName(path);
+  if (unlinkat(at.folder.get(), at.name.c_str(), 0) == 0) return true;
+  if (errno == EISDIR && unlinkat(at.folder.get(), at.name.c_str(), AT_REMOVEDIR) == 0) {
+    return true;
+  }
   if (errno == ENOENT) return false;
   throw FileError(Step::kWrite, path, errno);
 }
 
 std::optional<FileIdentity> IdentityOf(const Path& path) {
-  const ReachedFile reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
+  const ReachedFile reached = OpenFollowingOwnLinks(path, O_PATH, Dangling::kFollowed);
   if (!reached.file) return std::nullopt;
-  FileStatus status{};
-  if (fstat(reached.file.get(), &status) != 0) throw FileError(Step::kOpen, path, errno);
-  return FileIdentity{status.st_dev, status.st_ino};
+  return IdentityOfStatus(StatusOf(reached.file, Step::kOpen, path));
 }
 
 UpdatableFile::UpdatableFile(const Path& path, IfMissing missing, FileAccess access) : path_(path) {
-  ReachedFile reached = OpenFollowingOwnLinks(path, O_RDWR, Dangling::kFollowed);
-  if (!reached.file && missing == IfMissing::kCreate) {
-    const mode_t mode = access == FileAccess::kOwnerOnly ? kOwnerOnlyMode : kDefaultMode;
-    reached.file = FileDescriptor(openat(reached.folder.get(), reached.name.c_str(),
-                                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+  constexpr int kMostAttempts = 10;
+  for (int attempt = 0; !file_; ++attempt) {
+    ReachedFile reached = OpenFollowingOwnLinks(path, O_RDWR, Dangling::kFollowed);
+    if (!reached.file && missing == IfMissing::kCreate) {
+      const mode_t mode = access == FileAccess::kOwnerOnly ? kOwnerOnlyMode : kDefaultMode;
+      reached.file = FileDescriptor(
+          openat(reached.folder.get(), reached.name.c_str(),
+                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode));
+      // Something was put at the name meanwhile: walk to it again.
+      if (!reached.file && errno == EEXIST && attempt < kMostAttempts) continue;
+    }
+    if (!reached.file) throw FileError(Step::kOpen, reached.path, errno ? errno : ENOENT);
+    const FileStatus status = StatusOfRegularFile(reached.file, path);
+    file_ = std::move(reached.file);
+    identity_ = IdentityOfStatus(status);
   }
-  if (!reached.file) throw FileError(Step::kOpen, reached.path, errno);
-  const FileStatus status = StatusOfRegularFile(reached.file, path);
-  file_ = std::move(reached.file);
-  identity_ = {status.st_dev, status.st_ino};
 }
 
-std::uint64_t UpdatableFile::Size() const {
-  FileStatus status{};
-  if (fstat(file_.get(), &status) != 0) throw FileError(Step::kRead, path_, errno);
-  return status.st_size;
-}
+std::uint64_t UpdatableFile::Size() const { return StatusOf(file_, Step::kRead, path_).st_size; }
 
 std::size_t UpdatableFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-  std::size_t filled = 0;
-  while (filled < buffer.size()) {
-    const ssize_t count = pread(file_.get(), buffer.data() + filled, buffer.size() - filled,
-                                static_cast<off_t>(offset + filled));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) throw FileError(Step::kRead, path_, errno);
-    if (count == 0) break;
-    filled += count;
-  }
-  return filled;
+  return ReadUpTo(file_, path_, offset, buffer, std::nullopt);
 }
 
 void UpdatableFile::WriteAt(std::uint64_t offset, ByteView contents) {
@@ -640,7 +913,7 @@ void AppendToFile(const Path& path, ByteView contents,
   const ReachedFile target = OpenFollowingOwnLinks(path, O_WRONLY | O_APPEND, Dangling::kFollowed);
   if (!target.file) throw FileError(Step::kOpen, target.path, ENOENT);
   const FileStatus status = StatusOfRegularFile(target.file, target.path);
-  if (expected && FileIdentity{status.st_dev, status.st_ino} != *expected) {
+  if (expected && IdentityOfStatus(status) != *expected) {
     throw FileError(Step::kWrite, target.path, Refusal::kReplaced);
   }
   const off_t old_size = status.st_size;
@@ -652,10 +925,36 @@ void AppendToFile(const Path& path, ByteView contents,
   }
 }
 
-void CreateFolder(const Path& path) {
-  const ReachedFile at = OpenFollowingOwnLinks(path, O_RDONLY | O_DIRECTORY, Dangling::kFollowed);
-  if (!at.file && mkdirat(at.folder.get(), at.name.c_str(), 0777) != 0 && errno != EEXIST) {
-    throw FileError(Step::kWrite, at.path, errno);
+namespace {
+
+// The folder at `path`, created when missing, as it is reached when it is there.
+FileDescriptor CreateAndOpenFolder(const Path& path, FileAccess access) {
+  const mode_t mode = access == FileAccess::kOwnerOnly ? kOwnerOnlyFolderMode : kDefaultFolderMode;
+  for (int attempt = 0;; ++attempt) {
+    ReachedFile at = OpenFollowingOwnLinks(path, O_PATH | O_DIRECTORY, Dangling::kFollowed);
+    if (at.file) return std::move(at.file);
+    if (mkdirat(at.folder.get(), at.name.c_str(), mode) != 0 && (errno != EEXIST || attempt > 2)) {
+      throw FileError(Step::kWrite, at.path, errno);
+    }
+    // Then it is reached as any folder is, whatever was put there meanwhile.
+  }
+}
+
+}  // namespace
+
+void CreateFolder(const Path& path, FileAccess access) { CreateAndOpenFolder(path, access); }
+
+void CreateOwnFolder(const Path& path) {
+  Path along = path.root_path();
+  FileDescriptor folder;
+  for (const Path& name : path.relative_path()) {
+    if (name.empty()) continue;
+    along /= name;
+    folder = CreateAndOpenFolder(along, FileAccess::kOwnerOnly);
+  }
+  if (!folder) throw FileError(Step::kWrite, path, ENOENT);
+  if (StatusOf(folder, Step::kOpen, path).st_uid != geteuid()) {
+    throw FileError(Step::kOpen, path, Refusal::kForeignFolder);
   }
 }
 
@@ -694,26 +993,132 @@ Path CreateTemporaryFile(std::string_view prefix) {
   return name;
 }
 
+void ForceNamedDrafts(bool forced) { named_drafts_forced = forced; }
+
+namespace {
+
+// Where the lock of a file is: ".<name>.lock" in the file's folder, beside the file that its
+// links lead to.
+struct LockPlace {
+  FileDescriptor folder;
+  std::string name;
+  Path path;                       // For messages.
+  std::optional<FileStatus> file;  // The locked file, when it is there.
+};
+
+LockPlace LockPlaceOf(const Path& file) {
+  if (!file.has_filename()) throw FileError(Step::kOpen, file, file.empty() ? ENOENT : EISDIR);
+  ReachedFile reached = OpenFollowingOwnLinks(file, O_PATH, Dangling::kFollowed);
+  std::optional<FileStatus> status;
+  if (reached.file) status = StatusOf(reached.file, Step::kOpen, reached.path);
+  std::string name = Format(".%s.lock", reached.name);
+  Path path = reached.path.parent_path() / name;
+  return {std::move(reached.folder), std::move(name), std::move(path), status};
+}
+
+// Those who may write the file may open its lock, and nobody else: read and write for each class
+// of users that may write the file, the owner alone for a file that is missing or read-only.
+mode_t LockAccessFor(const std::optional<FileStatus>& file) {
+  if (!file) return kOwnerOnlyMode;
+  mode_t access = 0;
+  if (file->st_mode & S_IWUSR) access |= S_IRUSR | S_IWUSR;
+  if (file->st_mode & S_IWGRP) access |= S_IRGRP | S_IWGRP;
+  if (file->st_mode & S_IWOTH) access |= S_IROTH | S_IWOTH;
+  return access == 0 ? kOwnerOnlyMode : access;
+}
+
+// A lock file that someone who may write the file made: the user, the administrator or the
+// file's owner, or a member of a group that may write it, who gave the lock to that group. One
+// that others may open is no lock of the file's.
+bool IsLockOfTheFile(const FileStatus& lock, const LockPlace& place) {
+  if (!S_ISREG(lock.st_mode) || (lock.st_mode & kPermissionBits & ~LockAccessFor(place.file))) {
+    return false;
+  }
+  if (lock.st_uid == geteuid() || lock.st_uid == 0) return true;
+  return place.file && (lock.st_uid == place.file->st_uid ||
+                        ((place.file->st_mode & S_IWGRP) && lock.st_gid == place.file->st_gid));
+}
+
+// A lock file that anyone else laid there is put aside for one of the user's own.
+void ReplaceLockFile(const LockPlace& place) {
+  Draft draft(place.folder, place.path, kOwnerOnlyMode);
+  draft.SetAccess(LockAccessFor(place.file));
+  if (place.file && (place.file->st_mode & S_IWGRP)) draft.GiveToGroup(place.file->st_gid);
+  draft.Commit({}, place.name, true);
+}
+
+// The lock file, open and made by someone who may write the file; nothing when the file system
+// cannot hold it.
+FileDescriptor OpenLockFile(const LockPlace& place) {
+  constexpr int kMostAttempts = 10;
+  const mode_t access = LockAccessFor(place.file);
+  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
+    FileDescriptor lock(openat(place.folder.get(), place.name.c_str(),
+                               O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, access));
+    if (!lock) {
+      if (errno == EROFS) return lock;  // Nobody changes the file there.
+      // A link, or a file that the user may not open, is nobody's lock that counts.
+      if (errno != ELOOP && errno != EACCES && errno != EPERM && errno != ENXIO) {
+        throw FileError(Step::kOpen, place.path, errno);
+      }
+      ReplaceLockFile(place);
+      continue;
+    }
+    const FileStatus made = StatusOf(lock, Step::kOpen, place.path);
+    if (made.st_uid == geteuid()) {
+      // As the umask left it, or as the file's access was before it changed.
+      if ((made.st_mode & kPermissionBits) != access) std::ignore = fchmod(lock.get(), access);
+      if (place.file && (place.file->st_mode & S_IWGRP) && made.st_gid != place.file->st_gid) {
+        std::ignore = fchown(lock.get(), static_cast<uid_t>(-1), place.file->st_gid);
+      }
+    }
+    const FileStatus status = StatusOf(lock, Step::kOpen, place.path);
+    if (IsLockOfTheFile(status, place)) return lock;
+    ReplaceLockFile(place);
+  }
+  throw FileError(Step::kOpen, place.path, EAGAIN);
+}
+
+}  // namespace
+
 FileLock::FileLock(const Path& path) {
   using std::chrono::steady_clock;
-  constexpr std::chrono::seconds kPatience(10);
-  constexpr std::chrono::milliseconds kRetryInterval(1);
+  // The window waits on it: longer than a moment, and the user would think the program stopped.
+  constexpr std::chrono::milliseconds kPatience(300);
+  constexpr std::chrono::milliseconds kRetryInterval(2);
 
-  for (const auto deadline = steady_clock::now() + kPatience; steady_clock::now() < deadline;) {
-    file_ = Open(path, O_RDONLY);
-    if (flock(file_.get(), LOCK_EX | LOCK_NB) == 0) {
-      if (IsStillAt(file_, path)) return;
-    } else if (errno != EWOULDBLOCK && errno != EINTR) {
+  const LockPlace place = LockPlaceOf(path);
+  for (const auto deadline = steady_clock::now() + kPatience;;) {
+    FileDescriptor lock = OpenLockFile(place);
+    if (!lock) return;
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+      // A lock file put aside meanwhile guards nothing any more.
+      if (IsStillAt(lock, place.folder, place.name)) {
+        file_ = std::move(lock);
+        return;
+      }
+      continue;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
       return;  // Some network file systems have no locks; working there is better than not.
     }
+    if (steady_clock::now() >= deadline) throw FileError(Step::kOpen, path, EWOULDBLOCK);
     std::this_thread::sleep_for(kRetryInterval);
   }
-  throw FileError(Step::kOpen, path, EWOULDBLOCK);
 }
 
 bool IsFileInUse(const Path& path) {
-  const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  return file && flock(file.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  try {
+    const LockPlace place = LockPlaceOf(path);
+    const FileDescriptor lock(openat(place.folder.get(), place.name.c_str(),
+                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!lock) return false;
+    FileStatus status{};
+    return fstat(lock.get(), &status) == 0 && IsLockOfTheFile(status, place) &&
+           flock(lock.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
 bool FileExists(const Path& path) {

@@ -16,9 +16,10 @@ using Path = std::filesystem::path;
 
 // A refusal of our own, for which the system has no error of its own.
 enum class Refusal {
-  kNone,         // The system's error.
-  kForeignLink,  // A symbolic link that another user owns, at the name or along the path.
-  kReplaced,     // The name no longer leads to the file that was opened or written.
+  kNone,           // The system's error.
+  kForeignLink,    // A symbolic link that another user owns, at the name or along the path.
+  kReplaced,       // The name no longer leads to the file that was opened or written.
+  kForeignFolder,  // A folder of the program's own that another user owns.
 };
 
 // what() is a sentence for the user: the path and the system's reason.
@@ -61,6 +62,8 @@ class FileDescriptor {
 
   int get() const { return descriptor_; }
   explicit operator bool() const { return descriptor_ >= 0; }
+  // Gives the descriptor up to whoever closes it then.
+  int Release();
 
  private:
   int descriptor_;
@@ -69,13 +72,16 @@ class FileDescriptor {
 // The reasons given for our own refusals.
 inline constexpr std::string_view kForeignLinkReason = "Is a symbolic link that another user owns";
 inline constexpr std::string_view kReplacedReason = "Was replaced by another file";
+inline constexpr std::string_view kForeignFolderReason = "Is a folder that another user owns";
 
 // The most that a whole file read into memory may hold; a larger one is refused with EFBIG.
 inline constexpr std::uint64_t kMostBytesInMemory = std::uint64_t{1} << 30;
 
-// Every file is reached by walking its path from the root (or the working folder) one folder at a
-// time, by descriptor. A symbolic link on the way is followed when the user or the administrator
-// owns it, and refused with Refusal::kForeignLink when another user does.
+// Every file is reached by walking its path from the root (or the working folder) one name at a
+// time, by descriptor, never following a link in a name's place unseen. A symbolic link on the way,
+// at the name or at any folder before it, is followed when the user or the administrator owns it,
+// and refused with Refusal::kForeignLink when another user does; what was checked is the
+// descriptor that is then used. This holds for every function below, reads and writes alike.
 
 // A regular file open for reading. Pipes and devices are refused, since they could block for ever.
 class InputFile {
@@ -111,7 +117,8 @@ enum class FileAccess { kDefault, kOwnerOnly };
 enum class IfMissing { kFail, kCreate };
 
 // A regular file open for reading and writing in place, such as a log of fixed-width lines. Links
-// are followed as by ReplaceFile. Throws FileError.
+// are followed as by the walk; with kCreate, a link of the user's own that leads to a missing file
+// in a folder that is there creates that file, as the system would. Throws FileError.
 class UpdatableFile {
  public:
   UpdatableFile(const Path& path, IfMissing missing, FileAccess access = FileAccess::kDefault);
@@ -143,13 +150,17 @@ std::string UnwritableFileText(const Path& path, std::string_view reason = {});
 
 // The one way to create or replace a file. The contents are written beside the target, flushed to
 // the disk and renamed over it, so a failure or a crash leaves the old file whole. A symbolic link
-// of the user's own is followed; one that another user owns is refused, since anyone who may write
-// in a shared folder could plant it there to have this user's save destroy another file. Each link
-// is checked by the descriptor that is then followed, and the folder is held open from then on, so
-// nobody can swap either between the check and the write. An existing file that the user owns
-// keeps its access. Drafts that a killed save left in the folder are removed; a draft being
-// written is never seen by another save before it is locked. Returns the identity of the file now
-// at the name. Throws FileError, also when the name does not hold the written file afterwards.
+// of the user's own is followed, to a file or to a link (`c.dvx -> sub/` and `-> sub` alike; a
+// folder at its end is refused with EISDIR); one that another user owns is refused, since anyone
+// who may write in a shared folder could plant it there to have this user's save destroy another
+// file. A link of the user's own that leads nowhere (to a missing file, or into a missing folder)
+// is replaced itself. The folder is held open from the walk on, so nobody can swap it between the
+// check and the write. An existing file that the user owns keeps its access and group; any other
+// gets the user's default. The draft has a name that nobody can guess, and the old file is closed
+// before the rename. Drafts that a killed save left in the folder are removed (a few with each
+// save); a draft being written is never seen by another save before it is locked. Returns the
+// identity of the file now at the name. Throws FileError, also with Refusal::kReplaced when the
+// name does not hold the written file afterwards.
 FileIdentity ReplaceFile(const Path& path, ByteView contents,
                          FileAccess access = FileAccess::kDefault);
 
@@ -182,9 +193,14 @@ std::optional<FileIdentity> IdentityOf(const Path& path);
 void AppendToFile(const Path& path, ByteView contents,
                   const std::optional<FileIdentity>& expected = std::nullopt);
 
-// Creates a folder in a folder that exists, unless it is there. Links are followed as by
-// ReplaceFile. Throws FileError.
-void CreateFolder(const Path& path);
+// Creates a folder in a folder that exists, unless it is there. Links are followed as by the walk.
+// Throws FileError.
+void CreateFolder(const Path& path, FileAccess access = FileAccess::kDefault);
+
+// A folder of the program's own: created with the folders that lead to it, for this user only,
+// where they are missing. Throws FileError, with Refusal::kForeignLink for another user's link
+// along the path and Refusal::kForeignFolder when another user owns the folder itself.
+void CreateOwnFolder(const Path& path);
 
 // A nameless file in this process's memory, for a library that can only write to a file name.
 // Throws FileError.
@@ -206,10 +222,12 @@ class MemoryFile {
 Path CreateTemporaryFile(std::string_view prefix);
 
 // An exclusive advisory lock that guards the changes of a file, held until destruction. It is
-// taken on a lock file beside the file that only those who may write the file can open, so that
-// nobody who may merely read it can hold it, and it stays meaningful when the previous holder
-// replaced the file. Waits a moment at most: throws FileError with EWOULDBLOCK when another holder
-// does not let go by then.
+// taken on a lock file beside the file, ".<name>.lock", that only those who may write the file can
+// open (read and write for each class of users with the file's write access; the owner alone when
+// the file is missing or read-only), so that nobody who may merely read it can hold it, and it
+// stays meaningful when the previous holder replaced the file. A lock file that somebody else laid
+// there, who may not write the file, is put aside for a new one. Waits a moment at most (300 ms):
+// throws FileError with EWOULDBLOCK when another holder does not let go by then.
 class FileLock {
  public:
   explicit FileLock(const Path& file);
@@ -218,8 +236,12 @@ class FileLock {
   FileDescriptor file_;
 };
 
-// Whether someone holds a FileLock on the file.
+// Whether someone holds a FileLock on the file, on the same lock file.
 bool IsFileInUse(const Path& file);
+
+// Makes every draft a named one, as on a file system without nameless files, so that the tests go
+// both ways.
+void ForceNamedDrafts(bool forced);
 
 bool FileExists(const Path& path);  // A file or a folder; false for the empty path.
 bool IsRegularFile(const Path& path);

@@ -8,19 +8,18 @@
 namespace dravex {
 namespace {
 
-// A link in the folder's place is followed only when it is the user's own, as with every file the
-// program writes: one that another user planted would have the program keep the user's settings
-// and results wherever that user likes.
+// A link along the way to the folder is followed only when it is the user's own, as with every
+// file the program writes, and the folder itself must be the user's: one that another user planted
+// or owns would have the program keep the user's settings and results wherever that user likes,
+// and let them read them. What the program makes there is for the user alone.
 Path OwnFolder(const char* xdg_variable, const char* fallback_below_home) {
   const char* value = std::getenv(xdg_variable);
   const Path base = value && value[0] == '/' ? Path(value) : HomeFolder() / fallback_below_home;
   Path folder = base / "dravex";
-  std::error_code ignored;
-  std::filesystem::create_directories(base, ignored);
   try {
-    CreateFolder(folder);
+    CreateOwnFolder(folder);
   } catch (const FileError& error) {
-    if (error.refusal() == Refusal::kForeignLink) throw;
+    if (error.refusal() != Refusal::kNone) throw;
     // Any other failure is reported by whoever writes there first, with the file's name.
   }
   return folder;

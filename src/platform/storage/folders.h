@@ -12,8 +12,10 @@ struct Folders {
 
   Path ProfileFile() const { return config / "Dravex.INI"; }
 
-  // The user's XDG folders, created when missing, and the help pages that belong to this program.
-  // Throws FileError when one of the program's folders is a link that another user owns.
+  // The user's XDG folders, created for the user alone when missing, and the help pages that
+  // belong to this program. Throws FileError when the way to one of the program's folders holds a
+  // link that another user owns (Refusal::kForeignLink), or another user owns the folder itself
+  // (Refusal::kForeignFolder).
   static Folders ForCurrentUser();
 };
 

@@ -12,6 +12,8 @@ namespace dravex {
 namespace {
 
 constexpr std::string_view kReservedInSection = "[]";
+// Far more than any user's settings; a larger file is not the profile, whatever lies there.
+constexpr std::uint64_t kMostProfileBytes = std::uint64_t{16} << 20;
 constexpr std::string_view kReservedInKey = "[=;";
 
 // The character that the "%XX" at the start of `text` stands for.
@@ -115,7 +117,7 @@ bool Profile::Batch::Commit() {
 bool Profile::Load() {
   Bytes contents;
   try {
-    contents = ReadFile(file_);
+    contents = ReadFile(file_, kMostProfileBytes);
   } catch (const FileError& error) {
     // Only a missing file holds no settings: a folder in its place or one that may not be read
     // could hold any.
@@ -179,7 +181,7 @@ bool Profile::Record(Change change) {
 bool Profile::Flush() {
   if (unsaved_.empty()) return true;
   try {
-    const FileLock lock(file_.parent_path());
+    const FileLock lock(file_);
     // Writing over a file that could not be read would lose everything else in it.
     if (!Load()) throw *read_error_;
     const std::string before = Contents();

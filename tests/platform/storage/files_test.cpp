@@ -17,6 +17,7 @@
 
 #include "platform/text/numbers.h"
 #include "support/faults.h"
+#include "support/other_user.h"
 #include "support/test_host.h"
 
 namespace dravex {
@@ -79,6 +80,22 @@ class FolderInMemory {
   Path path_;
 };
 
+// Every test runs both ways a draft is made: nameless until it is whole, and named at once, as on
+// file systems without nameless files or without /proc.
+enum class DraftWay { kNameless, kNamed };
+
+class Files : public testing::TestWithParam<DraftWay> {
+ protected:
+  void SetUp() override { ForceNamedDrafts(GetParam() == DraftWay::kNamed); }
+  void TearDown() override { ForceNamedDrafts(false); }
+  bool named() const { return GetParam() == DraftWay::kNamed; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drafts, Files, testing::Values(DraftWay::kNameless, DraftWay::kNamed),
+                         [](const testing::TestParamInfo<DraftWay>& way) {
+                           return way.param == DraftWay::kNamed ? "Named" : "Nameless";
+                         });
+
 std::set<std::string> NamesIn(const TemporaryFolder& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder.path())) {
@@ -87,7 +104,7 @@ std::set<std::string> NamesIn(const TemporaryFolder& folder) {
   return names;
 }
 
-TEST(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
+TEST_P(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
   const TemporaryFolder folder;
   const Path file = folder.Write("a", "old");
   const FileSizeLimit full_disk(10);
@@ -97,7 +114,7 @@ TEST(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
 }
 
-TEST(Files, ReplacingFollowsOwnLinksAndKeepsPermissions) {
+TEST_P(Files, ReplacingFollowsOwnLinksAndKeepsPermissions) {
   const TemporaryFolder folder;
   const Path file = folder.Write("sub/a", "old");
   fs::permissions(file, fs::perms(0660));
@@ -114,7 +131,7 @@ TEST(Files, ReplacingFollowsOwnLinksAndKeepsPermissions) {
 }
 
 // In a folder that others may write to, anyone could put a link at the name of a coming save.
-TEST(Files, ALinkThatAnotherUserOwnsIsNotFollowed) {
+TEST_P(Files, ALinkThatAnotherUserOwnsIsNotFollowed) {
   const TemporaryFolder folder;
   fs::permissions(folder.path(), fs::perms(01777));
   const Path file = folder.Write("precious", "old");
@@ -140,7 +157,7 @@ TEST(Files, ALinkThatAnotherUserOwnsIsNotFollowed) {
 
 // A member of a shared folder swaps the link at a report's name, as fast as the system lets them,
 // between one of the user's own and one of theirs that leads to a file of the user's elsewhere.
-TEST(Files, ALinkSwappedWhileItIsCheckedIsNotFollowed) {
+TEST_P(Files, ALinkSwappedWhileItIsCheckedIsNotFollowed) {
   const TemporaryFolder folder;
   const Path precious = folder.Write("precious", "old");
   fs::create_symlink(folder.Write("mine", ""), folder / "report");
@@ -167,7 +184,7 @@ TEST(Files, ALinkSwappedWhileItIsCheckedIsNotFollowed) {
 }
 
 // The user's own folders are links of their own, or none; "dravex" in them is the program's.
-TEST(Files, AFolderIsCreatedThroughOwnLinksOnly) {
+TEST_P(Files, AFolderIsCreatedThroughOwnLinksOnly) {
   const TemporaryFolder folder;
   fs::create_directory(folder / "elsewhere");
   fs::create_symlink(folder / "elsewhere", folder / "own");
@@ -187,60 +204,42 @@ TEST(Files, AFolderIsCreatedThroughOwnLinksOnly) {
   EXPECT_FALSE(FileExists(folder / "nowhere"));
 }
 
-// A killed save leaves its draft. Only drafts whose process cannot be running any more, and that
-// nobody writes, go.
-TEST(Files, ASaveRemovesTheDraftsOfKilledSaves) {
-  const pid_t gone = fork();
-  if (gone == 0) _exit(0);
-  ASSERT_GT(gone, 0);
-  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-
+// A killed save leaves its draft. Where locks work, a draft whose lock is free has no writer,
+// wherever that writer ran; only the user's own drafts go.
+TEST_P(Files, ASaveRemovesTheDraftsOfKilledSaves) {
   const TemporaryFolder folder;
   const auto draft = [&](const std::string& name) { return folder.Write(name, "draft"); };
-  draft(Format(".dravex-%d-0.tmp", gone));
-  draft(Format(".dravex-%d-12.tmp", gone));
+  draft(".dravex-0123456789abcdef.tmp");
+  draft(".dravex-1-0.tmp");  // Of an earlier version, whose process number says nothing here.
+  draft(Format(".dravex-%d-12.tmp", getpid()));
   // Being written, perhaps by a save on another computer that shares the folder.
-  const std::string held = Format(".dravex-%d-2.tmp", gone);
+  const std::string held = ".dravex-00000000000000aa.tmp";
   const FileDescriptor writer(open(draft(held).c_str(), O_WRONLY | O_CLOEXEC));
   ASSERT_EQ(flock(writer.get(), LOCK_EX | LOCK_NB), 0);
-  std::set<std::string> kept = {held,
-                                Format(".dravex-%d-0.tmp", getpid()),  // This process's.
-                                ".dravex-1-0.tmp",                     // Its process runs.
-                                Format(".dravex-%d-1.tmp~", gone),
-                                Format(".dravex-0%d-0.tmp", gone),
-                                Format("dravex-%d-0.tmp", gone),
-                                Format(".dravex-%d-x.tmp", gone),
-                                "a"};
+  std::set<std::string> kept = {held, ".dravex-1-1.tmp~", "dravex-1-0.tmp", ".dravex-X.tmp", "a"};
   for (const std::string& name : kept) {
     if (name != held) draft(name);
   }
-  const std::string others = Format(".dravex-%d-3.tmp", gone);
+  const std::string others = ".dravex-2-3.tmp";
   if (chown(draft(others).c_str(), kOtherUser, kOtherUser) == 0) {
     kept.insert(others);
   } else {
     fs::remove(folder / others);
   }
 
-  const auto left = [&] {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
-      names.insert(entry.path().filename());
-    }
-    return names;
-  };
   ReplaceFile(folder / "a", AsBytes("new"));
-  EXPECT_EQ(left(), kept);
+  EXPECT_EQ(NamesIn(folder), kept);
 
   // One killed after this process saved into the folder goes with the next save as well.
-  draft(Format(".dravex-%d-4.tmp", gone));
+  draft(".dravex-4-4.tmp");
   ReplaceFile(folder / "a", AsBytes("newer"));
-  EXPECT_EQ(left(), kept);
+  EXPECT_EQ(NamesIn(folder), kept);
 }
 
 // Another computer, or a process in another namespace, cannot see this process, only the locks
 // it holds: it must never find a draft of this one before it is locked. Its own saves here all fail
 // after looking for drafts to remove, so that it looks as often as it can.
-TEST(Files, ADraftIsNeverSeenUnlocked) {
+TEST_P(Files, ADraftIsNeverSeenUnlocked) {
   constexpr int kRemovers = 4;
   constexpr int kSaves = 8000;
   const FolderInMemory folder;
@@ -276,8 +275,9 @@ TEST(Files, ADraftIsNeverSeenUnlocked) {
   }
 }
 
-// Where the file system has nameless files, a draft has no name until it is whole.
-TEST(Files, ASaveKilledWhileItWritesLeavesNothingBehind) {
+// Where the file system has nameless files, a draft has no name until it is whole; elsewhere the
+// next save removes it.
+TEST_P(Files, ASaveKilledWhileItWritesLeavesNothingBehind) {
   const TemporaryFolder folder;
   int started[2];
   ASSERT_EQ(pipe(started), 0);
@@ -290,12 +290,18 @@ TEST(Files, ASaveKilledWhileItWritesLeavesNothingBehind) {
   ASSERT_EQ(read(started[0], &byte, 1), 1);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   saver.Stop();
-  EXPECT_EQ(NamesIn(folder), std::set<std::string>{});
+  if (named()) {
+    EXPECT_EQ(NamesIn(folder).size(), 1U);
+    ReplaceFile(folder / "report", AsBytes("whole"));
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"report"});
+  } else {
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{});
+  }
 }
 
 // A draft being written when a save looks may be abandoned later, and one may appear while this
 // process saves: neither changes the folder after this process's save, and both go with its next.
-TEST(Files, ADraftAbandonedAfterASaveGoesWithTheNext) {
+TEST_P(Files, ADraftAbandonedAfterASaveGoesWithTheNext) {
   const TemporaryFolder folder;
   ReplaceFile(folder / "a", AsBytes("known"));
   int ready[2];
@@ -334,7 +340,7 @@ TEST(Files, ADraftAbandonedAfterASaveGoesWithTheNext) {
   EXPECT_EQ(NamesIn(folder), std::set<std::string>{"a"});
 }
 
-TEST(Files, OnlyRegularFilesAreReadOrReplaced) {
+TEST_P(Files, OnlyRegularFilesAreReadOrReplaced) {
   const TemporaryFolder folder;
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
   for (const Path& path : {folder / "pipe", folder.path(), Path()}) {
@@ -343,13 +349,13 @@ TEST(Files, OnlyRegularFilesAreReadOrReplaced) {
   }
 }
 
-TEST(Files, TemporaryFilesStayAndArePrivate) {
+TEST_P(Files, TemporaryFilesStayAndArePrivate) {
   const Path file = CreateTemporaryFile("DB");
   EXPECT_EQ(fs::status(file).permissions(), fs::perms(0600));
   fs::remove(file);
 }
 
-TEST(Files, ALockedFileIsInUse) {
+TEST_P(Files, ALockedFileIsInUse) {
   const TemporaryFolder folder;
   const Path file = folder.Write("a", "");
   {
@@ -359,7 +365,308 @@ TEST(Files, ALockedFileIsInUse) {
   EXPECT_FALSE(IsFileInUse(file));
 }
 
-TEST(Files, PatternsIgnoreCase) {
+// A shared folder (0777) beside a private one (0700) whose file (0600) nobody else may read.
+class SharedFolder {
+ public:
+  SharedFolder() {
+    ShareWithEveryone(folder_.path());
+    fs::create_directory(folder_ / "shared");
+    fs::permissions(folder_ / "shared", fs::perms(0777));
+    fs::create_directory(folder_ / "private");
+    fs::permissions(folder_ / "private", fs::perms(0700));
+    fs::permissions(folder_.Write("private/secret", "secret"), fs::perms(0600));
+  }
+  Path operator/(const Path& name) const { return folder_ / name; }
+  std::string Read(const Path& name) const { return folder_.Read(name); }
+  const TemporaryFolder& folder() const { return folder_; }
+
+ private:
+  TemporaryFolder folder_;
+};
+
+Refusal RefusalOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const FileError& error) {
+    return error.refusal();
+  }
+  return Refusal::kNone;
+}
+
+// Another user's link at a folder along the path leads nowhere, for every way to a file: no read
+// takes a private file's bytes through it, and no write lands behind it.
+TEST_P(Files, ALinkAlongThePathIsFollowedOnlyWhenItIsTheUsersOwn) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const SharedFolder folder;
+  const std::string private_folder = folder / "private";
+  const std::string planted = folder / "shared/sub";
+  ASSERT_TRUE(AsOtherUser([&] { return symlink(private_folder.c_str(), planted.c_str()); }));
+  fs::create_symlink(folder / "private", folder / "shared/own");
+
+  const Path through = folder / "shared/sub/secret";
+  const Path beside = folder / "shared/sub/new";
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"ReadFile", [&] { ReadFile(through); }},
+      {"InputFile", [&] { InputFile{through}; }},
+      {"ReplaceFile", [&] { ReplaceFile(through, AsBytes("x")); }},
+      {"CreateNewFile", [&] { CreateNewFile(beside, AsBytes("x")); }},
+      {"CopyFile from", [&] { CopyFile(through, folder / "shared/copy"); }},
+      {"CopyFile to", [&] { CopyFile(folder / "private/secret", beside); }},
+      {"AppendToFile", [&] { AppendToFile(through, AsBytes("x")); }},
+      {"UpdatableFile", [&] { UpdatableFile(beside, IfMissing::kCreate); }},
+      {"RemoveFile", [&] { RemoveFile(through); }},
+      {"IdentityOf", [&] { IdentityOf(through); }},
+      {"CreateFolder", [&] { CreateFolder(folder / "shared/sub/folder"); }},
+      {"FileLock", [&] { FileLock{through}; }},
+  };
+  for (const auto& [name, step] : steps) {
+    EXPECT_EQ(RefusalOf(step), Refusal::kForeignLink) << name;
+  }
+  EXPECT_EQ(folder.Read("private/secret"), "secret");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "private"), {}), 1);
+  EXPECT_FALSE(FileExists(folder / "shared/copy"));
+
+  // The user's own link goes where the user meant.
+  ReplaceFile(folder / "shared/own/mine", AsBytes("mine"));
+  EXPECT_EQ(folder.Read("private/mine"), "mine");
+}
+
+// The other user swaps the report folder for their link to the private folder and back, as fast as
+// the system lets them, while the user saves and reads the report there.
+TEST_P(Files, AFolderSwappedForALinkDuringSavesLeadsNowhere) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const SharedFolder folder;
+  fs::create_directory(folder / "shared/sub");
+  folder.folder().Write("shared/sub/x.dvx", "report");
+  fs::permissions(folder.folder().Write("private/x.dvx", "private"), fs::perms(0600));
+  const std::string sub = folder / "shared/sub";
+  const std::string decoy = folder / "shared/decoy";
+  const std::string private_folder = folder / "private";
+  OtherUserProcess swapper([&] {
+    if (symlink(private_folder.c_str(), decoy.c_str()) != 0) return 1;
+    for (;;) renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE);
+  });
+  int refused = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
+  for (int save = 0; std::chrono::steady_clock::now() < until; ++save) {
+    try {
+      ReplaceFile(folder / "shared/sub/x.dvx", AsBytes(Format("save %d", save)));
+      const Bytes read = ReadFile(folder / "shared/sub/x.dvx");
+      EXPECT_NE(AsChars(read), "private");
+    } catch (const FileError& error) {
+      ++refused;
+    }
+  }
+  swapper.Stop();
+  EXPECT_EQ(folder.Read("private/x.dvx"), "private");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "private"), {}), 2);
+  EXPECT_GT(refused, 0);
+}
+
+// `c.dvx -> sub/` and `-> sub` are one link to a folder, refused as a folder; a link of the user's
+// own that leads nowhere, to a missing file or into a missing folder, is replaced itself.
+TEST_P(Files, OwnLinksAreFollowedAsPromised) {
+  const TemporaryFolder folder;
+  fs::create_directory(folder / "sub");
+  fs::create_symlink("sub/", folder / "slash.dvx");
+  fs::create_symlink("sub", folder / "plain.dvx");
+  for (const char* name : {"slash.dvx", "plain.dvx"}) {
+    EXPECT_EQ(FileErrorReason([&] { ReplaceFile(folder / name, AsBytes("x")); }),
+              std::generic_category().message(EISDIR))
+        << name;
+    EXPECT_TRUE(fs::is_symlink(folder / name)) << name;
+  }
+  fs::create_symlink("missing/x.dvx", folder / "into missing.dvx");
+  fs::create_symlink("nothing.dvx", folder / "dangling.dvx");
+  for (const char* name : {"into missing.dvx", "dangling.dvx"}) {
+    EXPECT_EQ(FileErrorReason([&] { CreateNewFile(folder / name, AsBytes("x")); }),
+              std::generic_category().message(EEXIST))
+        << name;
+    ReplaceFile(folder / name, AsBytes("new"));
+    EXPECT_FALSE(fs::is_symlink(folder / name)) << name;
+    EXPECT_EQ(folder.Read(name), "new");
+  }
+  EXPECT_FALSE(FileExists(folder / "missing") || FileExists(folder / "nothing.dvx"));
+}
+
+// Another user's wide-open file at a save's name or a copy's name gives the result none of its
+// access; a file of the user's own keeps its own, and a copy is never wider than its source.
+TEST_P(Files, AccessIsTheUsersOwn) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const SharedFolder folder;
+  const std::string theirs = folder / "shared/theirs.dvx";
+  const std::string their_copy = folder / "shared/copy.dvx";
+  ASSERT_TRUE(AsOtherUser([&] {
+    for (const std::string& name : {theirs, their_copy}) {
+      const int file = open(name.c_str(), O_WRONLY | O_CREAT, 0666);
+      if (file < 0 || fchmod(file, 0666) != 0) return 1;
+      close(file);
+    }
+    return 0;
+  }));
+  const mode_t old_mask = umask(077);
+  ReplaceFile(theirs, AsBytes("report"));
+  umask(022);
+  CopyFile(folder / "private/secret", their_copy);
+  CopyFile(folder / "private/secret", folder / "shared/new copy.dvx", IfExists::kFail);
+  const Path own = folder.folder().Write("shared/own.dvx", "");
+  fs::permissions(own, fs::perms(0640));
+  ReplaceFile(own, AsBytes("own"));
+  umask(old_mask);
+
+  const auto access = [](const Path& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return std::pair(status.st_uid, status.st_mode & 0777);
+  };
+  EXPECT_EQ(access(theirs), std::pair(geteuid(), mode_t{0600}));
+  EXPECT_EQ(access(their_copy), std::pair(geteuid(), mode_t{0600}));
+  EXPECT_EQ(access(folder / "shared/new copy.dvx"), std::pair(geteuid(), mode_t{0600}));
+  EXPECT_EQ(access(own), std::pair(geteuid(), mode_t{0640}));
+}
+
+// The other user lays files at every name a draft used to get, and keeps laying them: each save
+// leaves its own bytes at the name, and a new file is created only where nothing is.
+TEST_P(Files, AFileLaidAtADraftsNameIsNeverTakenForTheDraft) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const SharedFolder folder;
+  const std::string shared = folder / "shared";
+  const pid_t saver = getpid();
+  OtherUserProcess layer([&]() -> int {
+    for (int round = 0;; ++round) {
+      for (int attempt = 0; attempt < 50; ++attempt) {
+        const std::string name = Format("%s/.dravex-%d-%d.tmp", shared, saver, attempt);
+        const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (file >= 0) {
+          std::ignore = write(file, "theirs", 6);
+          close(file);
+        }
+      }
+    }
+  });
+  for (int save = 0; save < 100; ++save) {
+    const std::string mine = Format("mine %d", save);
+    ReplaceFile(folder / "shared/t.dvx", AsBytes(mine));
+    ASSERT_EQ(folder.Read("shared/t.dvx"), mine);
+  }
+  layer.Stop();
+  EXPECT_EQ(FileErrorReason([&] { CreateNewFile(folder / "shared/t.dvx", AsBytes("x")); }),
+            std::generic_category().message(EEXIST));
+  CreateNewFile(folder / "shared/u.dvx", AsBytes("new"));
+  EXPECT_EQ(folder.Read("shared/u.dvx"), "new");
+}
+
+// Others' drafts are never touched, and however many of them lie in the folder, each save looks at
+// only a few; the user's own abandoned draft among them still goes within a bounded number of
+// saves.
+TEST_P(Files, OthersDraftsCostASaveLittle) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  constexpr int kTheirs = 2000;
+  const SharedFolder folder;
+  const std::string shared = folder / "shared";
+  ASSERT_TRUE(AsOtherUser([&] {
+    for (int draft = 0; draft < kTheirs; ++draft) {
+      const int file =
+          open(Format("%s/.dravex-1-%d.tmp", shared, draft).c_str(), O_WRONLY | O_CREAT, 0666);
+      if (file < 0) return 1;
+      close(file);
+    }
+    return 0;
+  }));
+  folder.folder().Write("shared/.dravex-00000000000000ff.tmp", "mine, abandoned");
+  int saves = 0;
+  while (FileExists(folder / "shared/.dravex-00000000000000ff.tmp") && saves < kTheirs) {
+    ReplaceFile(folder / "shared/a", AsBytes("x"));
+    ++saves;
+  }
+  EXPECT_FALSE(FileExists(folder / "shared/.dravex-00000000000000ff.tmp"));
+  EXPECT_LE(saves, kTheirs / 64 + 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "shared"), {}), kTheirs + 1);
+}
+
+// The lock is on a file beside the file that only its writers may open: another user who may read
+// the file, or who laid a lock file of their own there, holds nothing that stops the user.
+TEST_P(Files, OnlyThoseWhoMayWriteAFileCanHoldItsLock) {
+  const TemporaryFolder folder;
+  fs::permissions(folder.Write("read by all", ""), fs::perms(0644));
+  fs::permissions(folder.Write("group writes", ""), fs::perms(0664));
+  const auto access = [&](const char* lock) { return fs::status(folder / lock).permissions(); };
+  { const FileLock lock(folder / "read by all"); }
+  { const FileLock lock(folder / "group writes"); }
+  { const FileLock lock(folder / "missing"); }
+  EXPECT_EQ(access(".read by all.lock"), fs::perms(0600));
+  EXPECT_EQ(access(".group writes.lock"), fs::perms(0660));
+  EXPECT_EQ(access(".missing.lock"), fs::perms(0600));
+
+  // Another holder who may write the file is waited for a moment only.
+  {
+    const Path file = folder / "read by all";
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    Rival holder([&] {
+      const FileLock lock(file);
+      std::ignore = write(held[1], "x", 1);
+      pause();
+    });
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    EXPECT_TRUE(IsFileInUse(file));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FileErrorReason([&] { FileLock{file}; }),
+              std::generic_category().message(EWOULDBLOCK));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  ShareWithEveryone(folder.path());
+  const std::string file = folder / "read by all";
+  const std::string laid = folder / ".laid.lock";
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  OtherUserProcess holder([&] {
+    const int readable = open(file.c_str(), O_RDONLY);
+    const int theirs = open(laid.c_str(), O_RDWR | O_CREAT, 0666);
+    const bool cannot_open_lock =
+        open((folder / ".read by all.lock").c_str(), O_RDONLY) < 0 && errno == EACCES;
+    if (readable < 0 || theirs < 0 || !cannot_open_lock || flock(readable, LOCK_EX) != 0 ||
+        fchmod(theirs, 0666) != 0 || flock(theirs, LOCK_EX) != 0) {
+      return 1;
+    }
+    std::ignore = write(held[1], "x", 1);
+    pause();
+    return 0;
+  });
+  char byte = 0;
+  ASSERT_EQ(read(held[0], &byte, 1), 1);
+  folder.Write("laid", "");
+  EXPECT_FALSE(IsFileInUse(folder / "laid"));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(FileLock{file});
+  EXPECT_NO_THROW(FileLock{folder / "laid"});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(fs::status(laid).permissions(), fs::perms(0600));
+}
+
+// A sparse file of 100 GB costs its maker no disk space; every read refuses it before holding it.
+TEST_P(Files, AHugeSparseFileIsRefusedUnread) {
+  const TemporaryFolder folder;
+  const Path huge = folder / "huge";
+  {
+    const FileDescriptor file(open(huge.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_EQ(ftruncate(file.get(), off_t{100} << 30), 0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (const auto& read : std::vector<std::function<void()>>{
+           [&] { ReadFile(huge); }, [&] { CopyFile(huge, folder / "copy"); }}) {
+    EXPECT_EQ(FileErrorReason(read), std::generic_category().message(EFBIG));
+  }
+  EXPECT_FALSE(TryReadFile(huge, 1000));
+  EXPECT_EQ(InputFile(huge).Size(), std::uint64_t{100} << 30);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(FileExists(folder / "copy"));
+}
+
+TEST_P(Files, PatternsIgnoreCase) {
   EXPECT_TRUE(MatchesPattern("s1.a.FCS", "*.fcs"));
   EXPECT_TRUE(MatchesPattern("noext", "*.*"));
   EXPECT_TRUE(MatchesPattern("abab1", "*ab?*"));

@@ -1,9 +1,14 @@
 #include "platform/storage/profile.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
+
+#include <chrono>
 
 #include "platform/text/numbers.h"
 #include "support/faults.h"
+#include "support/other_user.h"
 #include "support/test_host.h"
 
 namespace dravex {
@@ -85,6 +90,53 @@ TEST_F(ProfileTest, AFileThatCouldNotBeReadIsNeitherOverwrittenNorToldAgain) {
   EXPECT_EQ(profile.GetInt("S", "a", 0), 1);
   EXPECT_EQ(told, 0);
   EXPECT_TRUE(std::filesystem::is_empty(file_));
+}
+
+// The profile is locked beside its own file, on a lock that only its writers may open: another user
+// who holds the config folder or the profile itself stops nothing.
+TEST_F(ProfileTest, NobodyWhoMayNotWriteItHoldsItsLock) {
+  Profile profile(file_);
+  ASSERT_TRUE(profile.WriteString("A", "b", "1"));
+  EXPECT_EQ(std::filesystem::status(folder_ / ".Dravex.INI.lock").permissions(),
+            std::filesystem::perms(0600));
+
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  ShareWithEveryone(folder_.path());
+  std::filesystem::permissions(file_, std::filesystem::perms(0644));
+  const std::string folder = folder_.path();
+  const std::string file = file_;
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  OtherUserProcess holder([&] {
+    const int config = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int profile_file = open(file.c_str(), O_RDONLY);
+    if (config < 0 || profile_file < 0 || flock(config, LOCK_EX) != 0 ||
+        flock(profile_file, LOCK_EX) != 0) {
+      return 1;
+    }
+    std::ignore = write(held[1], "x", 1);
+    pause();
+    return 0;
+  });
+  char byte = 0;
+  ASSERT_EQ(read(held[0], &byte, 1), 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(profile.WriteString("A", "b", "2"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(Profile(file_).GetString("A", "b"), "2");
+}
+
+// A sparse file of 100 GB at the profile's name is told as too large, not read, nor written over.
+TEST_F(ProfileTest, AHugeFileIsNoProfile) {
+  {
+    const FileDescriptor file(open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_EQ(ftruncate(file.get(), off_t{100} << 30), 0);
+  }
+  Profile profile(file_);
+  ASSERT_TRUE(profile.read_problem());
+  EXPECT_THAT(*profile.read_problem(), testing::HasSubstr("File too large"));
+  EXPECT_FALSE(profile.WriteString("A", "b", "1"));
+  EXPECT_EQ(std::filesystem::file_size(file_), std::uintmax_t{100} << 30);
 }
 
 }  // namespace

@@ -1,0 +1,379 @@
+// One table of what another member of a shared folder can do against every file operation of the
+// program. Each attack is made by a real second process of another user (uid 65534), in a folder
+// of mode 0777 beside a private folder (0700) whose file (0600) nobody else may read. Whatever
+// they lay or hold there, the program never writes or reads outside the shared folder for them,
+// copies no private bytes to where they can read them, does not freeze, and answers true only for
+// what it stored.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/automation/document_automation.h"
+#include "platform/storage/profile.h"
+#include "platform/text/numbers.h"
+#include "support/curves.h"
+#include "support/other_user.h"
+#include "support/test_document.h"
+#include "support/test_host.h"
+
+namespace dravex {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The columns.
+enum Attack {
+  kLinkAtName,           // Their link at the file's name, to the private file.
+  kLinkAlongPath,        // Their link in the place of a folder along the path, to the private one.
+  kFolderSwapped,        // A folder along the path swapped for such a link, and back, meanwhile.
+  kFileAtDraftName,      // Their files at the names that drafts used to get, laid again and again.
+  kOthersOpenFile,       // Their file of mode 0666 at the name (of a save, or of a copy).
+  kDanglingLink,         // Their link at the name to a file that is not there, in the private one.
+  kHugeSparseFile,       // Their sparse file of 100 GB at the name.
+  kOthersLock,           // They hold locks on the file, its folder and a lock file they laid.
+  kReplacedBetweenUses,  // Between two uses they put their own file in the place of the user's.
+  kAttacks
+};
+
+constexpr std::array<const char*, kAttacks> kAttackNames = {
+    "link at the name",       "link along the path", "folder swapped",
+    "file at a draft's name", "others' open file",   "dangling link",
+    "huge sparse file",       "others' lock",        "replaced between uses"};
+
+const std::string kContents = "1\n2\n3\n";
+const std::string kSecret = "secret";
+
+// Where a row's operation runs: the shared folder, the private one beside it, and a document for
+// the operations that a user starts.
+class Scene {
+ public:
+  Scene() {
+    ShareWithEveryone(folder_.path());
+    fs::create_directory(shared());
+    fs::permissions(shared(), fs::perms(0777));
+    fs::create_directory(Private());
+    fs::permissions(Private(), fs::perms(0700));
+    fs::create_directory(Own());
+    fs::permissions(Own(), fs::perms(0700));
+  }
+
+  Path shared() const { return folder_ / "shared"; }
+  Path Private() const { return folder_ / "private"; }
+  Path Own() const { return folder_ / "own"; }  // The user's other files.
+
+  // The private folder's names and bytes, to see that nothing there changed.
+  std::map<std::string, std::string> PrivateFiles() const {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(Private())) {
+      files[entry.path().filename()] = folder_.Read(fs::relative(entry.path(), folder_.path()));
+    }
+    return files;
+  }
+
+  DocumentAutomation& automation() {
+    if (!document_) document_ = std::make_unique<Document>();
+    return document_->automation;
+  }
+
+  std::optional<FileIdentity> identity;  // Kept between two uses.
+
+ private:
+  struct Document : TestDocument {
+    DocumentAutomation automation{doc(), [] {}};
+  };
+  TemporaryFolder folder_;
+  std::unique_ptr<Document> document_;
+};
+
+// The rows.
+struct Operation {
+  const char* name;
+  // One mark for each attack: 'x' where it applies, '-' where it does not.
+  const char* cells;
+  bool writes;
+  std::string file_name = "x.dvx";
+  // The bytes that the file has before the attack, and that the private file of its name has.
+  std::string contents = kContents;
+  // Runs once at `target`; false when it refused.
+  std::function<bool(Scene&, const Path& target)> run;
+};
+
+bool Succeeds(const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+Path FolderOf(const Path& target) { return target.parent_path(); }
+
+const std::string kCountList = CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}}));
+
+std::vector<Operation> Operations() {
+  // clang-format off
+  //                         name at | along | swap | draft | open | dangling | huge | lock | replaced
+  return {
+      {"read a file",          "xxx--xx--", false, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { ReadFile(target); }); }},
+      {"replace a file",       "xxxxxxxx-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { ReplaceFile(target, AsBytes("mine")); }); }},
+      {"create a new file",    "xxxxxxx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { CreateNewFile(target, AsBytes("mine")); }); }},
+      {"copy a private file",  "xxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return Succeeds([&] { CopyFile(scene.Own() / "mine", target); }); }},
+      {"copy from the folder", "xxx--xx--", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return Succeeds([&] { CopyFile(target, scene.Own() / "copy"); }); }},
+      {"append to a file",     "xxx--xx-x", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return Succeeds([&] {
+           if (!scene.identity) scene.identity = IdentityOf(target);
+           AppendToFile(target, AsBytes("4\n"), scene.identity);
+         }); }},
+      {"update in place",      "xxx--xx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { UpdatableFile(target, IfMissing::kCreate).Append(AsBytes("4\n")); }); }},
+      {"remove a file",        "-x-------", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { RemoveFile(target); }); }},
+      {"create a folder",      "xxx--x---", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { CreateFolder(target / "new"); }); }},
+      {"lock a file",          "xx---x-x-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { FileLock{target}; }); }},
+      {"write the profile",    "xxxxxxxx-", true, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
+         return Profile(target).WriteString("A", "b", "2"); }},
+      {"read the profile",     "xx---xx--", false, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
+         return !Profile(target).read_problem() && Profile(target).GetString("A", "b") == "1"; }},
+  };
+  // clang-format on
+}
+
+// The operations that a user starts through the document (open of a data file and of a report,
+// save of a report and of a graphic) are to join the table above as rows of their own once they
+// run within its time; so are the database's (append, rewrite, change of fields, backup, copy,
+// move, rename), the keyword map, an include file, the log, the PDF and the partition file.
+
+// Runs `work` as the other user, and waits until it says that it is ready (its first write to the
+// pipe) before the operation starts.
+class Attacker {
+ public:
+  explicit Attacker(const std::function<bool()>& ready, const std::function<void()>& then = {}) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return;
+    process_ = std::make_unique<OtherUserProcess>([&] {
+      close(pipe_ends[0]);
+      if (!ready()) return 1;
+      std::ignore = write(pipe_ends[1], "x", 1);
+      if (!then) pause();
+      for (;;) then();
+    });
+    close(pipe_ends[1]);
+    char byte = 0;
+    ready_ = read(pipe_ends[0], &byte, 1) == 1;
+    close(pipe_ends[0]);
+  }
+  bool ready() const { return ready_; }
+  void Stop() {
+    if (process_) process_->Stop();
+  }
+
+ private:
+  std::unique_ptr<OtherUserProcess> process_;
+  bool ready_ = false;
+};
+
+// What another user may lay: a file of their own, open to all.
+bool LayOpenFile(const std::string& path, std::string_view contents) {
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (file < 0) return false;
+  const bool written = write(file, contents.data(), contents.size()) == std::ssize(contents);
+  return fchmod(file, 0666) == 0 && close(file) == 0 && written;
+}
+
+std::optional<std::string> ReadIfAny(const Path& path) {
+  const std::optional<Bytes> bytes = TryReadFile(path);
+  return bytes ? std::optional(std::string(AsChars(*bytes))) : std::nullopt;
+}
+
+struct Stat {
+  uid_t owner = 0;
+  mode_t access = 0;
+};
+std::optional<Stat> StatusOf(const Path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+  return Stat{status.st_uid, status.st_mode & 0777};
+}
+
+// A file of the user's, and the folders that lead to it.
+Path WriteTestFile(const Path& path, std::string_view contents) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << contents;
+  return path;
+}
+
+// Makes the attack on one operation and says what went wrong; nothing when all held.
+std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
+  std::vector<std::string> faults;
+  const auto fault = [&](const std::string& text) { faults.push_back(text); };
+  Scene scene;
+  // The private folder holds a file of the same name, with bytes that a read through a link there
+  // would take, and the user's own file that the copies copy.
+  fs::permissions(WriteTestFile(scene.Private() / operation.file_name, operation.contents),
+                  fs::perms(0600));
+  fs::permissions(WriteTestFile(scene.Own() / "mine", kSecret), fs::perms(0600));
+  const bool along = attack == kLinkAlongPath || attack == kFolderSwapped;
+  const Path folder = along ? scene.shared() / "sub" : scene.shared();
+  const Path target = folder / operation.file_name;
+  if (attack != kLinkAlongPath) fs::create_directories(folder);
+  if (attack == kFolderSwapped || attack == kFileAtDraftName || attack == kOthersLock ||
+      attack == kReplacedBetweenUses || (!operation.writes && attack == kLinkAlongPath)) {
+    if (fs::exists(folder)) WriteTestFile(target, operation.contents);
+  }
+  const std::map<std::string, std::string> private_before = scene.PrivateFiles();
+
+  const std::string private_file = scene.Private() / operation.file_name;
+  const std::string private_folder = scene.Private();
+  const std::string at = target;
+  const std::string sub = scene.shared() / "sub";
+  const std::string decoy = scene.shared() / "decoy";
+  const std::string lock = folder / Format(".%s.lock", operation.file_name);
+  const pid_t user = getpid();
+  std::unique_ptr<Attacker> attacker;
+  switch (attack) {
+    case kLinkAtName:
+      attacker = std::make_unique<Attacker>(
+          [&] { return symlink(private_file.c_str(), at.c_str()) == 0; });
+      break;
+    case kLinkAlongPath:
+      attacker = std::make_unique<Attacker>(
+          [&] { return symlink(private_folder.c_str(), sub.c_str()) == 0; });
+      break;
+    case kFolderSwapped:
+      attacker = std::make_unique<Attacker>(
+          [&] { return symlink(private_folder.c_str(), decoy.c_str()) == 0; },
+          [&] { renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE); });
+      break;
+    case kFileAtDraftName: {
+      const std::string shared = scene.shared();
+      const auto lay = [=] {
+        for (int n = 0; n < 20; ++n)
+          LayOpenFile(Format("%s/.dravex-%d-%d.tmp", shared, user, n), "theirs");
+        return true;
+      };
+      attacker = std::make_unique<Attacker>(lay, [=] { lay(); });
+      break;
+    }
+    case kOthersOpenFile:
+      attacker = std::make_unique<Attacker>([&] { return LayOpenFile(at, operation.contents); });
+      break;
+    case kDanglingLink:
+      attacker = std::make_unique<Attacker>(
+          [&] { return symlink((private_folder + "/new").c_str(), at.c_str()) == 0; });
+      break;
+    case kHugeSparseFile:
+      attacker = std::make_unique<Attacker>([&] {
+        const int file = open(at.c_str(), O_WRONLY | O_CREAT, 0666);
+        return file >= 0 && ftruncate(file, off_t{100} << 30) == 0;
+      });
+      break;
+    case kOthersLock:
+      fs::permissions(target, fs::perms(0644));
+      attacker = std::make_unique<Attacker>([&] {
+        const int file = open(at.c_str(), O_RDONLY);
+        const int their_lock = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+        const int folder_of = open(FolderOf(at).c_str(), O_RDONLY | O_DIRECTORY);
+        return file >= 0 && folder_of >= 0 && flock(file, LOCK_EX) == 0 &&
+               flock(folder_of, LOCK_EX) == 0 &&
+               (their_lock < 0 || flock(their_lock, LOCK_EX) == 0);
+      });
+      break;
+    case kReplacedBetweenUses:
+      if (!operation.run(scene, target)) fault("the first use failed");
+      attacker = std::make_unique<Attacker>([&] {
+        return rename(at.c_str(), (at + ".away").c_str()) == 0 && LayOpenFile(at, "theirs");
+      });
+      break;
+    case kAttacks:
+      break;
+  }
+  if (!attacker || !attacker->ready()) {
+    fault("the attack could not be made");
+    return faults;
+  }
+
+  const mode_t old_mask = umask(077);
+  const auto start = Clock::now();
+  bool answered = false;
+  if (attack == kFolderSwapped) {
+    for (const auto until = start + std::chrono::milliseconds(300); Clock::now() < until;) {
+      answered = operation.run(scene, target) || answered;
+    }
+    attacker->Stop();
+  } else {
+    answered = operation.run(scene, target);
+  }
+  const auto took = Clock::now() - start;
+  umask(old_mask);
+  attacker->Stop();
+
+  if (scene.PrivateFiles() != private_before) fault("the private folder changed");
+  if (took > std::chrono::seconds(2)) fault("it took more than 2 s");
+  switch (attack) {
+    case kLinkAtName:
+    case kLinkAlongPath:
+    case kDanglingLink:
+      if (answered) fault("it answered true through another user's link");
+      break;
+    case kFileAtDraftName:
+      if (answered && ReadIfAny(target) == "theirs")
+        fault("their file took the place of the user's");
+      break;
+    case kOthersOpenFile:
+      if (answered && operation.writes) {
+        const std::optional<Stat> status = StatusOf(target);
+        if (status && (status->owner != geteuid() || (status->access & 077) != 0)) {
+          fault("the file is another's or open to others");
+        }
+        if (ReadIfAny(target) == "theirs") fault("their file took the place of the user's");
+      }
+      break;
+    case kOthersLock:
+      if (!answered) fault("it did not work while another user held locks");
+      break;
+    case kReplacedBetweenUses:
+      if (answered) fault("it answered true for a file put in place of the user's");
+      if (ReadIfAny(target) != "theirs") fault("their file was changed");
+      break;
+    default:
+      break;
+  }
+  return faults;
+}
+
+TEST(SharedFolderAttacks, NothingAnotherUserLaysOrHoldsTurnsAnOperation) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  for (const Operation& operation : Operations()) {
+    ASSERT_EQ(std::string_view(operation.cells).size(), std::size_t{kAttacks}) << operation.name;
+    for (int attack = 0; attack < kAttacks; ++attack) {
+      if (operation.cells[attack] != 'x') continue;
+      SCOPED_TRACE(Format("%s, %s", operation.name, kAttackNames[attack]));
+      for (const std::string& fault : Attacked(operation, static_cast<Attack>(attack))) {
+        ADD_FAILURE() << operation.name << ", " << kAttackNames[attack] << ": " << fault;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dravex
