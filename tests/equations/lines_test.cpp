@@ -48,7 +48,7 @@ TEST_F(EquationLines, OnlyRegularFilesOfEquationsAreIncluded) {
   const std::pair<std::string, std::string> cases[] = {{"x.txt", "No such file or directory"},
                                                        {"pipe", "Invalid argument"},
                                                        {"huge.txt", "File too large"},
-                                                       {"", "No such file or directory"}};
+                                                       {"", "Is a directory"}};
   for (const auto& [name, reason] : cases) {
     Show({"\"A\"", "#include \"" + name + '"', "\"B\""});
     const Path path = host.folder.path() / name;

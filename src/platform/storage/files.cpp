@@ -171,6 +171,9 @@ class Walk {
   static constexpr int kMostLinks = 40;     // As the system allows.
   static constexpr int kMostRetries = 100;  // Swaps of a link for a file at one name.
 
+  // A failure of the system is told with the path asked for, as the system would tell it; a link
+  // refused is told with its own path, since that is what the user has to look at.
+
   // The root for an absolute path, the working folder for a relative one.
   void StartAt(const Path& path) {
     const bool absolute = path.is_absolute();
@@ -191,16 +194,16 @@ class Walk {
       if (errno == ENOENT && link_at_name_ && dangling_ == Dangling::kReplaced) {
         return std::move(link_at_name_);
       }
-      throw FileError(Step::kOpen, Shown(name), errno);
+      throw FileError(Step::kOpen, path_, errno);
     }
-    const FileStatus status = StatusOf(next, Step::kOpen, Shown(name));
+    const FileStatus status = StatusOf(next, Step::kOpen, path_);
     if (S_ISDIR(status.st_mode)) {
       folder_ = std::move(next);
       folder_path_ /= name;
     } else if (S_ISLNK(status.st_mode)) {
       FollowLink(next, status, name, false);
     } else {
-      throw FileError(Step::kOpen, Shown(name), ENOTDIR);
+      throw FileError(Step::kOpen, path_, ENOTDIR);
     }
     return std::nullopt;
   }
@@ -210,7 +213,7 @@ class Walk {
     FileDescriptor file(
         openat(folder_.get(), name.c_str(), flags_ | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file) {
-      const FileStatus status = StatusOf(file, Step::kOpen, Shown(name));
+      const FileStatus status = StatusOf(file, Step::kOpen, path_);
       if (!S_ISLNK(status.st_mode)) return Reached(name, std::move(file));
       FollowLink(file, status, name, true);  // Opened as a path, a link is the link itself.
       return std::nullopt;
@@ -221,18 +224,18 @@ class Walk {
       return Reached(name, FileDescriptor());
     }
     // A link is refused as ELOOP, or as ENOTDIR where a folder is wanted.
-    if (error != ELOOP && error != ENOTDIR) throw FileError(Step::kOpen, Shown(name), error);
+    if (error != ELOOP && error != ENOTDIR) throw FileError(Step::kOpen, path_, error);
     const FileDescriptor link(openat(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!link) {
-      if (errno != ENOENT) throw FileError(Step::kOpen, Shown(name), errno);
+      if (errno != ENOENT) throw FileError(Step::kOpen, path_, errno);
       RetryAfterSwap(name);
       return std::nullopt;
     }
-    const FileStatus status = StatusOf(link, Step::kOpen, Shown(name));
+    const FileStatus status = StatusOf(link, Step::kOpen, path_);
     if (S_ISLNK(status.st_mode)) {
       FollowLink(link, status, name, true);
     } else if (error == ENOTDIR) {
-      throw FileError(Step::kOpen, Shown(name), error);
+      throw FileError(Step::kOpen, path_, error);
     } else {
       RetryAfterSwap(name);
     }
@@ -241,7 +244,7 @@ class Walk {
 
   // Something else took the link's place between the two looks: look again.
   void RetryAfterSwap(const std::string& name) {
-    if (++retries_ > kMostRetries) throw FileError(Step::kOpen, Shown(name), EAGAIN);
+    if (++retries_ > kMostRetries) throw FileError(Step::kOpen, path_, EAGAIN);
     names_.push_front(name);
   }
 
@@ -252,8 +255,8 @@ class Walk {
     if (++links_ > kMostLinks) throw FileError(Step::kOpen, path_, ELOOP);
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlinkat(link.get(), "", target.data(), target.size());
-    if (length < 0) throw FileError(Step::kOpen, Shown(name), errno);
-    if (length == std::ssize(target)) throw FileError(Step::kOpen, Shown(name), ENAMETOOLONG);
+    if (length < 0) throw FileError(Step::kOpen, path_, errno);
+    if (length == std::ssize(target)) throw FileError(Step::kOpen, path_, ENAMETOOLONG);
     target.resize(length);
     if (at_last_name && !link_at_name_) {
       link_at_name_ = ReachedFile{Duplicate(folder_, Shown(name)), name, Shown(name)};
