@@ -59,9 +59,21 @@ Snapshot TakeSnapshot(const std::string& path) {
   return snapshot;
 }
 
-// Puts the file back as the snapshot holds it. Returns the problem when it cannot.
+// Whether the file still holds what the snapshot holds, as when its own write failed or was never
+// reached: there is then nothing to put back.
+bool StillAsTaken(const Snapshot& snapshot) {
+  try {
+    if (!IdentityOf(snapshot.path)) return !snapshot.bytes;
+    return snapshot.bytes && ReadFile(snapshot.path) == *snapshot.bytes;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+// Puts the file back as the snapshot holds it, when it was changed. Returns the problem when it
+// cannot.
 std::optional<FileProblem> PutBack(const Snapshot& snapshot) {
-  if (!snapshot.readable) return std::nullopt;
+  if (!snapshot.readable || StillAsTaken(snapshot)) return std::nullopt;
   try {
     if (snapshot.bytes) {
       ReplaceFile(snapshot.path, *snapshot.bytes);

@@ -13,8 +13,10 @@
 namespace dravex {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 auto ThatFileIsTooLarge() {
   return ::testing::AllOf(
@@ -380,7 +382,11 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
       {"backup", folder_at("data/Database1.txt backup"), {}, "Database1.txt backup"},
       {"rewrite", [] {}, FileOf(3).size() + 8, "Database Database1 cannot be opened for writing."},
       {"key listing", folder_at(key_listing), {}, "Database1 key.txt"},
+      // The listing's own write fails, and so would writing it back: it was never changed.
+      {"key listing too large", [] {}, 50, "Database1 key.txt: File too large."},
       {"map", folder_at("data/Database1.map"), {}, "Database1.map"},
+      // A map of three fields takes some 900 bytes, its listing some 240.
+      {"map too large", [] {}, 500, "Database1.map: File too large."},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.step);
@@ -419,6 +425,7 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
     const std::vector<std::string> told = host.prompts.TakeTexts();
     ASSERT_GE(told.size(), 2U);
     EXPECT_THAT(told[1], HasSubstr(test.told));
+    EXPECT_THAT(told, Not(Contains(HasSubstr("could not be put back"))));
     if (test.step != "backup" && test.step != "rewrite") {
       EXPECT_EQ(told.back(),
                 "The keyword map of Database1 was not changed: the database and its files are as "
