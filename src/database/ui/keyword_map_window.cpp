@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -30,6 +31,7 @@ constexpr int kInitialHeight = 540;
 constexpr int kMargin = 24;
 constexpr int kKeywordsWidth = 300;
 constexpr int kFieldsWidth = 260;
+constexpr int kWidestFields = 560;
 
 // Marks only the rows that are chosen, since Add and Delete act on those.
 class ChoiceList final : public QTreeWidget {
@@ -63,6 +65,14 @@ void FitColumn(QTreeWidget& list, int column) {
                       list.columnWidth(column) + list.fontMetrics().horizontalAdvance("WW"));
 }
 
+// The main window, over which the map is edited even when the database list's window opened it:
+// the map window then takes the program's icon from it, as the other dialogs do, and not the
+// list's own.
+QWidget* MainWindowOf(QWidget* window) {
+  while (window && window->parentWidget()) window = window->parentWidget();
+  return window;
+}
+
 std::vector<int> SelectedRowsOf(const QTreeWidget& list) {
   std::vector<int> rows;
   for (int row = 0; row < list.topLevelItemCount(); ++row) {
@@ -74,7 +84,7 @@ std::vector<int> SelectedRowsOf(const QTreeWidget& list) {
 }  // namespace
 
 KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
-    : QDialog(DialogParent()),
+    : QDialog(MainWindowOf(DialogParent())),
       dialog_(dialog),
       groups_(new QTreeWidget),
       keywords_(MakeList({"Keyword", "Value"}, "Keywords")),
@@ -99,9 +109,9 @@ KeywordMapWindow::KeywordMapWindow(CKeywordMapDlg& dialog)
   // The groups' names are short and known: the room goes to the keywords with their values, and
   // to the map.
   lists->addLayout(Captioned("Keyword &Groups", groups_), 0);
-  lists->addLayout(Captioned("&Keywords", keywords_), 5);
+  lists->addLayout(Captioned("&Keywords", keywords_), 4);
   lists->addLayout(MakeButtons());
-  lists->addLayout(Captioned("Keyword-Database &Map", fields_), 4);
+  lists->addLayout(Captioned("Keyword-Database &Map", fields_), 5);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
@@ -237,7 +247,20 @@ void KeywordMapWindow::FillFields(const std::vector<int>& selected) {
   for (const int row : selected) {
     if (QTreeWidgetItem* item = fields_->topLevelItem(row)) item->setSelected(true);
   }
-  for (int column = 0; column < 2; ++column) FitColumn(*fields_, column);
+  // Every column as wide as its title and its texts, and the list as wide as its columns, up to a
+  // limit: a long keyword path may be scrolled to. The last column's width is stretched, so its
+  // texts, not its width, count.
+  int needed = fields_->frameWidth() * 2 + fields_->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < fields_->columnCount(); ++column) {
+    FitColumn(*fields_, column);
+    int widest = fields_->header()->sectionSizeHint(column);
+    for (int row = 0; row < fields_->topLevelItemCount(); ++row) {
+      widest = std::max(widest, fields_->fontMetrics().horizontalAdvance(
+                                    fields_->topLevelItem(row)->text(column)));
+    }
+    needed += widest + fields_->fontMetrics().horizontalAdvance("WW");
+  }
+  fields_->setMinimumWidth(std::clamp(needed, kFieldsWidth, kWidestFields));
 }
 
 // The list never keeps the typed name itself: it shows the map, which took it or not.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -144,6 +145,19 @@ TEST_F(DatabaseWindowsTest, TheMapWindowAddsKeywordsAndKeepsOnlyNamesThatAreFree
   ASSERT_EQ(window.fields().topLevelItemCount(), 3);
   EXPECT_EQ(FromQt(window.fields().topLevelItem(2)->text(0)), "Z_RCS");
   SaveScreenshot(window, "keyword_map");
+  // At its first size each column shows its title and the new field's texts whole.
+  QCoreApplication::processEvents();
+  const QTreeWidget& fields = window.fields();
+  const QHeaderView& header = *fields.header();
+  for (int column = 0; column < fields.columnCount(); ++column) {
+    SCOPED_TRACE(column);
+    const QTreeWidgetItem& added = *fields.topLevelItem(2);
+    const int text =
+        std::max(header.fontMetrics().horizontalAdvance(fields.headerItem()->text(column)),
+                 fields.fontMetrics().horizontalAdvance(added.text(column)));
+    EXPECT_GT(header.sectionSize(column), text);
+    EXPECT_LE(header.sectionViewportPosition(column) + text, fields.viewport()->width());
+  }
 
   window.fields().topLevelItem(2)->setText(0, "a");
   QCoreApplication::processEvents();
