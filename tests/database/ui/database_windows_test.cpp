@@ -144,9 +144,9 @@ TEST_F(DatabaseWindowsTest, TheMapWindowAddsKeywordsAndKeepsOnlyNamesThatAreFree
   FindButton(window, "Add").click();
   ASSERT_EQ(window.fields().topLevelItemCount(), 3);
   EXPECT_EQ(FromQt(window.fields().topLevelItem(2)->text(0)), "Z_RCS");
-  SaveScreenshot(window, "keyword_map");
   // At its first size each column shows its title and the new field's texts whole.
   QCoreApplication::processEvents();
+  SaveScreenshot(window, "keyword_map");
   const QTreeWidget& fields = window.fields();
   const QHeaderView& header = *fields.header();
   for (int column = 0; column < fields.columnCount(); ++column) {
