@@ -378,7 +378,12 @@ TEST_F(AttachedFile, ARewriteLosesNoRecordAppendedWhileItRuns) {
   if (appender == 0) {
     Restart();
     CSmartDatabase& database = first();
-    bool all = database.ActivateDatabase(true);
+    // The other program's rewrite may hold the lock at the first attach, which then leaves the
+    // database switched on but without its fields: the record is made once they are read.
+    bool all = false;
+    for (int attempt = 0; attempt < 1000 && !all; ++attempt) {
+      all = database.ActivateDatabase(true) && database.EnsureReady();
+    }
     CDatabaseRecord record(&database.record_definition());
     for (int n = 0; n < kAppends && all; ++n) {
       record.SetValue(0, CKmrVariant("appended"));
