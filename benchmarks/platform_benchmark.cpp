@@ -54,18 +54,19 @@ void ReadSixFoldersDeep(benchmark::State& state) {
 }
 BENCHMARK(ReadSixFoldersDeep)->Unit(benchmark::kMicrosecond);
 
-// Another user lays 100,000 empty files named as drafts of a process that runs, and changes the
-// folder before every save, so that it is read again each time: the save still looks at a few of
-// them only.
-void SaveBesideOthersDrafts(benchmark::State& state) {
+// A folder of 100,000 files that another user changes before every save, so that it is read again
+// each time: empty files named as drafts of a process that runs (Arg 0), or ordinary files (Arg 1).
+// The save reads a part of the folder only, going on where the last one stopped.
+void SaveIntoACrowdedFolderChangedBeforeEachSave(benchmark::State& state) {
   constexpr int kTheirs = 100'000;
   constexpr uid_t kOtherUser = 65534;
+  const bool drafts = state.range(0) == 0;
   const TemporaryFolder folder;
-  for (int draft = 0; draft < kTheirs; ++draft) {
-    const std::string name = folder / Format(".dravex-1-%d.tmp", draft);
-    const int file = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    std::ignore = fchown(file, kOtherUser, kOtherUser);
-    close(file);
+  for (int file = 0; file < kTheirs; ++file) {
+    const std::string name = folder / Format(drafts ? ".dravex-1-%d.tmp" : "s%d.fcs", file);
+    const int made = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    std::ignore = fchown(made, kOtherUser, kOtherUser);
+    close(made);
   }
   const std::string touched = folder / "touched";
   for ([[maybe_unused]] auto iteration : state) {
@@ -76,7 +77,11 @@ void SaveBesideOthersDrafts(benchmark::State& state) {
     ReplaceFile(folder / "report.dvx", kReport);
   }
 }
-BENCHMARK(SaveBesideOthersDrafts)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(SaveIntoACrowdedFolderChangedBeforeEachSave)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 }  // namespace
 }  // namespace dravex

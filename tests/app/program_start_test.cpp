@@ -197,8 +197,10 @@ TEST_F(ProgramStart, TheLogIsWrittenInPlace) {
   const Path file = Host().folders.data / "DRVXLog.log";
   ASSERT_TRUE(log.WriteEntry("First"));
   const FileIdentity identity = *IdentityOf(file);
-  // The memory that the program uses, in megabytes.
-  EXPECT_GT(StrToDouble(Split(host.folder.Read(file), '\t').at(3)), 0.0);
+  // The virtual memory that the program uses, in megabytes: all that it has mapped.
+  const double mapped = StrToDouble(Split(AsChars(ReadFile("/proc/self/statm")), ' ').at(0)) *
+                        static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+  EXPECT_NEAR(StrToDouble(Split(host.folder.Read(file), '\t').at(3)), mapped, mapped / 10);
   {
     const FileSizeLimit full_disk(80 + 40);
     EXPECT_FALSE(log.WriteEntry("Second"));

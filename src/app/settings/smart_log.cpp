@@ -64,11 +64,12 @@ std::string FitToWidth(int width, std::string_view text) {
   return field;
 }
 
-// The resident memory as the system counts it. The system's file is opened once, since a log line
-// must cost little and the file gives the numbers of the moment at every read. Where it gives
-// nothing (no /proc, or a file system that reports no size for its files), the memory that the
-// heap hands out stands in.
-double ResidentMegabytes() {
+// The virtual memory in use: all that the program has mapped (the total of its address space less
+// what is still available to it), as the first number of the system's file gives it in pages. The
+// file is opened once, since a log line must cost little and the file gives the numbers of the
+// moment at every read. Where it gives nothing (no /proc), the memory that the heap hands out
+// stands in.
+double VirtualMemoryInUseMegabytes() {
   constexpr std::size_t kMostStatusBytes = 256;
   static const std::optional<InputFile> status = []() -> std::optional<InputFile> {
     try {
@@ -88,13 +89,12 @@ double ResidentMegabytes() {
     }
   }
   CStringTokenizer pages(numbers, " \n");
-  pages.NextToken();  // All that the program has mapped, much of it never used.
-  const std::string resident_pages = pages.NextToken();
-  if (resident_pages.empty()) {
+  const std::string mapped_pages = pages.NextToken();
+  if (mapped_pages.empty()) {
     const struct mallinfo2 heap = mallinfo2();
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1e6;
   }
-  return StrToDouble(resident_pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+  return StrToDouble(mapped_pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ Path CSmartLog::GetFilePath() const {
 std::string CSmartLog::FormatLogLine(std::string_view text) const {
   return Format("%s\t%s\t%s\r\n", FormatTime(Host().clock.Now(), "%H:%M:%S\t%d%b%Y"),
                 FitToWidth(MaxChars() - kBytesBesideText, AsSingleField(text)),
-                FitToWidth(kMemoryWidth, Format("%0.4fM", ResidentMegabytes())));
+                FitToWidth(kMemoryWidth, Format("%0.4fM", VirtualMemoryInUseMegabytes())));
 }
 
 // A fit logs hundreds of steps, so the file is opened by the walk, which refuses another user's

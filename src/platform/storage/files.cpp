@@ -2,10 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ constexpr std::string_view kDraftStart = ".dravex-";
 constexpr std::string_view kDraftEnd = ".tmp";
 
 std::atomic<bool> named_drafts_forced = false;
+std::function<void()> before_each_rename;  // Set by the tests alone.
 
 FileIdentity IdentityOfStatus(const FileStatus& status) { return {status.st_dev, status.st_ino}; }
 
@@ -80,23 +83,54 @@ void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& pa
   if (fsync(file.get()) != 0) throw FileError(Step::kWrite, path, errno);
 }
 
-// Reads from `offset` until `buffer` is full or `end` is reached; a file that grows meanwhile is
-// read no further than it was.
+// Reads from `offset` until `buffer` is full or the end of the file is reached, wherever the end
+// is as it is read: the system gives some files, as those of /proc, the size 0, and hands them out
+// a part at a time. A read that comes short at the size that the system said (`said_size`) has
+// met the end as well.
 std::size_t ReadUpTo(const FileDescriptor& file, const Path& path, std::uint64_t offset,
-                     std::span<std::uint8_t> buffer, std::optional<std::uint64_t> end) {
-  if (end)
-    buffer =
-        buffer.first(offset >= *end ? 0 : std::min<std::uint64_t>(buffer.size(), *end - offset));
+                     std::span<std::uint8_t> buffer, std::uint64_t said_size = 0) {
   std::size_t filled = 0;
   while (filled < buffer.size()) {
-    const ssize_t count = pread(file.get(), buffer.data() + filled, buffer.size() - filled,
-                                static_cast<off_t>(offset + filled));
+    const std::size_t wanted = buffer.size() - filled;
+    const ssize_t count =
+        pread(file.get(), buffer.data() + filled, wanted, static_cast<off_t>(offset + filled));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) throw FileError(Step::kRead, path, errno);
     if (count == 0) break;
     filled += count;
+    if (static_cast<std::size_t>(count) < wanted && said_size > 0 && offset + filled >= said_size) {
+      break;
+    }
   }
   return filled;
+}
+
+// The whole file that `read_at` reads as ReadUpTo does, `size` being what the system said of it;
+// more than `most_bytes`, said or read, is refused with EFBIG, and no more than that is ever held.
+template <class ReadAt>
+Bytes ReadWhole(const ReadAt& read_at, const Path& path, std::uint64_t size,
+                std::uint64_t most_bytes) {
+  constexpr std::uint64_t kFirstBytes = 4096;
+  if (size > most_bytes) throw FileError(Step::kRead, path, EFBIG);
+  // One byte more than there should be tells the end without another read.
+  const std::uint64_t held_at_most = most_bytes == UINT64_MAX ? most_bytes : most_bytes + 1;
+  Bytes contents(std::min(std::max(size + 1, kFirstBytes), held_at_most));
+  std::size_t filled = 0;
+  for (;;) {
+    filled += read_at(filled, std::span(contents).subspan(filled));
+    if (filled > most_bytes) throw FileError(Step::kRead, path, EFBIG);
+    if (filled < contents.size()) break;
+    contents.resize(std::min<std::uint64_t>(contents.size() * 2, held_at_most));
+  }
+  contents.resize(filled);
+  return contents;
+}
+
+// Reads `file` as ReadWhole wants it.
+auto ReaderOf(const FileDescriptor& file, const Path& path, std::uint64_t said_size) {
+  return [&file, &path, said_size](std::uint64_t offset, std::span<std::uint8_t> buffer) {
+    return ReadUpTo(file, path, offset, buffer, said_size);
+  };
 }
 
 // A rename survives a power cut only once its folder is on the disk. Not every file system can say.
@@ -105,13 +139,16 @@ void FlushFolder(const FileDescriptor& folder) {
   if (readable) fsync(readable.get());
 }
 
-// Whether `name` in the folder still leads to the open file, and not to another put in its place.
+// Whether `name` in the folder still leads to the file `held`, and not to another put in its place.
+bool IsStillAt(const FileIdentity& held, const FileDescriptor& folder, const std::string& name) {
+  FileStatus current{};
+  return fstatat(folder.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
+         IdentityOfStatus(current) == held;
+}
+
 bool IsStillAt(const FileDescriptor& file, const FileDescriptor& folder, const std::string& name) {
   FileStatus held{};
-  FileStatus current{};
-  return fstat(file.get(), &held) == 0 &&
-         fstatat(folder.get(), name.c_str(), &current, AT_SYMLINK_NOFOLLOW) == 0 &&
-         held.st_dev == current.st_dev && held.st_ino == current.st_ino;
+  return fstat(file.get(), &held) == 0 && IsStillAt(IdentityOfStatus(held), folder, name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -154,7 +191,7 @@ class Walk {
       : path_(path), flags_(flags), dangling_(dangling) {}
 
   ReachedFile Run() {
-    StartAt(path_);
+    if (!StartAtFolderWithoutLinks()) StartAt(path_);
     if (names_.empty()) names_.push_back(".");  // "/" or "." itself.
     for (;;) {
       const std::string name = std::move(names_.front());
@@ -185,10 +222,42 @@ class Walk {
     names_.insert(names_.begin(), names.begin(), names.end());
   }
 
+  // Most paths have no link before their last name. The system walks to that folder in one step
+  // where it can, refusing every link on the way (RESOLVE_NO_SYMLINKS), and gives the folder that
+  // the walk name by name would have reached; a path with a link along it, or any failure, is
+  // walked name by name, which then tells what is there.
+  bool StartAtFolderWithoutLinks() {
+    std::deque<std::string> names = NamesOf(path_);
+    if (names.size() < 2) return false;
+    std::string folder = path_.is_absolute() ? "/" : "";
+    for (std::size_t index = 0; index + 1 < names.size(); ++index) {
+      if (index > 0) folder += '/';
+      folder += names[index];
+    }
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    FileDescriptor opened(
+        static_cast<int>(syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how)));
+    if (!opened) return false;
+    folder_ = std::move(opened);
+    folder_path_ = std::move(folder);
+    names_.push_back(std::move(names.back()));
+    return true;
+  }
+
   Path Shown(const std::string& name) const { return folder_path_ / name; }
 
   // A name before the last: a folder to go into, or a link to follow.
   std::optional<ReachedFile> EnterFolder(const std::string& name) {
+    // A folder is opened as one at once; only what is not one is looked at more closely.
+    FileDescriptor folder(
+        openat(folder_.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder) {
+      folder_ = std::move(folder);
+      folder_path_ /= name;
+      return std::nullopt;
+    }
     FileDescriptor next(openat(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!next) {
       if (errno == ENOENT && link_at_name_ && dangling_ == Dangling::kReplaced) {
@@ -197,7 +266,7 @@ class Walk {
       throw FileError(Step::kOpen, path_, errno);
     }
     const FileStatus status = StatusOf(next, Step::kOpen, path_);
-    if (S_ISDIR(status.st_mode)) {
+    if (S_ISDIR(status.st_mode)) {  // A link swapped for a folder between the two opens.
       folder_ = std::move(next);
       folder_path_ /= name;
     } else if (S_ISLNK(status.st_mode)) {
@@ -213,9 +282,14 @@ class Walk {
     FileDescriptor file(
         openat(folder_.get(), name.c_str(), flags_ | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file) {
+      // Only a name opened as a path, and not as a folder, can be a link itself; any other open
+      // refuses a link.
+      if ((flags_ & O_PATH) == 0 || (flags_ & O_DIRECTORY) != 0) {
+        return Reached(name, std::move(file));
+      }
       const FileStatus status = StatusOf(file, Step::kOpen, path_);
       if (!S_ISLNK(status.st_mode)) return Reached(name, std::move(file));
-      FollowLink(file, status, name, true);  // Opened as a path, a link is the link itself.
+      FollowLink(file, status, name, true);
       return std::nullopt;
     }
     const int error = errno;
@@ -406,6 +480,7 @@ class Draft {
   FileIdentity Commit(ByteView contents, const std::string& name, bool replace) {
     WriteAndFlush(file_, contents, target_);
     if (name_.empty()) NameNameless();
+    if (before_each_rename) before_each_rename();
     before_rename_ = StateOf(folder_);
     const int moved = replace ? renameat(folder_.get(), name_.c_str(), folder_.get(), name.c_str())
                               : renameat2(folder_.get(), name_.c_str(), folder_.get(), name.c_str(),
@@ -413,11 +488,11 @@ class Draft {
     if (moved != 0) throw FileError(Step::kWrite, target_, errno);
     committed_ = true;
     FlushFolder(folder_);
-    const FileStatus written = StatusOf(file_, Step::kWrite, target_);
-    if (!IsStillAt(file_, folder_, name)) {
+    const FileIdentity written = IdentityOfStatus(StatusOf(file_, Step::kWrite, target_));
+    if (!IsStillAt(written, folder_, name)) {
       throw FileError(Step::kWrite, target_, Refusal::kReplaced);
     }
-    return IdentityOfStatus(written);
+    return written;
   }
 
   // The folder just before the draft had a name in it.
@@ -498,8 +573,8 @@ class Draft {
 // ---------------------------------------------------------------------------------------------
 // Drafts that killed saves left behind. Where the file system has locks, a draft whose lock is
 // free has no writer, wherever that writer ran: in another container, or on another computer that
-// shares the folder. Only this user's drafts are looked at, and no more than a few with each save,
-// so that a folder full of others' files cannot make saving slow.
+// shares the folder. Only this user's drafts are looked at, no more than a few with each save, in a
+// bounded part of the folder, so that a folder full of others' files cannot make saving slow.
 
 constexpr std::size_t kMostDraftsLookedAt = 64;
 
@@ -544,38 +619,41 @@ DraftFound RemoveIfAbandoned(const FileDescriptor& folder, const std::string& na
   return DraftFound::kRemoved;
 }
 
+// The folder is read a part at a time, so that a folder of a hundred thousand files costs a save
+// no more than one of a few thousand: each save reads on from where the last one into the folder
+// stopped, and starts over at its beginning after its end.
+constexpr std::size_t kMostEntriesReadPerSave = 4096;
+
 struct DraftNames {
   std::vector<std::string> names;  // At most kMostDraftsLookedAt.
-  std::size_t total = 0;           // Of drafts' names in the folder.
+  long next = 0;                   // Where the next read goes on; 0, the beginning, after the end.
+  bool whole_folder = false;       // Read from its beginning to its end.
 };
 
-// The drafts' names in the folder, from the `first`-th on in the folder's own order, starting over
-// at its beginning for the rest. Nothing when the folder could not be read.
-std::optional<DraftNames> DraftNamesIn(const FileDescriptor& folder, std::size_t first) {
+// The drafts' names in the folder from the position `from` on (0 for its beginning), at most
+// kMostDraftsLookedAt of them among at most kMostEntriesReadPerSave entries. Nothing when the
+// folder could not be read.
+std::optional<DraftNames> DraftNamesIn(const FileDescriptor& folder, long from) {
   FileDescriptor readable(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!readable) return std::nullopt;
   const std::unique_ptr<DIR, int (*)(DIR*)> entries(fdopendir(readable.get()), closedir);
   if (!entries) return std::nullopt;
   std::ignore = readable.Release();  // Closed with the entries now.
+  if (from != 0) seekdir(entries.get(), from);
 
   DraftNames found;
-  std::vector<std::string> from_start;
-  for (;;) {
+  for (std::size_t read = 0;
+       read < kMostEntriesReadPerSave && found.names.size() < kMostDraftsLookedAt; ++read) {
     errno = 0;
     const dirent* entry = readdir(entries.get());
     if (!entry) {
       if (errno != 0) return std::nullopt;
-      break;
+      found.whole_folder = from == 0;
+      return found;
     }
-    if (!IsDraftName(entry->d_name)) continue;
-    std::vector<std::string>& names = found.total >= first ? found.names : from_start;
-    if (names.size() < kMostDraftsLookedAt) names.emplace_back(entry->d_name);
-    ++found.total;
+    if (IsDraftName(entry->d_name)) found.names.emplace_back(entry->d_name);
   }
-  for (std::string& name : from_start) {
-    if (found.names.size() == kMostDraftsLookedAt) break;
-    found.names.push_back(std::move(name));
-  }
+  found.next = telldir(entries.get());
   return found;
 }
 
@@ -583,12 +661,11 @@ std::optional<DraftNames> DraftNamesIn(const FileDescriptor& folder, std::size_t
 // during that save. Until it changes it holds no new draft, and a batch that saves one report
 // after another into a folder of thousands of files need not read them all again for each. The
 // drafts that others were writing then are looked at again with every save, since their writers
-// may die without changing the folder. A folder with more drafts than are looked at with one save
-// is gone through a part at a time.
+// may die without changing the folder. A folder new to the process is read from its beginning.
 struct KnownFolder {
   std::optional<FolderState> state;
   std::vector<std::string> drafts_being_written;
-  std::size_t next_draft = 0;
+  long next_entry = 0;  // Where the last read of the folder stopped.
 };
 
 class KnownFolders {
@@ -630,13 +707,15 @@ std::optional<FolderState> RemoveAbandonedDrafts(const FileDescriptor& folder) {
   if (known.state == before) {
     names = std::move(known.drafts_being_written);
   } else {
-    std::optional<DraftNames> listed = DraftNamesIn(folder, known.next_draft);
+    std::optional<DraftNames> listed = DraftNamesIn(folder, known.next_entry);
+    // A position that the folder no longer knows: its beginning then.
+    if (!listed && known.next_entry != 0) listed = DraftNamesIn(folder, 0);
     if (!listed) return std::nullopt;
-    whole_folder = listed->total <= kMostDraftsLookedAt;
-    known.next_draft = whole_folder ? 0 : (known.next_draft + listed->names.size()) % listed->total;
+    whole_folder = listed->whole_folder;
+    known.next_entry = listed->next;
     names = std::move(listed->names);
   }
-  KnownFolder after{.next_draft = known.next_draft};
+  KnownFolder after{.next_entry = known.next_entry};
   for (const std::string& name : names) {
     switch (RemoveIfAbandoned(folder, name)) {
       case DraftFound::kRemoved:
@@ -741,10 +820,10 @@ std::size_t InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buff
 
 Bytes ReadFile(const Path& path, std::uint64_t most_bytes) {
   const InputFile file(path);
-  if (file.Size() > most_bytes) throw FileError(Step::kRead, path, EFBIG);
-  Bytes contents(file.Size());
-  contents.resize(file.ReadAt(0, contents));
-  return contents;
+  const auto read_at = [&](std::uint64_t offset, std::span<std::uint8_t> buffer) {
+    return file.ReadAt(offset, buffer);
+  };
+  return ReadWhole(read_at, path, file.Size(), most_bytes);
 }
 
 std::optional<Bytes> TryReadFile(const Path& path, std::uint64_t most_bytes) {
@@ -833,11 +912,8 @@ void CopyFile(const Path& from, const Path& to, IfExists exists) {
   if (!source.file) throw FileError(Step::kOpen, source.path, ENOENT);
   // The source's access, of the file that is read.
   const FileStatus status = StatusOfRegularFile(source.file, source.path);
-  if (static_cast<std::uint64_t>(status.st_size) > kMostBytesInMemory) {
-    throw FileError(Step::kRead, from, EFBIG);
-  }
-  Bytes contents(status.st_size);
-  contents.resize(ReadUpTo(source.file, source.path, 0, contents, status.st_size));
+  const Bytes contents = ReadWhole(ReaderOf(source.file, from, status.st_size), from,
+                                   status.st_size, kMostBytesInMemory);
   Replace(
       to, contents,
       {.must_be_new = exists == IfExists::kFail, .most_access = status.st_mode & kPermissionBits});
@@ -882,7 +958,7 @@ UpdatableFile::UpdatableFile(const Path& path, IfMissing missing, FileAccess acc
 std::uint64_t UpdatableFile::Size() const { return StatusOf(file_, Step::kRead, path_).st_size; }
 
 std::size_t UpdatableFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
-  return ReadUpTo(file_, path_, offset, buffer, std::nullopt);
+  return ReadUpTo(file_, path_, offset, buffer);
 }
 
 void UpdatableFile::WriteAt(std::uint64_t offset, ByteView contents) {
@@ -968,23 +1044,9 @@ MemoryFile::MemoryFile() : file_(memfd_create("dravex", MFD_CLOEXEC)) {
 std::string MemoryFile::Name() const { return Format("/proc/self/fd/%d", file_.get()); }
 
 Bytes MemoryFile::Contents(std::uint64_t most_bytes) const {
-  FileStatus status{};
-  if (fstat(file_.get(), &status) != 0) throw FileError(Step::kRead, Name(), errno);
-  if (static_cast<std::uint64_t>(status.st_size) > most_bytes) {
-    throw FileError(Step::kRead, Name(), EFBIG);
-  }
-  Bytes contents(status.st_size);
-  std::size_t filled = 0;
-  while (filled < contents.size()) {
-    const ssize_t count = pread(file_.get(), contents.data() + filled, contents.size() - filled,
-                                static_cast<off_t>(filled));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) throw FileError(Step::kRead, Name(), errno);
-    if (count == 0) break;
-    filled += count;
-  }
-  contents.resize(filled);
-  return contents;
+  const Path name = Name();
+  const std::uint64_t size = StatusOf(file_, Step::kRead, name).st_size;
+  return ReadWhole(ReaderOf(file_, name, size), name, size, most_bytes);
 }
 
 Path CreateTemporaryFile(std::string_view prefix) {
@@ -997,6 +1059,8 @@ Path CreateTemporaryFile(std::string_view prefix) {
 }
 
 void ForceNamedDrafts(bool forced) { named_drafts_forced = forced; }
+
+void CallBeforeEachRename(std::function<void()> call) { before_each_rename = std::move(call); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -88,11 +89,12 @@ class InputFile {
  public:
   explicit InputFile(const Path& path);  // Throws FileError.
 
+  // As the system said when the file was opened: 0 for some files that have more, as in /proc.
   std::uint64_t Size() const { return size_; }
   FileIdentity Identity() const { return identity_; }
 
-  // Fills `buffer` from `offset` and returns the bytes read: fewer only at the end of the file.
-  // Throws FileError.
+  // Fills `buffer` from `offset` and returns the bytes read: fewer only at the end of the file as
+  // it is read, which may lie beyond Size(). Throws FileError.
   std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
 
  private:
@@ -102,8 +104,10 @@ class InputFile {
   FileIdentity identity_;
 };
 
-// The whole of a regular file; one larger than `most_bytes` is refused with EFBIG before anything
-// is read. ReadFile throws FileError; TryReadFile gives nothing instead.
+// The whole of a regular file, read to its end; one larger than `most_bytes` is refused with EFBIG,
+// before anything is read when the system says so, and as soon as more is read otherwise (a file
+// that grows, or one that the system gives the size 0). ReadFile throws FileError; TryReadFile
+// gives nothing instead.
 Bytes ReadFile(const Path& path, std::uint64_t most_bytes = kMostBytesInMemory);
 std::optional<Bytes> TryReadFile(const Path& path, std::uint64_t most_bytes = kMostBytesInMemory);
 // The same, decoded as stored text.
@@ -242,6 +246,10 @@ bool IsFileInUse(const Path& file);
 // Makes every draft a named one, as on a file system without nameless files, so that the tests go
 // both ways.
 void ForceNamedDrafts(bool forced);
+
+// For the tests: `call` runs in every save just before its draft takes the file's place, on the
+// thread that saves; an empty one ends that.
+void CallBeforeEachRename(std::function<void()> call);
 
 bool FileExists(const Path& path);  // A file or a folder; false for the empty path.
 bool IsRegularFile(const Path& path);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -340,6 +341,39 @@ TEST_P(Files, ADraftAbandonedAfterASaveGoesWithTheNext) {
   EXPECT_EQ(NamesIn(folder), std::set<std::string>{"a"});
 }
 
+// A folder of thousands of files that changes before every save is read a part with each save,
+// each going on where the last one stopped, so that the user's drafts of killed saves anywhere in
+// it still go within a few saves.
+TEST_P(Files, DraftsAnywhereInALargeFolderGoWithinAFewSaves) {
+  constexpr int kFiles = 20'000;
+  constexpr int kDrafts = 8;  // Spread over the folder's order, which the file system chooses.
+  const FolderInMemory folder;
+  for (int file = 0; file < kFiles; ++file) {
+    close(open((folder / Format("s%d.fcs", file)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  }
+  for (int draft = 0; draft < kDrafts; ++draft) {
+    const int made = open((folder / Format(".dravex-%016x.tmp", draft)).c_str(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    close(made);
+  }
+  const auto drafts_left = [&] {
+    int left = 0;
+    for (int draft = 0; draft < kDrafts; ++draft) {
+      left += FileExists(folder / Format(".dravex-%016x.tmp", draft)) ? 1 : 0;
+    }
+    return left;
+  };
+  int saves = 0;
+  for (; drafts_left() > 0 && saves < 100; ++saves) {
+    close(open((folder / "touched").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    unlink((folder / "touched").c_str());
+    ReplaceFile(folder / "a", AsBytes(Format("%d", saves)));
+  }
+  EXPECT_EQ(drafts_left(), 0);
+  EXPECT_LE(saves, kFiles / 4096 + 2);
+  EXPECT_TRUE(FileExists(folder / "s0.fcs"));
+}
+
 TEST_P(Files, OnlyRegularFilesAreReadOrReplaced) {
   const TemporaryFolder folder;
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
@@ -664,6 +698,64 @@ TEST_P(Files, AHugeSparseFileIsRefusedUnread) {
   EXPECT_EQ(InputFile(huge).Size(), std::uint64_t{100} << 30);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_FALSE(FileExists(folder / "copy"));
+}
+
+// The system gives the files of /proc the size 0 and hands them out a part at a time: they are read
+// to their end all the same, within the caller's buffer and the bound.
+TEST_P(Files, AFileOfSizeZeroIsReadToItsEnd) {
+  const Path numbers = "/proc/self/statm";
+  if (!IsRegularFile(numbers)) GTEST_SKIP() << "No /proc";
+  const auto statm_text = testing::MatchesRegex("([0-9]+ ){6}[0-9]+\n");
+  const InputFile file(numbers);
+  EXPECT_EQ(file.Size(), 0U);
+  Bytes read(256);
+  read.resize(file.ReadAt(0, read));
+  EXPECT_THAT(std::string(AsChars(read)), statm_text);
+  Bytes two(2);
+  EXPECT_EQ(file.ReadAt(0, two), 2U);
+  EXPECT_THAT(std::string(AsChars(ReadFile(numbers))), statm_text);
+  EXPECT_EQ(FileErrorReason([&] { ReadFile(numbers, 4); }), std::generic_category().message(EFBIG));
+
+  // Longer than the first part read and than one page that the system hands out.
+  const Bytes maps = ReadFile("/proc/self/smaps");
+  ASSERT_GT(maps.size(), 4096U);
+  EXPECT_EQ(maps.back(), '\n');
+}
+
+// The old file is closed before the draft takes its place: readers on file systems that keep an
+// open file that was replaced under another name would miss the file for a moment otherwise.
+TEST_P(Files, NothingHoldsTheOldFileAtTheRename) {
+  const TemporaryFolder folder;
+  std::vector<std::string> holders;  // Descriptors of this process on the old file.
+  std::optional<FileIdentity> old;
+  int renames = 0;
+  CallBeforeEachRename([&] {
+    ++renames;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+      struct stat status {};
+      if (stat(entry.path().c_str(), &status) == 0 &&
+          FileIdentity{status.st_dev, status.st_ino} == *old) {
+        holders.push_back(entry.path().filename());
+      }
+    }
+  });
+  const std::vector<std::pair<std::string, std::function<void(const Path&)>>> saves = {
+      {"ReplaceFile", [](const Path& at) { ReplaceFile(at, AsBytes("new")); }},
+      {"ReplaceFileIfUnchanged",
+       [&](const Path& at) { ReplaceFileIfUnchanged(at, AsBytes("new"), *old); }},
+      {"CopyFile", [&](const Path& at) { CopyFile(folder.Write("source", "new"), at); }},
+  };
+  for (const auto& [name, save] : saves) {
+    const Path file = folder.Write("report.dvx", "old");
+    old = IdentityOf(file);
+    holders.clear();
+    renames = 0;
+    save(file);
+    EXPECT_EQ(renames, 1) << name;
+    EXPECT_THAT(holders, testing::IsEmpty()) << name;
+    EXPECT_EQ(folder.Read("report.dvx"), "new") << name;
+  }
+  CallBeforeEachRename({});
 }
 
 TEST_P(Files, PatternsIgnoreCase) {
