@@ -154,14 +154,20 @@ std::vector<Operation> Operations() {
          return Profile(target).WriteString("A", "b", "2"); }},
       {"read the profile",     "xx---xx--", false, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
          return !Profile(target).read_problem() && Profile(target).GetString("A", "b") == "1"; }},
+      {"open a data file",     "xx---xx--", false, "s1.asc", kCountList, [](Scene& scene, const Path& target) {
+         return scene.automation().SetDataPath(FolderOf(target).native()) &&
+                scene.automation().OpenData(target.filename().native()) == 0; }},
+      {"save a report",        "xxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return scene.automation().SetReportPath(FolderOf(target).native()) &&
+                scene.automation().SaveReport(target.filename().native()); }},
+      {"open a report",        "xx---xx--", false, "x.dvx", "", [](Scene& scene, const Path& target) {
+         return scene.automation().OpenReport(target.native()); }},
+      {"save a graphic",       "xxxxxxx--", true, "x.wmf", kContents, [](Scene& scene, const Path& target) {
+         return scene.automation().SetReportPath(FolderOf(target).native()) &&
+                scene.automation().SaveGraphic("Report", target.native()); }},
   };
   // clang-format on
 }
-
-// The operations that a user starts through the document (open of a data file and of a report,
-// save of a report and of a graphic) are to join the table above as rows of their own once they
-// run within its time; so are the database's (append, rewrite, change of fields, backup, copy,
-// move, rename), the keyword map, an include file, the log, the PDF and the partition file.
 
 // Runs `work` as the other user, and waits until it says that it is ready (its first write to the
 // pipe) before the operation starts.
