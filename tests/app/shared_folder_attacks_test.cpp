@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/wizards/prolif_wizard.h"
 #include "app/automation/document_automation.h"
 #include "app/settings/smart_log.h"
 #include "database/database_rig.h"
@@ -123,6 +124,24 @@ class Scene {
     }
     return databases_->first();
   }
+  // The Proliferation Wizard after it built its model, with its partition table switched on.
+  struct Partitions : KeywordLineSink {
+    Partitions() {
+      wizard.BuildNewModel(model, *this, 256);
+      wizard.settings().export_partitions = true;
+    }
+    void ClearKeywordLines() override {}
+    void AddKeyword(std::string_view /*name*/, std::string_view /*expression*/) override {}
+    void AddComponentKeywords() override {}
+    void AddUserKeywords() override {}
+    TestHost host;
+    CModel model;
+    CProlifWizard wizard;
+  };
+  Partitions& partitions() {
+    if (!partitions_) partitions_ = std::make_unique<Partitions>();
+    return *partitions_;
+  }
   // What the database's questions are answered with.
   ScriptedPrompts& database_prompts() { return databases_->host.prompts; }
   EquationsRig& equations() {
@@ -157,6 +176,7 @@ class Scene {
   std::unique_ptr<DatabaseRig> databases_;
   std::unique_ptr<EquationsRig> equations_;
   std::unique_ptr<Log> log_;
+  std::unique_ptr<Partitions> partitions_;
 };
 
 // The rows.
@@ -316,6 +336,10 @@ std::vector<Operation> Operations() {
          rig.equations.Recalculate();
          scene.read = Joined(rig.blocks[0].lines);
          return rig.host.prompts.TakeTexts().empty() && scene.read == "A\n"; }, "", false, "\"secret\"\n"},
+      {"export the partitions", "xxxxxxxx--", true, "ProlifWizardPartitions.txt", kContents, [](Scene& scene, const Path& target) {
+         Scene::Partitions& partitions = scene.partitions();
+         partitions.wizard.ExportPartitions(partitions.model, "a.fcs", 256, FolderOf(target));
+         return partitions.host.prompts.TakeTexts().empty(); }, "Prolif Wizard Partitions"},
       {"append a record",      "xxxxx--xxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Stored(scene.database(FolderOf(target))); }, "x\ty\t"},
       {"rewrite the records",  "xxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
