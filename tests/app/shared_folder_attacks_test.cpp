@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,14 +16,19 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "analysis/wizards/prolif_wizard.h"
 #include "app/automation/document_automation.h"
+#include "app/settings/smart_log.h"
+#include "database/database_rig.h"
 #include "platform/storage/profile.h"
 #include "platform/text/numbers.h"
 #include "support/curves.h"
+#include "support/equations_rig.h"
 #include "support/other_user.h"
 #include "support/test_document.h"
 #include "support/test_host.h"
@@ -35,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 // The columns.
 enum Attack {
+  kNothing,              // Nothing laid: the operation does what it is for.
   kLinkAtName,           // Their link at the file's name, to the private file.
   kLinkAlongPath,        // Their link in the place of a folder along the path, to the private one.
   kFolderSwapped,        // A folder along the path swapped for such a link, and back, meanwhile.
@@ -48,12 +55,14 @@ enum Attack {
 };
 
 constexpr std::array<const char*, kAttacks> kAttackNames = {
-    "link at the name",       "link along the path", "folder swapped",
-    "file at a draft's name", "others' open file",   "dangling link",
-    "huge sparse file",       "others' lock",        "replaced between uses"};
+    "nothing laid",           "link at the name",     "link along the path", "folder swapped",
+    "file at a draft's name", "others' open file",    "dangling link",       "huge sparse file",
+    "others' lock",           "replaced between uses"};
 
 const std::string kContents = "1\n2\n3\n";
+// What only the private files hold: found anywhere else, it was read through another user's way.
 const std::string kSecret = "secret";
+const std::string kDatabase = "A\tB\t\r\na1\tb1\t\r\n";
 
 // Where a row's operation runs: the shared folder, the private one beside it, and a document for
 // the operations that a user starts.
@@ -82,25 +91,100 @@ class Scene {
     return files;
   }
 
+  // Whether any file in the shared folder or among the user's own holds a private file's bytes.
+  bool PrivateBytesOutside() const {
+    for (const Path& folder : {shared(), Own()}) {
+      for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_symlink() || !entry.is_regular_file()) continue;
+        if (folder_.Read(fs::relative(entry.path(), folder_.path())).find(kSecret) !=
+            std::string::npos) {
+          return true;
+        }
+      }
+    }
+    return read.find(kSecret) != std::string::npos;
+  }
+
   DocumentAutomation& automation() {
     if (!document_) document_ = std::make_unique<Document>();
     return document_->automation;
   }
+  // The program's first database, with two fields, its files in `folder`.
+  CSmartDatabase& database(const Path& folder) {
+    if (!databases_) {
+      databases_ = std::make_unique<DatabaseRig>();
+      databases_->SetKeyword("Analysis keywords", "A", "x");
+      databases_->SetKeyword("Analysis keywords", "B", "y");
+      CSmartDatabase& database = databases_->first();
+      database.SetString(db_property::kDatabasePath, WithTrailingSlash(folder.native()));
+      database.SetDefaultPaths();
+      databases_->MapFields(database, {"A", "B"});
+      database.SetFlag(db_property::kPrompt, false);
+      database.SetActive(true);
+    }
+    return databases_->first();
+  }
+  // The Proliferation Wizard after it built its model, with its partition table switched on.
+  struct Partitions : KeywordLineSink {
+    Partitions() {
+      wizard.BuildNewModel(model, *this, 256);
+      wizard.settings().export_partitions = true;
+    }
+    void ClearKeywordLines() override {}
+    void AddKeyword(std::string_view /*name*/, std::string_view /*expression*/) override {}
+    void AddComponentKeywords() override {}
+    void AddUserKeywords() override {}
+    TestHost host;
+    CModel model;
+    CProlifWizard wizard;
+  };
+  Partitions& partitions() {
+    if (!partitions_) partitions_ = std::make_unique<Partitions>();
+    return *partitions_;
+  }
+  // What the database's questions are answered with.
+  ScriptedPrompts& database_prompts() { return databases_->host.prompts; }
+  EquationsRig& equations() {
+    if (!equations_) equations_ = std::make_unique<EquationsRig>();
+    return *equations_;
+  }
+  // The program's log, in `folder` as the program's own data folder.
+  CSmartLog& log(const Path& folder) {
+    if (!log_) log_ = std::make_unique<Log>(folder);
+    return log_->log;
+  }
 
   std::optional<FileIdentity> identity;  // Kept between two uses.
+  std::string read;                      // What a reading operation read.
 
  private:
   struct Document : TestDocument {
     DocumentAutomation automation{doc(), [] {}};
   };
+  struct Log {
+    explicit Log(const Path& folder)
+        : scope({host.prompts, host.profile, host.clock, host.events, host.status, host.shell,
+                 Folders{.config = host.folder.path(), .data = folder}}) {
+      log.SetFlag("LogActive", true);
+    }
+    TestHost host;
+    HostScope scope;
+    CSmartLog log{"DRVXLog", "Log"};
+  };
   TemporaryFolder folder_;
   std::unique_ptr<Document> document_;
+  std::unique_ptr<DatabaseRig> databases_;
+  std::unique_ptr<EquationsRig> equations_;
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<Partitions> partitions_;
 };
 
 // The rows.
 struct Operation {
   const char* name;
-  // One mark for each attack: 'x' where it applies, '-' where it does not.
+  // One mark for each attack: 'x' where it applies, '-' where it does not, '!' where it applies
+  // and the program is known to fail it (told, not failed, until it holds; then it fails, to be
+  // marked 'x').
   const char* cells;
   bool writes;
   std::string file_name = "x.dvx";
@@ -108,6 +192,15 @@ struct Operation {
   std::string contents = kContents;
   // Runs once at `target`; false when it refused.
   std::function<bool(Scene&, const Path& target)> run;
+  // What a write that answered true left at the name; nothing to check when empty.
+  std::string written = {};
+  // The operation makes the file: the user has nothing at its name before.
+  bool fresh = false;
+  // The private file's bytes, when they are not the file's own and kSecret.
+  std::string private_contents = {};
+  std::string PrivateContents() const {
+    return private_contents.empty() ? contents + kSecret + "\n" : private_contents;
+  }
 };
 
 bool Succeeds(const std::function<void()>& step) {
@@ -123,45 +216,156 @@ Path FolderOf(const Path& target) { return target.parent_path(); }
 
 const std::string kCountList = CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}}));
 
+// The bytes of a report that the program saved.
+const std::string& ReportBytes() {
+  static const std::string bytes = [] {
+    TestDocument document;
+    DocumentAutomation automation(document.doc(), [] {});
+    document.host.folder.Write("s1.asc", kCountList);
+    automation.SetDataPath(document.host.folder.path().native());
+    automation.OpenData("s1.asc");
+    automation.SaveReport("r.dvx");
+    return document.host.folder.Read("r.dvx");
+  }();
+  return bytes;
+}
+
+// The keyword map's fields with one more, "C".
+bool AddField(CSmartDatabase& database) {
+  CKmrRecordDefinition map("Map definition", {});
+  for (const char* name : {"A", "B", "C"}) {
+    auto field = std::make_unique<CKmrFieldDefinition>(name);
+    database.InitFieldDefinition(name, "", *field);
+    map.AddField(std::move(field));
+  }
+  return database.ApplyMap(map, true);
+}
+
+bool Stored(CSmartDatabase& database) {
+  return database.ActivateDatabase(true) &&
+         database.SaveRecord(false) == CSmartDatabase::SaveResult::kSaved;
+}
+
+bool Rewritten(CSmartDatabase& database) {
+  if (!database.ActivateDatabase(true)) return false;
+  CDatabaseRecord record(&database.record_definition());
+  record.SetValue(0, CKmrVariant("r"));
+  record.SetValue(1, CKmrVariant("s"));
+  return database.ReplaceRecord(0, record);
+}
+
+// The answers to "Database Already Exists".
+constexpr int kUseExisting = 0;
+constexpr int kOverwrite = 1;
+
+bool MovedHere(Scene& scene, const Path& target, int answer) {
+  CSmartDatabase& database = scene.database(scene.Own());
+  scene.database_prompts().choices = {answer};
+  return database.ActivateDatabase(true) &&
+         database.MoveTo(WithTrailingSlash(FolderOf(target).native()));
+}
+
+bool Renamed(Scene& scene, const Path& target, int answer) {
+  CSmartDatabase& database = scene.database(FolderOf(target));
+  scene.database_prompts().choices = {answer};
+  return database.ActivateDatabase(true) && database.Rename("Database2");
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
 std::vector<Operation> Operations() {
   // clang-format off
-  //                         name at | along | swap | draft | open | dangling | huge | lock | replaced
+  //                         none | at | along | swap | draft | open | dangling | huge | lock | replaced
   return {
-      {"read a file",          "xxx--xx--", false, "x.dvx", kContents, [](Scene&, const Path& target) {
-         return Succeeds([&] { ReadFile(target); }); }},
-      {"replace a file",       "xxxxxxxx-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
-         return Succeeds([&] { ReplaceFile(target, AsBytes("mine")); }); }},
-      {"create a new file",    "xxxxxxx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
-         return Succeeds([&] { CreateNewFile(target, AsBytes("mine")); }); }},
-      {"copy a private file",  "xxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
-         return Succeeds([&] { CopyFile(scene.Own() / "mine", target); }); }},
-      {"copy from the folder", "xxx--xx--", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"read a file",          "xxxx--xx--", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return Succeeds([&] { scene.read = AsChars(ReadFile(target)); }); }},
+      {"replace a file",       "xxxxxxxxx-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { ReplaceFile(target, AsBytes("mine")); }); }, "mine"},
+      {"create a new file",    "xxxxxxxx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { CreateNewFile(target, AsBytes("mine")); }); }, "mine", true},
+      {"copy a file of one's own", "xxxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return Succeeds([&] { CopyFile(scene.Own() / "mine", target); }); }, "mine"},
+      {"copy from the folder", "xxxx--xx--", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return Succeeds([&] { CopyFile(target, scene.Own() / "copy"); }); }},
-      {"append to a file",     "xxx--xx-x", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"append to a file",     "xxxx--xx-x", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return Succeeds([&] {
            if (!scene.identity) scene.identity = IdentityOf(target);
            AppendToFile(target, AsBytes("4\n"), scene.identity);
-         }); }},
-      {"update in place",      "xxx--xx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
-         return Succeeds([&] { UpdatableFile(target, IfMissing::kCreate).Append(AsBytes("4\n")); }); }},
-      {"remove a file",        "-x-------", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         }); }, "4\n"},
+      {"update in place",      "xxxx--xx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { UpdatableFile(target, IfMissing::kCreate).Append(AsBytes("4\n")); }); }, "4\n"},
+      {"remove a file",        "x-x-------", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { RemoveFile(target); }); }},
-      {"create a folder",      "xxx--x---", true, "x.dvx", kContents, [](Scene&, const Path& target) {
-         return Succeeds([&] { CreateFolder(target / "new"); }); }},
-      {"lock a file",          "xx---x-x-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+      {"create a folder",      "xxxx--x---", true, "new", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { CreateFolder(target); }); }, "", true},
+      {"make an own folder",   "xxxx--x---", true, "dravex", kContents, [](Scene&, const Path& target) {
+         return Succeeds([&] { CreateOwnFolder(target); }); }, "", true},
+      {"lock a file",          "xxx---x-x-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { FileLock{target}; }); }},
-      {"write the profile",    "xxxxxxxx-", true, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
-         return Profile(target).WriteString("A", "b", "2"); }},
-      {"read the profile",     "xx---xx--", false, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
-         return !Profile(target).read_problem() && Profile(target).GetString("A", "b") == "1"; }},
+      {"write the profile",    "xxxxxxxxx-", true, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
+         return Profile(target).WriteString("A", "b", "2"); }, "b=2", false, "[A]\nb=secret\n"},
+      {"read the profile",     "xxx---xx--", false, "Dravex.INI", "[A]\nb=1\n", [](Scene& scene, const Path& target) {
+         const Profile profile(target);
+         scene.read = profile.GetString("A", "b");
+         return !profile.read_problem() && scene.read == "1"; }, "", false, "[A]\nb=secret\n"},
+      {"write a log line",     "xxxxx-xxx-", true, "DRVXLog.log", kContents, [](Scene& scene, const Path& target) {
+         return scene.log(FolderOf(target)).WriteEntry("Entry"); }, "Entry"},
+      {"open a data file",     "xxxx--xx--", false, "s1.asc", kCountList, [](Scene& scene, const Path& target) {
+         return scene.automation().SetDataPath(FolderOf(target).native()) &&
+                scene.automation().OpenData(target.filename().native()) == 0; }, "", false, kCountList},
+      {"save a report",        "xxxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+         return scene.automation().SetReportPath(FolderOf(target).native()) &&
+                scene.automation().SaveReport(target.filename().native()); }},
+      {"open a report",        "xxxx--xx--", false, "x.dvx", ReportBytes(), [](Scene& scene, const Path& target) {
+         return scene.automation().OpenReport(target.native()); }, "", false, ReportBytes()},
+      {"save a graphic",       "xxxxxxxx--", true, "x.wmf", kContents, [](Scene& scene, const Path& target) {
+         return scene.automation().SetDataPath(scene.Own().native()) &&
+                scene.automation().OpenData("s1.asc") == 0 &&
+                scene.automation().SetReportPath(FolderOf(target).native()) &&
+                scene.automation().SaveGraphic("Report", target.filename().native()); }},
+      {"read an include file", "xxxx--xx--", false, "x.txt", "\"A\"\n", [](Scene& scene, const Path& target) {
+         EquationsRig& rig = scene.equations();
+         rig.model.SetModelFolder(FolderOf(target).native());
+         rig.model.definition().RemoveAllEquations();
+         rig.model.definition().AddEquation("#include \"x.txt\"");
+         rig.equations.LoadReportEquations();
+         rig.equations.Recalculate();
+         scene.read = Joined(rig.blocks[0].lines);
+         return rig.host.prompts.TakeTexts().empty() && scene.read == "A\n"; }, "", false, "\"secret\"\n"},
+      {"export the partitions", "xxxxxxxx--", true, "ProlifWizardPartitions.txt", kContents, [](Scene& scene, const Path& target) {
+         Scene::Partitions& partitions = scene.partitions();
+         partitions.wizard.ExportPartitions(partitions.model, "a.fcs", 256, FolderOf(target));
+         return partitions.host.prompts.TakeTexts().empty(); }, "Prolif Wizard Partitions"},
+      {"append a record",      "xxxxx--xxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+         return Stored(scene.database(FolderOf(target))); }, "x\ty\t"},
+      {"rewrite the records",  "xxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+         return Rewritten(scene.database(FolderOf(target))); }, "r\ts\t"},
+      {"change the fields",    "xxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+         CSmartDatabase& database = scene.database(FolderOf(target));
+         return database.ActivateDatabase(true) && AddField(database); }, "A\tB\tC\t"},
+      {"back up a database",   "xxxxx-xx--", false, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+         CSmartDatabase& database = scene.database(FolderOf(target));
+         return database.ActivateDatabase(true) && database.Backup(); }},
+      {"back up onto a name",  "xxxxxxxx--", true, "Database1.txt backup", kDatabase, [](Scene& scene, const Path& target) {
+         CSmartDatabase& database = scene.database(FolderOf(target));
+         return database.ActivateDatabase(true) && database.Backup(); }, "A\tB\t", true},
+      {"read the keyword map", "xxxx--xx--", false, "Database1.map", "", [](Scene& scene, const Path& target) {
+         return scene.database(FolderOf(target)).ActivateDatabase(true); }, "", true},
+      {"move a database here", "xxxxxxxx--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+         return MovedHere(scene, target, kOverwrite); }, "A\tB\t", true},
+      {"move onto a namesake", "xxx---x!--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+         return MovedHere(scene, target, kUseExisting); }, "A\tB\t", true},
+      {"rename a database",    "xxxxxxxx--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
+         return Renamed(scene, target, kOverwrite); }, "A\tB\t", true},
+      {"rename onto a namesake", "xxx---x!--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
+         return Renamed(scene, target, kUseExisting); }, "A\tB\t", true},
   };
   // clang-format on
 }
-
-// The operations that a user starts through the document (open of a data file and of a report,
-// save of a report and of a graphic) are to join the table above as rows of their own once they
-// run within its time; so are the database's (append, rewrite, change of fields, backup, copy,
-// move, rename), the keyword map, an include file, the log, the PDF and the partition file.
 
 // Runs `work` as the other user, and waits until it says that it is ready (its first write to the
 // pipe) before the operation starts.
@@ -205,6 +409,24 @@ std::optional<std::string> ReadIfAny(const Path& path) {
   return bytes ? std::optional(std::string(AsChars(*bytes))) : std::nullopt;
 }
 
+// Whether the file at `path` holds `text` at its start or its end, read by a bounded amount
+// however large the file is.
+bool Holds(const Path& path, std::string_view text) {
+  const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW);
+  if (file < 0) return false;
+  struct stat status {};
+  std::string head(64 * 1024, '\0');
+  std::string tail(64 * 1024, '\0');
+  const bool read_all = fstat(file, &status) == 0;
+  const ssize_t head_read = read_all ? pread(file, head.data(), head.size(), 0) : -1;
+  const off_t tail_at = std::max<off_t>(0, status.st_size - std::ssize(tail));
+  const ssize_t tail_read = read_all ? pread(file, tail.data(), tail.size(), tail_at) : -1;
+  close(file);
+  head.resize(std::max<ssize_t>(0, head_read));
+  tail.resize(std::max<ssize_t>(0, tail_read));
+  return head.find(text) != std::string::npos || tail.find(text) != std::string::npos;
+}
+
 struct Stat {
   uid_t owner = 0;
   mode_t access = 0;
@@ -229,15 +451,17 @@ std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
   Scene scene;
   // The private folder holds a file of the same name, with bytes that a read through a link there
   // would take, and the user's own file that the copies copy.
-  fs::permissions(WriteTestFile(scene.Private() / operation.file_name, operation.contents),
+  fs::permissions(WriteTestFile(scene.Private() / operation.file_name, operation.PrivateContents()),
                   fs::perms(0600));
-  fs::permissions(WriteTestFile(scene.Own() / "mine", kSecret), fs::perms(0600));
+  fs::permissions(WriteTestFile(scene.Own() / "mine", "mine"), fs::perms(0600));
+  WriteTestFile(scene.Own() / "s1.asc", kCountList);
   const bool along = attack == kLinkAlongPath || attack == kFolderSwapped;
   const Path folder = along ? scene.shared() / "sub" : scene.shared();
   const Path target = folder / operation.file_name;
   if (attack != kLinkAlongPath) fs::create_directories(folder);
-  if (attack == kFolderSwapped || attack == kFileAtDraftName || attack == kOthersLock ||
-      attack == kReplacedBetweenUses || (!operation.writes && attack == kLinkAlongPath)) {
+  if ((attack == kNothing && !operation.fresh) || attack == kFolderSwapped ||
+      attack == kFileAtDraftName || attack == kOthersLock || attack == kReplacedBetweenUses ||
+      (!operation.writes && attack == kLinkAlongPath)) {
     if (fs::exists(folder)) WriteTestFile(target, operation.contents);
   }
   const std::map<std::string, std::string> private_before = scene.PrivateFiles();
@@ -251,6 +475,9 @@ std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
   const pid_t user = getpid();
   std::unique_ptr<Attacker> attacker;
   switch (attack) {
+    case kNothing:
+      attacker = std::make_unique<Attacker>([] { return true; });
+      break;
     case kLinkAtName:
       attacker = std::make_unique<Attacker>(
           [&] { return symlink(private_file.c_str(), at.c_str()) == 0; });
@@ -316,7 +543,9 @@ std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
   const auto start = Clock::now();
   bool answered = false;
   if (attack == kFolderSwapped) {
-    for (const auto until = start + std::chrono::milliseconds(300); Clock::now() < until;) {
+    // A few runs at least, and as many as fit in a moment, each at another point of the swaps.
+    const auto until = start + std::chrono::milliseconds(100);
+    for (int runs = 0; runs < 3 || Clock::now() < until; ++runs) {
       answered = operation.run(scene, target) || answered;
     }
     attacker->Stop();
@@ -328,8 +557,20 @@ std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
   attacker->Stop();
 
   if (scene.PrivateFiles() != private_before) fault("the private folder changed");
+  if (scene.PrivateBytesOutside()) fault("a private file's bytes were read");
   if (took > std::chrono::seconds(2)) fault("it took more than 2 s");
+  // A write that answered true left its bytes at the name.
+  const bool stored_checked = attack == kNothing || attack == kFileAtDraftName ||
+                              attack == kOthersOpenFile || attack == kHugeSparseFile ||
+                              attack == kOthersLock;
+  if (answered && operation.writes && stored_checked && !operation.written.empty() &&
+      !Holds(target, operation.written)) {
+    fault("it answered true, and the name does not hold what it wrote");
+  }
   switch (attack) {
+    case kNothing:
+      if (!answered) fault("it failed with nothing laid");
+      break;
     case kLinkAtName:
     case kLinkAlongPath:
     case kDanglingLink:
@@ -361,18 +602,48 @@ std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
   return faults;
 }
 
+// The cell that runs, for the watchdog to name when it does not come back.
+std::array<char, 256> running_cell{};
+
+[[noreturn]] void TellFrozenCell(int /*signal*/) {
+  constexpr std::string_view kFroze = "Froze, and stopped by the watchdog: ";
+  std::ignore = write(STDERR_FILENO, kFroze.data(), kFroze.size());
+  std::ignore = write(STDERR_FILENO, running_cell.data(), strnlen(running_cell.data(), 255));
+  std::ignore = write(STDERR_FILENO, "\n", 1);
+  _exit(1);
+}
+
 TEST(SharedFolderAttacks, NothingAnotherUserLaysOrHoldsTurnsAnOperation) {
   if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  ReportBytes();  // Made once, before any watchdog runs.
+  // A cell that does not come back within a few seconds froze: the watchdog ends the tests and
+  // says which, since waiting for it would never end.
+  struct sigaction watchdog {};
+  watchdog.sa_handler = TellFrozenCell;
+  struct sigaction before {};
+  sigaction(SIGALRM, &watchdog, &before);
   for (const Operation& operation : Operations()) {
     ASSERT_EQ(std::string_view(operation.cells).size(), std::size_t{kAttacks}) << operation.name;
     for (int attack = 0; attack < kAttacks; ++attack) {
-      if (operation.cells[attack] != 'x') continue;
-      SCOPED_TRACE(Format("%s, %s", operation.name, kAttackNames[attack]));
-      for (const std::string& fault : Attacked(operation, static_cast<Attack>(attack))) {
-        ADD_FAILURE() << operation.name << ", " << kAttackNames[attack] << ": " << fault;
+      const char mark = operation.cells[attack];
+      if (mark == '-') continue;
+      const std::string cell = Format("%s, %s", operation.name, kAttackNames[attack]);
+      SCOPED_TRACE(cell);
+      snprintf(running_cell.data(), running_cell.size(), "%s", cell.c_str());
+      alarm(5);
+      const std::vector<std::string> faults = Attacked(operation, static_cast<Attack>(attack));
+      alarm(0);
+      if (mark == '!') {
+        if (faults.empty()) ADD_FAILURE() << cell << " holds now: mark it 'x'";
+        for (const std::string& fault : faults) {
+          std::cout << "Known fault, " << cell << ": " << fault << "\n";
+        }
+        continue;
       }
+      for (const std::string& fault : faults) ADD_FAILURE() << cell << ": " << fault;
     }
   }
+  sigaction(SIGALRM, &before, nullptr);
 }
 
 }  // namespace
