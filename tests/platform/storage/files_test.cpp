@@ -332,10 +332,15 @@ TEST_P(Files, ADraftAbandonedAfterASaveGoesWithTheNext) {
   ASSERT_EQ(pipe(go), 0);
   {
     Rival writer([&] { leave_draft(go[0]); });
-    // Long enough a write that the draft appears while it goes on.
-    std::ignore = write(go[1], "x", 1);
-    ReplaceFile(folder / "a", Bytes(64 << 20));
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    // The draft appears while the save goes on: after the save looked at the folder, before its
+    // own draft takes the file's place.
+    CallBeforeEachRename([&] {
+      std::ignore = write(go[1], "x", 1);
+      ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    });
+    ReplaceFile(folder / "a", AsBytes("while the other draft appears"));
+    CallBeforeEachRename({});
+    EXPECT_EQ(NamesIn(folder).size(), 2U);
   }
   ReplaceFile(folder / "a", AsBytes("after"));
   EXPECT_EQ(NamesIn(folder), std::set<std::string>{"a"});
