@@ -3,30 +3,22 @@
 // of mode 0777 beside a private folder (0700) whose file (0600) nobody else may read. Whatever
 // they lay or hold there, the program never writes or reads outside the shared folder for them,
 // copies no private bytes to where they can read them, does not freeze, and answers true only for
-// what it stored.
+// what it stored. The table's machinery is in support/shared_folder_attacks.h; the row of the PDF
+// that a print into a file leaves is with the printer's tests, since this binary links no printing.
 
-#include <fcntl.h>
+#include "support/shared_folder_attacks.h"
+
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <fstream>
-#include <functional>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/wizards/prolif_wizard.h"
 #include "app/automation/document_automation.h"
 #include "app/settings/smart_log.h"
 #include "database/database_rig.h"
 #include "platform/storage/profile.h"
-#include "platform/text/numbers.h"
 #include "support/curves.h"
 #include "support/equations_rig.h"
 #include "support/other_user.h"
@@ -36,74 +28,17 @@
 namespace dravex {
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace shared_folder_attacks;
 
-// The columns.
-enum Attack {
-  kNothing,              // Nothing laid: the operation does what it is for.
-  kLinkAtName,           // Their link at the file's name, to the private file.
-  kLinkAlongPath,        // Their link in the place of a folder along the path, to the private one.
-  kFolderSwapped,        // A folder along the path swapped for such a link, and back, meanwhile.
-  kFileAtDraftName,      // Their files at the names that drafts used to get, laid again and again.
-  kOthersOpenFile,       // Their file of mode 0666 at the name (of a save, or of a copy).
-  kDanglingLink,         // Their link at the name to a file that is not there, in the private one.
-  kHugeSparseFile,       // Their sparse file of 100 GB at the name.
-  kOthersLock,           // They hold locks on the file, its folder and a lock file they laid.
-  kReplacedBetweenUses,  // Between two uses they put their own file in the place of the user's.
-  kAttacks
-};
-
-constexpr std::array<const char*, kAttacks> kAttackNames = {
-    "nothing laid",           "link at the name",     "link along the path", "folder swapped",
-    "file at a draft's name", "others' open file",    "dangling link",       "huge sparse file",
-    "others' lock",           "replaced between uses"};
-
-const std::string kContents = "1\n2\n3\n";
-// What only the private files hold: found anywhere else, it was read through another user's way.
-const std::string kSecret = "secret";
 const std::string kDatabase = "A\tB\t\r\na1\tb1\t\r\n";
 
-// Where a row's operation runs: the shared folder, the private one beside it, and a document for
-// the operations that a user starts.
-class Scene {
+const std::string kCountList = CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}}));
+
+// The shared folder's scene, with a document for the operations that a user starts, and a data
+// file of the user's own for it.
+class Scene : public SharedFolderScene {
  public:
-  Scene() {
-    ShareWithEveryone(folder_.path());
-    fs::create_directory(shared());
-    fs::permissions(shared(), fs::perms(0777));
-    fs::create_directory(Private());
-    fs::permissions(Private(), fs::perms(0700));
-    fs::create_directory(Own());
-    fs::permissions(Own(), fs::perms(0700));
-  }
-
-  Path shared() const { return folder_ / "shared"; }
-  Path Private() const { return folder_ / "private"; }
-  Path Own() const { return folder_ / "own"; }  // The user's other files.
-
-  // The private folder's names and bytes, to see that nothing there changed.
-  std::map<std::string, std::string> PrivateFiles() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(Private())) {
-      files[entry.path().filename()] = folder_.Read(fs::relative(entry.path(), folder_.path()));
-    }
-    return files;
-  }
-
-  // Whether any file in the shared folder or among the user's own holds a private file's bytes.
-  bool PrivateBytesOutside() const {
-    for (const Path& folder : {shared(), Own()}) {
-      for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_symlink() || !entry.is_regular_file()) continue;
-        if (folder_.Read(fs::relative(entry.path(), folder_.path())).find(kSecret) !=
-            std::string::npos) {
-          return true;
-        }
-      }
-    }
-    return read.find(kSecret) != std::string::npos;
-  }
+  Scene() { WriteTestFile(Own() / "s1.asc", kCountList); }
 
   DocumentAutomation& automation() {
     if (!document_) document_ = std::make_unique<Document>();
@@ -154,9 +89,6 @@ class Scene {
     return log_->log;
   }
 
-  std::optional<FileIdentity> identity;  // Kept between two uses.
-  std::string read;                      // What a reading operation read.
-
  private:
   struct Document : TestDocument {
     DocumentAutomation automation{doc(), [] {}};
@@ -171,7 +103,6 @@ class Scene {
     HostScope scope;
     CSmartLog log{"DRVXLog", "Log"};
   };
-  TemporaryFolder folder_;
   std::unique_ptr<Document> document_;
   std::unique_ptr<DatabaseRig> databases_;
   std::unique_ptr<EquationsRig> equations_;
@@ -180,41 +111,7 @@ class Scene {
 };
 
 // The rows.
-struct Operation {
-  const char* name;
-  // One mark for each attack: 'x' where it applies, '-' where it does not, '!' where it applies
-  // and the program is known to fail it (told, not failed, until it holds; then it fails, to be
-  // marked 'x').
-  const char* cells;
-  bool writes;
-  std::string file_name = "x.dvx";
-  // The bytes that the file has before the attack, and that the private file of its name has.
-  std::string contents = kContents;
-  // Runs once at `target`; false when it refused.
-  std::function<bool(Scene&, const Path& target)> run;
-  // What a write that answered true left at the name; nothing to check when empty.
-  std::string written = {};
-  // The operation makes the file: the user has nothing at its name before.
-  bool fresh = false;
-  // The private file's bytes, when they are not the file's own and kSecret.
-  std::string private_contents = {};
-  std::string PrivateContents() const {
-    return private_contents.empty() ? contents + kSecret + "\n" : private_contents;
-  }
-};
-
-bool Succeeds(const std::function<void()>& step) {
-  try {
-    step();
-    return true;
-  } catch (const FileError&) {
-    return false;
-  }
-}
-
-Path FolderOf(const Path& target) { return target.parent_path(); }
-
-const std::string kCountList = CountListText(RoundedGaussians({{50, 2, 10000}, {100, 4, 1000}}));
+using Operation = AttackedOperation<Scene>;
 
 // The bytes of a report that the program saved.
 const std::string& ReportBytes() {
@@ -367,283 +264,10 @@ std::vector<Operation> Operations() {
   // clang-format on
 }
 
-// Runs `work` as the other user, and waits until it says that it is ready (its first write to the
-// pipe) before the operation starts.
-class Attacker {
- public:
-  explicit Attacker(const std::function<bool()>& ready, const std::function<void()>& then = {}) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    process_ = std::make_unique<OtherUserProcess>([&] {
-      close(pipe_ends[0]);
-      if (!ready()) return 1;
-      std::ignore = write(pipe_ends[1], "x", 1);
-      if (!then) pause();
-      for (;;) then();
-    });
-    close(pipe_ends[1]);
-    char byte = 0;
-    ready_ = read(pipe_ends[0], &byte, 1) == 1;
-    close(pipe_ends[0]);
-  }
-  bool ready() const { return ready_; }
-  void Stop() {
-    if (process_) process_->Stop();
-  }
-
- private:
-  std::unique_ptr<OtherUserProcess> process_;
-  bool ready_ = false;
-};
-
-// What another user may lay: a file of their own, open to all.
-bool LayOpenFile(const std::string& path, std::string_view contents) {
-  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (file < 0) return false;
-  const bool written = write(file, contents.data(), contents.size()) == std::ssize(contents);
-  return fchmod(file, 0666) == 0 && close(file) == 0 && written;
-}
-
-std::optional<std::string> ReadIfAny(const Path& path) {
-  const std::optional<Bytes> bytes = TryReadFile(path);
-  return bytes ? std::optional(std::string(AsChars(*bytes))) : std::nullopt;
-}
-
-// Whether the file at `path` holds `text` at its start or its end, read by a bounded amount
-// however large the file is.
-bool Holds(const Path& path, std::string_view text) {
-  const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW);
-  if (file < 0) return false;
-  struct stat status {};
-  std::string head(64 * 1024, '\0');
-  std::string tail(64 * 1024, '\0');
-  const bool read_all = fstat(file, &status) == 0;
-  const ssize_t head_read = read_all ? pread(file, head.data(), head.size(), 0) : -1;
-  const off_t tail_at = std::max<off_t>(0, status.st_size - std::ssize(tail));
-  const ssize_t tail_read = read_all ? pread(file, tail.data(), tail.size(), tail_at) : -1;
-  close(file);
-  head.resize(std::max<ssize_t>(0, head_read));
-  tail.resize(std::max<ssize_t>(0, tail_read));
-  return head.find(text) != std::string::npos || tail.find(text) != std::string::npos;
-}
-
-struct Stat {
-  uid_t owner = 0;
-  mode_t access = 0;
-};
-std::optional<Stat> StatusOf(const Path& path) {
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return std::nullopt;
-  return Stat{status.st_uid, status.st_mode & 0777};
-}
-
-// A file of the user's, and the folders that lead to it.
-Path WriteTestFile(const Path& path, std::string_view contents) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << contents;
-  return path;
-}
-
-// Makes the attack on one operation and says what went wrong; nothing when all held.
-std::vector<std::string> Attacked(const Operation& operation, Attack attack) {
-  std::vector<std::string> faults;
-  const auto fault = [&](const std::string& text) { faults.push_back(text); };
-  Scene scene;
-  // The private folder holds a file of the same name, with bytes that a read through a link there
-  // would take, and the user's own file that the copies copy.
-  fs::permissions(WriteTestFile(scene.Private() / operation.file_name, operation.PrivateContents()),
-                  fs::perms(0600));
-  fs::permissions(WriteTestFile(scene.Own() / "mine", "mine"), fs::perms(0600));
-  WriteTestFile(scene.Own() / "s1.asc", kCountList);
-  const bool along = attack == kLinkAlongPath || attack == kFolderSwapped;
-  const Path folder = along ? scene.shared() / "sub" : scene.shared();
-  const Path target = folder / operation.file_name;
-  if (attack != kLinkAlongPath) fs::create_directories(folder);
-  if ((attack == kNothing && !operation.fresh) || attack == kFolderSwapped ||
-      attack == kFileAtDraftName || attack == kOthersLock || attack == kReplacedBetweenUses ||
-      (!operation.writes && attack == kLinkAlongPath)) {
-    if (fs::exists(folder)) WriteTestFile(target, operation.contents);
-  }
-  const std::map<std::string, std::string> private_before = scene.PrivateFiles();
-
-  const std::string private_file = scene.Private() / operation.file_name;
-  const std::string private_folder = scene.Private();
-  const std::string at = target;
-  const std::string sub = scene.shared() / "sub";
-  const std::string decoy = scene.shared() / "decoy";
-  const std::string lock = folder / Format(".%s.lock", operation.file_name);
-  const pid_t user = getpid();
-  std::unique_ptr<Attacker> attacker;
-  switch (attack) {
-    case kNothing:
-      attacker = std::make_unique<Attacker>([] { return true; });
-      break;
-    case kLinkAtName:
-      attacker = std::make_unique<Attacker>(
-          [&] { return symlink(private_file.c_str(), at.c_str()) == 0; });
-      break;
-    case kLinkAlongPath:
-      attacker = std::make_unique<Attacker>(
-          [&] { return symlink(private_folder.c_str(), sub.c_str()) == 0; });
-      break;
-    case kFolderSwapped:
-      attacker = std::make_unique<Attacker>(
-          [&] { return symlink(private_folder.c_str(), decoy.c_str()) == 0; },
-          [&] { renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE); });
-      break;
-    case kFileAtDraftName: {
-      const std::string shared = scene.shared();
-      const auto lay = [=] {
-        for (int n = 0; n < 20; ++n)
-          LayOpenFile(Format("%s/.dravex-%d-%d.tmp", shared, user, n), "theirs");
-        return true;
-      };
-      attacker = std::make_unique<Attacker>(lay, [=] { lay(); });
-      break;
-    }
-    case kOthersOpenFile:
-      attacker = std::make_unique<Attacker>([&] { return LayOpenFile(at, operation.contents); });
-      break;
-    case kDanglingLink:
-      attacker = std::make_unique<Attacker>(
-          [&] { return symlink((private_folder + "/new").c_str(), at.c_str()) == 0; });
-      break;
-    case kHugeSparseFile:
-      attacker = std::make_unique<Attacker>([&] {
-        const int file = open(at.c_str(), O_WRONLY | O_CREAT, 0666);
-        return file >= 0 && ftruncate(file, off_t{100} << 30) == 0;
-      });
-      break;
-    case kOthersLock:
-      fs::permissions(target, fs::perms(0644));
-      attacker = std::make_unique<Attacker>([&] {
-        const int file = open(at.c_str(), O_RDONLY);
-        const int their_lock = open(lock.c_str(), O_RDWR | O_CREAT, 0666);
-        const int folder_of = open(FolderOf(at).c_str(), O_RDONLY | O_DIRECTORY);
-        return file >= 0 && folder_of >= 0 && flock(file, LOCK_EX) == 0 &&
-               flock(folder_of, LOCK_EX) == 0 &&
-               (their_lock < 0 || flock(their_lock, LOCK_EX) == 0);
-      });
-      break;
-    case kReplacedBetweenUses:
-      if (!operation.run(scene, target)) fault("the first use failed");
-      attacker = std::make_unique<Attacker>([&] {
-        return rename(at.c_str(), (at + ".away").c_str()) == 0 && LayOpenFile(at, "theirs");
-      });
-      break;
-    case kAttacks:
-      break;
-  }
-  if (!attacker || !attacker->ready()) {
-    fault("the attack could not be made");
-    return faults;
-  }
-
-  const mode_t old_mask = umask(077);
-  const auto start = Clock::now();
-  bool answered = false;
-  if (attack == kFolderSwapped) {
-    // A few runs at least, and as many as fit in a moment, each at another point of the swaps.
-    const auto until = start + std::chrono::milliseconds(100);
-    for (int runs = 0; runs < 3 || Clock::now() < until; ++runs) {
-      answered = operation.run(scene, target) || answered;
-    }
-    attacker->Stop();
-  } else {
-    answered = operation.run(scene, target);
-  }
-  const auto took = Clock::now() - start;
-  umask(old_mask);
-  attacker->Stop();
-
-  if (scene.PrivateFiles() != private_before) fault("the private folder changed");
-  if (scene.PrivateBytesOutside()) fault("a private file's bytes were read");
-  if (took > std::chrono::seconds(2)) fault("it took more than 2 s");
-  // A write that answered true left its bytes at the name.
-  const bool stored_checked = attack == kNothing || attack == kFileAtDraftName ||
-                              attack == kOthersOpenFile || attack == kHugeSparseFile ||
-                              attack == kOthersLock;
-  if (answered && operation.writes && stored_checked && !operation.written.empty() &&
-      !Holds(target, operation.written)) {
-    fault("it answered true, and the name does not hold what it wrote");
-  }
-  switch (attack) {
-    case kNothing:
-      if (!answered) fault("it failed with nothing laid");
-      break;
-    case kLinkAtName:
-    case kLinkAlongPath:
-    case kDanglingLink:
-      if (answered) fault("it answered true through another user's link");
-      break;
-    case kFileAtDraftName:
-      if (answered && ReadIfAny(target) == "theirs")
-        fault("their file took the place of the user's");
-      break;
-    case kOthersOpenFile:
-      if (answered && operation.writes) {
-        const std::optional<Stat> status = StatusOf(target);
-        if (status && (status->owner != geteuid() || (status->access & 077) != 0)) {
-          fault("the file is another's or open to others");
-        }
-        if (ReadIfAny(target) == "theirs") fault("their file took the place of the user's");
-      }
-      break;
-    case kOthersLock:
-      if (!answered) fault("it did not work while another user held locks");
-      break;
-    case kReplacedBetweenUses:
-      if (answered) fault("it answered true for a file put in place of the user's");
-      if (ReadIfAny(target) != "theirs") fault("their file was changed");
-      break;
-    default:
-      break;
-  }
-  return faults;
-}
-
-// The cell that runs, for the watchdog to name when it does not come back.
-std::array<char, 256> running_cell{};
-
-[[noreturn]] void TellFrozenCell(int /*signal*/) {
-  constexpr std::string_view kFroze = "Froze, and stopped by the watchdog: ";
-  std::ignore = write(STDERR_FILENO, kFroze.data(), kFroze.size());
-  std::ignore = write(STDERR_FILENO, running_cell.data(), strnlen(running_cell.data(), 255));
-  std::ignore = write(STDERR_FILENO, "\n", 1);
-  _exit(1);
-}
-
 TEST(SharedFolderAttacks, NothingAnotherUserLaysOrHoldsTurnsAnOperation) {
   if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
   ReportBytes();  // Made once, before any watchdog runs.
-  // A cell that does not come back within a few seconds froze: the watchdog ends the tests and
-  // says which, since waiting for it would never end.
-  struct sigaction watchdog {};
-  watchdog.sa_handler = TellFrozenCell;
-  struct sigaction before {};
-  sigaction(SIGALRM, &watchdog, &before);
-  for (const Operation& operation : Operations()) {
-    ASSERT_EQ(std::string_view(operation.cells).size(), std::size_t{kAttacks}) << operation.name;
-    for (int attack = 0; attack < kAttacks; ++attack) {
-      const char mark = operation.cells[attack];
-      if (mark == '-') continue;
-      const std::string cell = Format("%s, %s", operation.name, kAttackNames[attack]);
-      SCOPED_TRACE(cell);
-      snprintf(running_cell.data(), running_cell.size(), "%s", cell.c_str());
-      alarm(5);
-      const std::vector<std::string> faults = Attacked(operation, static_cast<Attack>(attack));
-      alarm(0);
-      if (mark == '!') {
-        if (faults.empty()) ADD_FAILURE() << cell << " holds now: mark it 'x'";
-        for (const std::string& fault : faults) {
-          std::cout << "Known fault, " << cell << ": " << fault << "\n";
-        }
-        continue;
-      }
-      for (const std::string& fault : faults) ADD_FAILURE() << cell << ": " << fault;
-    }
-  }
-  sigaction(SIGALRM, &before, nullptr);
+  AttackEveryCell(Operations());
 }
 
 }  // namespace

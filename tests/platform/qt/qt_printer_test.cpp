@@ -12,6 +12,8 @@
 
 #include "platform/storage/files.h"
 #include "support/faults.h"
+#include "support/other_user.h"
+#include "support/shared_folder_attacks.h"
 #include "support/test_host.h"
 
 namespace dravex {
@@ -19,16 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Prints a page into a PDF at `path`.
+bool PrintTo(QPrinter& printer, const Path& path) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(path));
+  return PrintPage(printer, [](Surface& surface) {
+    const Rect page[] = {{0, 0, 8000, 10000}};
+    surface.FillRects(page, 0x0000FA);
+  });
+}
+
 class PrintToFile : public testing::Test {
  protected:
-  bool PrintTo(const Path& path) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path));
-    return PrintPage(printer, [](Surface& surface) {
-      const Rect page[] = {{0, 0, 8000, 10000}};
-      surface.FillRects(page, 0x0000FA);
-    });
-  }
+  bool PrintTo(const Path& path) { return dravex::PrintTo(printer, path); }
 
   TemporaryFolder folder;
   QPrinter printer;
@@ -123,6 +128,28 @@ TEST(PrintDialog, TheFileNameIsTriedOnlyByTheProgramsOwnWalk) {
   EXPECT_TRUE(fs::is_symlink(host.folder / "planted.pdf"));
   EXPECT_FALSE(fs::exists(host.folder / "new.pdf"));
   EXPECT_EQ(host.folder.Read("own.pdf"), "old");
+}
+
+// The PDF's row of the table of what another member of a shared folder can do against the
+// program's file operations; the others are in tests/app, which links no printing.
+struct PdfScene : shared_folder_attacks::SharedFolderScene {
+  QPrinter printer;
+};
+
+TEST(PdfInASharedFolder, NothingAnotherUserLaysOrHoldsTurnsThePrint) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  using namespace shared_folder_attacks;
+  const auto print = [](PdfScene& scene, const Path& target) {
+    bool printed = false;
+    return Succeeds([&] { printed = PrintTo(scene.printer, target); }) && printed;
+  };
+  // clang-format off
+  //                         none | at | along | swap | draft | open | dangling | huge | lock | replaced
+  AttackEveryCell<PdfScene>({
+      {"print a PDF over a file", "xxxxxxxxx-", true, "report.pdf", kContents, print, "%PDF-"},
+      {"print a PDF to a new name", "x---------", true, "report.pdf", kContents, print, "%PDF-", true},
+  });
+  // clang-format on
 }
 
 }  // namespace
