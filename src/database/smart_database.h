@@ -252,7 +252,9 @@ class CSmartDatabase : public CSmartObject {
   // Whether the files were copied, or the namesakes in the folder are used instead.
   enum class MoveOutcome { kRefused, kMoved, kCopied };
   MoveOutcome MoveFiles(const std::string& folder);
-  void Reattach();
+  // Attaches the files again at the current paths, or else back at `before`. Returns whether the
+  // database is attached at the current paths, or was not attached before.
+  bool Reattach(const Place& before);
 
   CDatabaseRecord record_;
   int record_count_ = 0;

@@ -125,8 +125,10 @@ void CSmartDatabase::Restore(const Place& place) {
   map_file_ = place.map_file;
 }
 
-// Detaches and attaches again at the current paths, keeping what the user had switched on.
-void CSmartDatabase::Reattach() {
+// Detaches and attaches again at the current paths, keeping what the user had switched on. A
+// database that was attached and cannot be attached there says why, and is attached again at
+// `before`, where it was: the user's records keep going to the files they went to.
+bool CSmartDatabase::Reattach(const Place& before) {
   const bool was_initialized = GetFlagProperty(kDatabaseInitialized);
   const bool active = IsActive();
   const bool prompt = GetFlagProperty(kPrompt, true);
@@ -135,11 +137,20 @@ void CSmartDatabase::Reattach() {
   SetFlag(kDatabaseInitialized, false);
   DestroyViewer();
   SetFlag(kShowViewer, false);
-  if (was_initialized) Initialize();
+  const bool attached = !was_initialized || Initialize();
+  if (!attached) {
+    if (!TellUnattachedFile()) {
+      Host().prompts.Tell(
+          {Format("The database, %s, and its map file have different structures.", GetName())});
+    }
+    Restore(before);
+    Initialize(before.database_file, before.map_file);
+  }
   SetActive(active);
   SetFlag(kPrompt, prompt);
   SetFlag(kShowViewer, show_viewer);
   if (show_viewer) ShowViewer(true);
+  return attached;
 }
 
 bool CSmartDatabase::MoveTo(const std::optional<std::string>& folder) {
@@ -172,8 +183,8 @@ CSmartDatabase::MoveOutcome CSmartDatabase::MoveFiles(const std::string& folder)
     }
     if (result->result == CopyResult::kCopied) outcome = MoveOutcome::kCopied;
   }
-  Reattach();
-  return outcome;
+  // A namesake that cannot be attached (one too large to read, say) is not moved onto.
+  return Reattach(old_place) ? outcome : MoveOutcome::kRefused;
 }
 
 // The old files go only when both were copied: after "Use" they are the only copy of the records.

@@ -254,11 +254,11 @@ std::vector<Operation> Operations() {
          return scene.database(FolderOf(target)).ActivateDatabase(true); }, "", true},
       {"move a database here", "xxxxxxxx--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return MovedHere(scene, target, kOverwrite); }, "A\tB\t", true},
-      {"move onto a namesake", "xxx---x!--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"move onto a namesake", "xxx---xx--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return MovedHere(scene, target, kUseExisting); }, "A\tB\t", true},
       {"rename a database",    "xxxxxxxx--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Renamed(scene, target, kOverwrite); }, "A\tB\t", true},
-      {"rename onto a namesake", "xxx---x!--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"rename onto a namesake", "xxx---xx--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Renamed(scene, target, kUseExisting); }, "A\tB\t", true},
   };
   // clang-format on

@@ -152,6 +152,55 @@ TEST_F(Relocation, RenamingOntoANamesakeAsksWhatToDo) {
   }
 }
 
+// A namesake that is used but cannot be attached, as another user's sparse file of 100 GB or
+// files of other fields, is not moved onto: the move and the rename say why and fail, and the
+// database stays attached where it was, its records going to its own file.
+TEST_F(Relocation, ANamesakeThatCannotBeAttachedIsNotUsed) {
+  const struct {
+    bool rename;  // Else a move to "other".
+    bool huge;    // Else a namesake of other fields, with a map of ours.
+    std::vector<std::string_view> told;
+  } cases[] = {
+      {false, true, {"The database, Database1, cannot be opened.", "File too large"}},
+      {true, true, {"The database, Trial, cannot be opened.", "File too large"}},
+      {false, false, {"The database, Database1, and its map file have different structures."}},
+      {true, false, {"The database, Trial, and its map file have different structures."}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(testing::Message() << test.rename << test.huge);
+    const std::string folder = test.rename ? "data/" : "other/";
+    const std::string name = test.rename ? "Trial" : "Database1";
+    constexpr std::string_view kOtherFields = "C\tD\t\r\n";
+    const Path namesake = host.folder.Write(folder + name + ".txt", kOtherFields);
+    if (test.huge) {
+      std::filesystem::resize_file(namesake, std::uintmax_t{100} << 30);
+    } else {
+      host.folder.Write(folder + name + ".map", old_map);
+    }
+    first().SetFlag(db_property::kShowViewer, true);
+    host.prompts.choices = {0};  // Use the database there.
+
+    EXPECT_FALSE(test.rename ? first().Rename(name)
+                             : first().MoveTo((host.folder / folder).native()));
+    const std::vector<std::string> told = host.prompts.TakeTexts();
+    ASSERT_EQ(told.size(), 1U);
+    for (std::string_view part : test.told) EXPECT_THAT(told[0], HasSubstr(part));
+    EXPECT_EQ(first().GetName(), "Database1");
+    EXPECT_EQ(first().database_file(), (host.folder / "data/Database1.txt").native());
+    EXPECT_TRUE(first().IsReady());
+    EXPECT_TRUE(first().IsActive());
+    EXPECT_TRUE(first().GetFlagProperty(db_property::kShowViewer));
+    EXPECT_EQ(first().ReadAllRecords()->front().front(), "ours");
+    if (!test.huge) {
+      EXPECT_EQ(host.folder.Read(folder + name + ".txt"), kOtherFields);
+    }
+    EXPECT_EQ(host.folder.Read("data/Database1.txt"), kOurs);
+    host.prompts.choices_shown.clear();
+    std::filesystem::remove(namesake);
+    std::filesystem::remove(host.folder / (folder + name + ".map"));
+  }
+}
+
 TEST_F(Relocation, AChosenDataFileNamesTheDatabase) {
   host.folder.Write("other/Trial.txt", kTheirs);
   host.prompts.files = {host.folder / "other/Trial.txt"};
