@@ -209,9 +209,18 @@ bool DesktopSession::Activate(const std::string& title) {
   // thinks that this one has it: a dialog that closed as a short fit began hands it on to the
   // Modeler Status window, which is gone before it is shown. The keyboard is taken away first so
   // that the program is told anew which window gets it.
-  Run({"xdotool", "search", "--maxdepth", "0", "", "windowfocus"});
-  return Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$",
-              "windowactivate", "--sync"});
+  // A window manager that is slow under load may refuse an activation while another window of
+  // the program is still closing: it is asked again until a deadline.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    Run({"xdotool", "search", "--maxdepth", "0", "", "windowfocus"});
+    if (Run({"xdotool", "search", "--onlyvisible", "--name", "^" + AsPattern(title) + "$",
+             "windowactivate", "--sync"})) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(200ms);
+  }
 }
 
 void DesktopSession::Keys(const std::string& keys) {
