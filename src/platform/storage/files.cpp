@@ -627,7 +627,6 @@ constexpr std::size_t kMostEntriesReadPerSave = 4096;
 struct DraftNames {
   std::vector<std::string> names;  // At most kMostDraftsLookedAt.
   long next = 0;                   // Where the next read goes on; 0, the beginning, after the end.
-  bool whole_folder = false;       // Read from its beginning to its end.
 };
 
 // The drafts' names in the folder from the position `from` on (0 for its beginning), at most
@@ -648,7 +647,6 @@ std::optional<DraftNames> DraftNamesIn(const FileDescriptor& folder, long from) 
     const dirent* entry = readdir(entries.get());
     if (!entry) {
       if (errno != 0) return std::nullopt;
-      found.whole_folder = from == 0;
       return found;
     }
     if (IsDraftName(entry->d_name)) found.names.emplace_back(entry->d_name);
@@ -659,13 +657,18 @@ std::optional<DraftNames> DraftNamesIn(const FileDescriptor& folder, long from) 
 
 // A folder as it was just after this process last saved into it, when nobody else changed it
 // during that save. Until it changes it holds no new draft, and a batch that saves one report
-// after another into a folder of thousands of files need not read them all again for each. The
-// drafts that others were writing then are looked at again with every save, since their writers
-// may die without changing the folder. A folder new to the process is read from its beginning.
+// after another into a folder of thousands of files need not read them all again for each, once
+// the reads of the saves before have gone through the whole of it. The drafts that others were
+// writing then are looked at again with every save, since their writers may die without changing
+// the folder. A folder new to the process is read from its beginning.
 struct KnownFolder {
   std::optional<FolderState> state;
   std::vector<std::string> drafts_being_written;
   long next_entry = 0;  // Where the last read of the folder stopped.
+  // The reads since the folder's beginning found it each time as this process had left it.
+  bool pass_unchanged = false;
+  // Such reads went through the whole folder, and nobody changed it since.
+  bool read_through = false;
 };
 
 class KnownFolders {
@@ -695,27 +698,35 @@ class KnownFolders {
   std::map<std::pair<dev_t, ino_t>, KnownFolder> folders_;
 };
 
-// Removes the drafts of killed saves from the folder. Returns its state before, when it is known
-// to hold no other draft that was abandoned.
+// Removes the drafts of killed saves from the folder. Returns its state before, when nothing was
+// removed.
 std::optional<FolderState> RemoveAbandonedDrafts(const FileDescriptor& folder) {
   std::optional<FolderState> before = StateOf(folder);
   if (!before) return std::nullopt;
   const FolderState key = *before;
   KnownFolder known = KnownFolders::Get().Take(key);
-  std::vector<std::string> names;
-  bool whole_folder = true;
-  if (known.state == before) {
-    names = std::move(known.drafts_being_written);
-  } else {
+  const bool unchanged = known.state == before;
+  std::vector<std::string> names = std::move(known.drafts_being_written);
+  if (!unchanged) known.read_through = false;
+  if (!known.read_through) {
+    // A read from the beginning starts a pass anew; another's change during a pass spoils it.
+    known.pass_unchanged = known.next_entry == 0 || (known.pass_unchanged && unchanged);
     std::optional<DraftNames> listed = DraftNamesIn(folder, known.next_entry);
     // A position that the folder no longer knows: its beginning then.
-    if (!listed && known.next_entry != 0) listed = DraftNamesIn(folder, 0);
+    if (!listed && known.next_entry != 0) {
+      known.pass_unchanged = true;
+      listed = DraftNamesIn(folder, 0);
+    }
     if (!listed) return std::nullopt;
-    whole_folder = listed->whole_folder;
+    known.read_through = listed->next == 0 && known.pass_unchanged;
     known.next_entry = listed->next;
-    names = std::move(listed->names);
+    for (std::string& name : listed->names) {
+      if (std::ranges::find(names, name) == names.end()) names.push_back(std::move(name));
+    }
   }
-  KnownFolder after{.next_entry = known.next_entry};
+  KnownFolder after{.next_entry = known.next_entry,
+                    .pass_unchanged = known.pass_unchanged,
+                    .read_through = known.read_through};
   for (const std::string& name : names) {
     switch (RemoveIfAbandoned(folder, name)) {
       case DraftFound::kRemoved:
@@ -728,8 +739,9 @@ std::optional<FolderState> RemoveAbandonedDrafts(const FileDescriptor& folder) {
         break;
     }
   }
+  if (!before) after.read_through = false;
   KnownFolders::Get().Put(key, std::move(after));
-  return whole_folder ? before : std::nullopt;
+  return before;
 }
 
 // After a save: the folder is known as it is now when only this save changed it since `before`.
