@@ -29,18 +29,24 @@ long ResidentKilobytes() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Runs an automatic batch of 1000 data files from the root's timer, one tick at a time, and reports
-// the time each file takes, which must stay below the tick of 100 ms for the batch to keep the
-// timer's rate, and how much the memory grows over the batch.
-void RunFileBatch(benchmark::State& state, const char* analysis) {
-  TestDocument program;
+// Count lists of a diploid cycle in the data folder, each a little apart from the others.
+std::vector<std::string> WriteBatchFiles(TestDocument& program, int count) {
   std::vector<std::string> names;
-  for (int file = 0; file < kFiles; ++file) {
+  for (int file = 0; file < count; ++file) {
     names.push_back("s" + std::to_string(file) + ".fcs");
     program.host.folder.Write(Path("data") / names.back(),
                               CountListText(RoundedGaussians(
                                   {{50.0 + file % 7, 2, 10000}, {100.0 + file % 5, 4, 1000}})));
   }
+  return names;
+}
+
+// Runs an automatic batch of 1000 data files from the root's timer, one tick at a time, and reports
+// the time each file takes, which must stay below the tick of 100 ms for the batch to keep the
+// timer's rate, and how much the memory grows over the batch.
+void RunFileBatch(benchmark::State& state, const char* analysis) {
+  TestDocument program;
+  const std::vector<std::string> names = WriteBatchFiles(program, kFiles);
   CDVFileProcessor& batch = program.doc().file_processor();
 
   for (auto _ : state) {
@@ -83,13 +89,7 @@ void LoggedFileBatch(benchmark::State& state) {
   constexpr int kBatchFiles = 200;
   constexpr int kRuns = 3;
   TestDocument program;
-  std::vector<std::string> names;
-  for (int file = 0; file < kBatchFiles; ++file) {
-    names.push_back("s" + std::to_string(file) + ".fcs");
-    program.host.folder.Write(Path("data") / names.back(),
-                              CountListText(RoundedGaussians(
-                                  {{50.0 + file % 7, 2, 10000}, {100.0 + file % 5, 4, 1000}})));
-  }
+  const std::vector<std::string> names = WriteBatchFiles(program, kBatchFiles);
   CDVFileProcessor& batch = program.doc().file_processor();
   CSmartLog log("DRVXLog", "Logging System");
   // Counts the lines on their way to the log.
