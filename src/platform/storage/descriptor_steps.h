@@ -1,0 +1,41 @@
+#pragma once
+
+// What the parts of the file layer share: the steps on a descriptor that is open, and the access
+// bits they give. For the file layer alone; the rest of the program includes files.h.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/storage/files.h"
+
+namespace dravex::storage_detail {
+
+using Step = FileError::Step;
+using FileStatus = struct stat;
+
+inline constexpr mode_t kOwnerOnlyMode = 0600;
+inline constexpr mode_t kDefaultMode = 0666;
+inline constexpr mode_t kOwnerOnlyFolderMode = 0700;
+inline constexpr mode_t kDefaultFolderMode = 0777;
+inline constexpr mode_t kPermissionBits = 0777;
+
+inline FileIdentity IdentityOfStatus(const FileStatus& status) {
+  return {status.st_dev, status.st_ino};
+}
+
+FileStatus StatusOf(const FileDescriptor& file, Step step, const Path& path);
+FileStatus StatusOfRegularFile(const FileDescriptor& file, const Path& path);
+FileDescriptor Duplicate(const FileDescriptor& file, const Path& path);
+
+void WriteAll(const FileDescriptor& file, ByteView contents, const Path& path);
+void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path);
+
+// A rename survives a power cut only once its folder is on the disk. Not every file system can say.
+void FlushFolder(const FileDescriptor& folder);
+
+// Whether `name` in the folder still leads to the file `held`, and not to another put in its place.
+bool IsStillAt(const FileIdentity& held, const FileDescriptor& folder, const std::string& name);
+bool IsStillAt(const FileDescriptor& file, const FileDescriptor& folder, const std::string& name);
+
+}  // namespace dravex::storage_detail
