@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -70,6 +71,29 @@ TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAll
   window.ActionFor(ViewerCommand::kDeleteRecord)->trigger();
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), "A\tB\t\r\na1\tb1\t\r\n");
+}
+
+// A login in the main window changes what the viewer offers, and the viewer follows it.
+TEST_F(DatabaseWindowsTest, TheViewerFollowsWhatTheLoginAllows) {
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  group = UserGroup::kAdvanced;
+  first().ShowViewer(true);
+  DbViewerWindow* window = OpenViewer();
+  ASSERT_TRUE(window);
+  const QAction& edit_map = *window->ActionFor(ViewerCommand::kEditMap);
+  ASSERT_TRUE(edit_map.isEnabled());
+  const auto after_a_tick = [] {
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  list->SetEnableEditMapping(false);
+  after_a_tick();
+  EXPECT_FALSE(edit_map.isEnabled());
+  list->SetEnableEditMapping(true);
+  after_a_tick();
+  EXPECT_TRUE(edit_map.isEnabled());
 }
 
 // The viewer's progress is a small window of its own over the viewer, gone when the work ends;
