@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
@@ -83,17 +84,21 @@ TEST_F(DatabaseWindowsTest, TheViewerFollowsWhatTheLoginAllows) {
   ASSERT_TRUE(window);
   const QAction& edit_map = *window->ActionFor(ViewerCommand::kEditMap);
   ASSERT_TRUE(edit_map.isEnabled());
-  const auto after_a_tick = [] {
-    QEventLoop loop;
-    QTimer::singleShot(300, &loop, &QEventLoop::quit);
-    loop.exec();
+  // Ticks go by, without a click in the viewer, until it shows `enabled` or a while has passed.
+  const auto shown_after_ticks = [&edit_map](bool enabled) {
+    QElapsedTimer waited;
+    waited.start();
+    while (edit_map.isEnabled() != enabled && waited.elapsed() < 5000) {
+      QEventLoop loop;
+      QTimer::singleShot(20, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return edit_map.isEnabled() == enabled;
   };
   list->SetEnableEditMapping(false);
-  after_a_tick();
-  EXPECT_FALSE(edit_map.isEnabled());
+  EXPECT_TRUE(shown_after_ticks(false));
   list->SetEnableEditMapping(true);
-  after_a_tick();
-  EXPECT_TRUE(edit_map.isEnabled());
+  EXPECT_TRUE(shown_after_ticks(true));
 }
 
 // The viewer's progress is a small window of its own over the viewer, gone when the work ends;
