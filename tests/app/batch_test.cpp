@@ -617,6 +617,45 @@ TEST_F(Batch, ABatchKeepsTheFoldersItWasGiven) {
   }
 }
 
+// The same for a report batch: the folder that another member puts in the place of its own is
+// neither read nor written.
+TEST_F(Batch, AReportBatchKeepsTheFolderItWasGiven) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const Path shared = host.folder / "shared";
+  std::filesystem::create_directories(shared / "reports");
+  ShareWithEveryone(shared);
+  ASSERT_TRUE(OpenAndAnalyze("s1.asc"));
+  for (const char* name : {"r1.dvx", "r2.dvx", "r3.dvx"}) {
+    ASSERT_TRUE(command().SaveReport(name, (shared / "reports").native()));
+  }
+  const std::vector<std::string> names = {"r1.dvx", "r2.dvx", "r3.dvx"};
+  ASSERT_TRUE(AsOtherUser([&] {
+    for (const std::string& name : names) host.folder.Write(shared / "theirs" / name, "theirs");
+    return 0;
+  }));
+  file_dialogs.Choose(shared / "reports", names);
+  editor.OnPage([](PageUser& page) { page.Choose("Save Report", "Re-save report"); });
+  doc().ChooseReports();
+  ASSERT_TRUE(AsOtherUser([&] {
+    return std::rename((shared / "reports").c_str(), (shared / "mine").c_str()) ||
+           std::rename((shared / "theirs").c_str(), (shared / "reports").c_str());
+  }));
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(Format("The folder %s is no longer the one that this batch was given.\n"
+                                 "Batch report processing has stopped.",
+                                 shared / "reports")));
+  EXPECT_EQ(doc().title(), "r1.dvx");
+  EXPECT_EQ(PositionPane(), "Report 1 of 3");
+  EXPECT_THAT(Outputs(".dvx", shared / "reports"),
+              UnorderedElementsAre("r1.dvx", "r2.dvx", "r3.dvx"));
+  for (const std::string& name : names) {
+    EXPECT_EQ(host.folder.Read(shared / "reports" / name), "theirs") << name;
+  }
+}
+
 // Cancel at the question about unsaved changes leaves a report batch where it was; the next Next
 // opens the report that comes next, so none is skipped.
 TEST_F(Batch, CancelAtSaveChangesLeavesTheReportBatchWhereItWas) {

@@ -42,6 +42,13 @@ CBatchProcessor::ItemOutcome CDVReportProcessor::ProcessItem(int index, const st
     Host().prompts.Tell({Format("Unable to open %s.  Batch report processing has stopped.", path)});
     StopAutoMode();
   }
+  // A folder put in the place of the batch's while the report was read: what was read is theirs,
+  // and is neither analysed nor kept on the page.
+  if (outcome.opened && !HoldsFolder(batch_folder())) {
+    document.OnNewDocument();
+    document.UpdateAllViews();
+    outcome.opened = false;
+  }
   if (batch_size() <= 1 || outcome.cancelled || !outcome.opened) return outcome;
 
   const ScopedDatabasePrompt database_prompts(document.databases(),
