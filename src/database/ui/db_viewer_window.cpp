@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStatusBar>
@@ -35,12 +36,25 @@ int ViewerRowsModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : SizeOf(viewer_.columns());
 }
 
+// A value that may have been cut off is marked in its text and its colour, and says why.
 QVariant ViewerRowsModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !IsIndexOf(viewer_.rows(), index.row())) return {};
+  if (!IsIndexOf(viewer_.rows(), index.row())) return {};
   const CKmrDbViewer::Row& row = viewer_.rows()[index.row()];
-  if (index.column() == 0) return ToQt(row.id);
   const int cell = index.column() - 1;
-  return IsIndexOf(row.cells, cell) ? ToQt(row.cells[cell]) : QVariant();
+  const bool cut = cell >= 0 && cell == row.cut;
+  switch (role) {
+    case Qt::DisplayRole:
+      if (index.column() == 0) return ToQt(row.id);
+      return IsIndexOf(row.cells, cell) ? ToQt(viewer_.CellText(index.row(), cell)) : QVariant();
+    case Qt::ForegroundRole:
+      return cut ? QVariant(QColor(Qt::darkRed)) : QVariant();
+    case Qt::ToolTipRole:
+      return cut ? QVariant(QStringLiteral(
+                       "This value may have been cut short when a store was stopped."))
+                 : QVariant();
+    default:
+      return {};
+  }
 }
 
 QVariant ViewerRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -190,8 +190,8 @@ void SaveBoxOverWindow(QWidget& window, QWidget& box, std::string_view name) {
   scene.save(folder + '/' + ToQt(name) + ".png");
 }
 
-// The map file cannot be written (a folder has taken its name): OK says so in a box, puts the
-// rewritten data file back and keeps the window open with the user's map, for another try.
+// The map file cannot be written (a folder has taken its name): OK puts the rewritten data file
+// back, then says so in one box, and keeps the window open with the user's map, for another try.
 TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysWhy) {
   DialogPrompts boxes;
   const HostScope shown(
@@ -211,26 +211,38 @@ TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysW
   window.keywords().topLevelItem(0)->setSelected(true);
   FindButton(window, "Add").click();
 
+  // While a box stands, the user may be logged out: the files are as they were at every one.
+  const auto files = [&] {
+    std::vector<std::string> bytes;
+    for (const char* name :
+         {"data/Database1.txt", "data/Database1.txt backup", "data/Database1 key.txt"}) {
+      bytes.push_back(host.folder.Read(name));
+    }
+    return bytes;
+  };
+  const std::vector<std::string> files_before = files();
   std::vector<std::string> told;
+  std::vector<std::vector<std::string>> files_at_box;
   const auto answer = [&](std::string_view button, const std::function<void()>& next) {
-    WhenDialogOpens([&told, &window, button, next](QDialog& opened) {
+    WhenDialogOpens([&, button, next](QDialog& opened) {
       auto& box = dynamic_cast<QMessageBox&>(opened);
       told.push_back(FromQt(box.text()));
+      files_at_box.push_back(files());
       if (told.size() == 2) SaveBoxOverWindow(window, box, "keyword_map_failed_ok");
       if (next) next();
       FindButton(box, button).click();
     });
   };
-  answer("Yes", [&] { answer("OK", [&] { answer("OK", {}); }); });
+  answer("Yes", [&] { answer("OK", {}); });
   window.accept();
   QCoreApplication::processEvents();
 
-  ASSERT_EQ(told.size(), 3U);
+  ASSERT_EQ(told.size(), 2U);
   EXPECT_THAT(told[0], testing::HasSubstr("will affect 2 records"));
   EXPECT_THAT(told[1], testing::HasSubstr(map.native()));
-  EXPECT_EQ(told[2],
-            "The keyword map of Database1 was not changed: the database and its files are as they "
-            "were.");
+  EXPECT_THAT(told[1], testing::EndsWith("\n\nThe keyword map of Database1 was not changed: the "
+                                         "database and its files are as they were."));
+  for (const std::vector<std::string>& at_box : files_at_box) EXPECT_EQ(at_box, files_before);
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.fields().topLevelItemCount(), 3);
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), before);
