@@ -250,5 +250,89 @@ TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysW
   SaveScreenshot(window, "keyword_map_still_open");
 }
 
+// Message boxes on screen; the file to back up to is the test's.
+struct BoxesAndAFile final : Prompts {
+  void Tell(const Message& message) override { boxes.Tell(message); }
+  Answer Ask(const Question& question) override { return boxes.Ask(question); }
+  void ShowText(const std::string& text) override { boxes.ShowText(text); }
+  std::optional<int> ChooseItem(const Choice& choice) override { return boxes.ChooseItem(choice); }
+  std::optional<int> ChooseOption(const Choice& choice) override {
+    return boxes.ChooseOption(choice);
+  }
+  std::optional<std::string> EnterText(const TextRequest& request) override {
+    return boxes.EnterText(request);
+  }
+  std::optional<Path> ChooseFile(const FileRequest& /*request*/) override { return file; }
+
+  DialogPrompts boxes;
+  std::optional<Path> file;
+};
+
+// A value that a stopped store cut off is marked on screen; a record that another program changed
+// since the viewer showed it is not deleted, and the box says why over the file as it is now; a
+// backup that fails says so in one box.
+TEST_F(DatabaseWindowsTest, TheViewerShowsTheFileAsItIsAndSaysWhatItDidNotDo) {
+  host.folder.Write("data/Database1.txt", "A\tB\t\r\na1\tb1\t\r\na2\t1\r\na3\tb3\t\r\n");
+  first().Detach();
+  BoxesAndAFile prompts;
+  const HostScope shown(
+      {prompts, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  std::vector<std::string> told;
+  const auto answer = [&](std::string_view button, std::string_view picture) {
+    WhenDialogOpens([&told, button, picture](QDialog& opened) {
+      auto& box = dynamic_cast<QMessageBox&>(opened);
+      told.push_back(FromQt(box.text()));
+      DbViewerWindow* viewer = OpenViewer();
+      if (viewer && !picture.empty()) SaveBoxOverWindow(*viewer, box, picture);
+      FindButton(box, button).click();
+    });
+  };
+  answer("OK", "");
+  first().ShowViewer(true);
+  DbViewerWindow* found = OpenViewer();
+  ASSERT_TRUE(found);
+  DbViewerWindow& window = *found;
+  window.resize(520, 260);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(told.size(), 1U);
+  EXPECT_EQ(told[0],
+            "Some records in \"Database1\" have the wrong number of fields (record 2 of 3).\nThe "
+            "database may not be valid.");
+  const QAbstractItemModel& model = *window.table().model();
+  EXPECT_EQ(FromQt(model.index(1, 2).data().toString()), "1 (cut?)");
+  EXPECT_EQ(model.index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkRed));
+  EXPECT_FALSE(model.index(1, 1).data(Qt::ForegroundRole).isValid());
+  SaveScreenshot(window, "database_viewer_cut_value");
+
+  host.folder.Write("data/Database1.txt", "A\tB\t\r\na1\tb1\t\r\na2\t1\r\na3\tchanged\t\r\n");
+  window.table().selectRow(2);
+  told.clear();
+  WhenDialogOpens([&](QDialog& opened) {
+    auto& box = dynamic_cast<QMessageBox&>(opened);
+    told.push_back(FromQt(box.text()));
+    answer("OK", "database_viewer_delete_refused");
+    FindButton(box, "Yes").click();
+  });
+  window.ActionFor(ViewerCommand::kDeleteRecord)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_THAT(told[1], testing::StartsWith("Record 3, which you chose, is no longer in the "
+                                           "database Database1"));
+  EXPECT_EQ(FromQt(model.index(2, 2).data().toString()), "changed");
+  EXPECT_EQ(host.folder.Read("data/Database1.txt"),
+            "A\tB\t\r\na1\tb1\t\r\na2\t1\r\na3\tchanged\t\r\n");
+
+  const Path folder = host.folder / "data/a folder";
+  std::filesystem::create_directories(folder);
+  prompts.file = folder;
+  told.clear();
+  answer("OK", "database_viewer_backup_failed");
+  window.ActionFor(ViewerCommand::kBackup)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(told, testing::ElementsAre(testing::EndsWith("a folder: Is a directory.")));
+}
+
 }  // namespace
 }  // namespace dravex
