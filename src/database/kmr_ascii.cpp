@@ -452,6 +452,7 @@ std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords(const ReadProgre
       if (cut) cut_values_.push_back({line, *cut});
       if (!complete || cut) short_records.push_back(line);
     }
+    if (progress) progress(count, count);
   });
   if (problem) return std::nullopt;
   WarnOfShortRecords(short_records, count);

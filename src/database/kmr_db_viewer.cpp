@@ -92,6 +92,8 @@ int CKmrDbViewer::Reload() {
   if (ready && has_fields_) {
     // The text changes about twenty times, however many records there are.
     const auto progress = [this](int read, int count) {
+      // Gone before anything is said of what was read.
+      if (read == count) return Progress({});
       if (read % (count / kProgressSteps + 1) == 0) {
         Progress(Format("Reading the database.  %d %% complete...",
                         static_cast<int>(100LL * read / count)));
@@ -105,8 +107,9 @@ int CKmrDbViewer::Reload() {
       for (Row& row : stored_meanwhile) {
         rows_.push_back({std::to_string(rows_.size() + 1), std::move(row.cells)});
       }
+    } else {
+      Progress({});
     }
-    Progress({});
   }
   if (window_) {
     window_->Rebuild();

@@ -41,7 +41,8 @@ inline constexpr std::string_view kNotADatabaseReason = "Is not a database file"
 
 // The values of one record line, one text for each field.
 using RecordRow = std::vector<std::string>;
-// Told of each record as it is read: how many were read before it, and how many the file holds.
+// Told of each record as it is read: how many were read before it, and how many the file holds;
+// and once more when all are read, before anything is said of them.
 using ReadProgress = std::function<void(int read, int count)>;
 
 // A result database: one record per analysis, each field filled from a keyword of the "Results"
