@@ -334,9 +334,9 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
 // A store that was stopped while it wrote leaves the start of a line; the user decides what it is.
 void CKmrAscii::TellCutRecord(int number) {
   Host().prompts.Tell(
-      {.text = Format("Record %d in \"%s\" had no line end and fewer values than its fields: it "
-                      "may have been cut short when a store was stopped.\nIt is kept as it "
-                      "stands; the new record follows it on a line of its own.",
+      {.text = Format("Record %d in \"%s\" had no line end: it may have been cut short when a "
+                      "store was stopped.\nIt is kept as it stands; the new record follows it on "
+                      "a line of its own.",
                       number, GetName()),
        .icon = MessageIcon::kWarning});
 }

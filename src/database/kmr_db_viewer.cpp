@@ -6,6 +6,7 @@
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/database_windows.h"
+#include "database/held_messages.h"
 #include "platform/host/host.h"
 #include "platform/scoped_value.h"
 #include "platform/text/numbers.h"
@@ -308,19 +309,25 @@ void CKmrDbViewer::DeleteSelected(std::span<const int> selection) {
   Progress(Format("Deleting %d selected records. Please standby...", SizeOf(selection)));
   std::optional<std::vector<int>> positions = Locate(selection, "Nothing was deleted.");
   if (!positions) return;
-  if (SizeOf(*positions) == database.RecordCount() && SizeOf(rows_) == database.RecordCount()) {
-    std::vector<RecordRow> shown;
-    for (const Row& row : rows_) shown.push_back(row.cells);
-    database.DeleteAllRecords(&shown);
-  } else {
-    std::ranges::sort(*positions, std::greater<>());
-    for (const int row : *positions) {
-      if (!owner_ || !database.CanDeleteRecord(row) || !IsIndexOf(rows_, row)) break;
-      const RecordRow shown = rows_[row].cells;
-      if (!database.DeleteRecord(row, &shown)) break;
+  std::vector<Message> told;
+  {
+    HoldingMessages holding;
+    if (SizeOf(*positions) == database.RecordCount() && SizeOf(rows_) == database.RecordCount()) {
+      std::vector<RecordRow> shown;
+      for (const Row& row : rows_) shown.push_back(row.cells);
+      database.DeleteAllRecords(&shown);
+    } else {
+      std::ranges::sort(*positions, std::greater<>());
+      for (const int row : *positions) {
+        if (!owner_ || !database.CanDeleteRecord(row) || !IsIndexOf(rows_, row)) break;
+        const RecordRow shown = rows_[row].cells;
+        if (!database.DeleteRecord(row, &shown)) break;
+      }
     }
+    told = holding.Take();
   }
   Progress({});
+  for (const Message& message : told) Host().prompts.Tell(message);
   KeepInStep();
 }
 
@@ -342,8 +349,14 @@ void CKmrDbViewer::DeleteAll() {
   }
   const WaitCursor wait;
   Progress("Deleting all records. Please standby...");
-  owner_->DeleteAllRecords();
+  std::vector<Message> told;
+  {
+    HoldingMessages holding;
+    owner_->DeleteAllRecords();
+    told = holding.Take();
+  }
   Progress({});
+  for (const Message& message : told) Host().prompts.Tell(message);
   KeepInStep();
 }
 

@@ -3,6 +3,7 @@
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/database_windows.h"
+#include "database/held_messages.h"
 #include "database/keyword_map_dlg.h"
 #include "database/kmr_db_viewer.h"
 #include "objectmodel/links/tree_paths.h"
@@ -86,32 +87,6 @@ std::optional<FileProblem> PutBack(const Snapshot& snapshot) {
   }
   return std::nullopt;
 }
-
-// Holds back what is told, for as long as it lives, and passes every question on.
-class HeldMessages final : public Prompts {
- public:
-  explicit HeldMessages(Prompts& outer) : outer_(outer) {}
-
-  void Tell(const Message& message) override { held_.push_back(message.text); }
-  Answer Ask(const Question& question) override { return outer_.Ask(question); }
-  void ShowText(const std::string& text) override { outer_.ShowText(text); }
-  std::optional<int> ChooseItem(const Choice& choice) override { return outer_.ChooseItem(choice); }
-  std::optional<int> ChooseOption(const Choice& choice) override {
-    return outer_.ChooseOption(choice);
-  }
-  std::optional<std::string> EnterText(const TextRequest& request) override {
-    return outer_.EnterText(request);
-  }
-  std::optional<Path> ChooseFile(const FileRequest& request) override {
-    return outer_.ChooseFile(request);
-  }
-
-  std::vector<std::string> Take() { return std::exchange(held_, {}); }
-
- private:
-  Prompts& outer_;
-  std::vector<std::string> held_;
-};
 
 }  // namespace
 
@@ -436,12 +411,9 @@ bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure)
   std::vector<FileProblem> not_put_back;
   {
     const WaitCursor wait;
-    const HostServices& outer = Host();
-    HeldMessages held(outer.prompts);
-    const HostScope holding(
-        {held, outer.profile, outer.clock, outer.events, outer.status, outer.shell, outer.folders});
+    HoldingMessages holding;
     if (WriteMapFiles(map, restructure, not_put_back)) return true;
-    failures = held.Take();
+    for (const Message& message : holding.Take()) failures.push_back(message.text);
   }
   if (not_put_back.empty()) {
     failures.push_back(

@@ -526,6 +526,36 @@ TEST_F(DatabaseFile, TheViewerDeletesAndReplacesWhatTheUserChose) {
   EXPECT_EQ(Contents(), "A\tB\t\r\nnewer first\tb\t\r\n");
 }
 
+// The progress window is gone before a failure is told: it would say that the work goes on.
+TEST_F(DatabaseFile, AFailedDeleteIsToldOnceItsProgressIsGone) {
+  struct TellingTheViewer final : UnattendedPrompts {
+    void Tell(const Message& message) override { told->push_back("told: " + message.text); }
+    Answer Ask(const Question& /*question*/) override { return Answer::kYes; }
+    std::vector<std::string>* told = nullptr;
+  };
+  CSmartDatabase& database = Attach(FileOf(3));
+  database.ShowViewer(true);
+  TellingTheViewer prompts;
+  prompts.told = &windows.viewer_told;
+  const HostScope watched(
+      {prompts, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+  for (const ViewerCommand command :
+       {ViewerCommand::kDeleteRecord, ViewerCommand::kDeleteAllRecords}) {
+    windows.viewer_told.clear();
+    {
+      const FileSizeLimit disk_full(3);
+      database.viewer()->Execute(command, std::vector{1});
+    }
+    ASSERT_EQ(windows.viewer_told.size(), 3U);
+    EXPECT_THAT(windows.viewer_told[0], ::testing::StartsWith("Deleting "));
+    EXPECT_EQ(windows.viewer_told[1], "");
+    EXPECT_THAT(windows.viewer_told[2], ::testing::AllOf(::testing::StartsWith("told: Database "
+                                                                               "Database1 cannot"),
+                                                         EndsWith("File too large.")));
+  }
+  EXPECT_EQ(Contents(), FileOf(3));
+}
+
 // A failed backup says so once, with the system's reason; a backup onto the data file itself is
 // refused, since the copy would empty it.
 TEST_F(DatabaseFile, AFailedBackupIsToldOnce) {
