@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStatusBar>
@@ -213,6 +214,18 @@ void DbViewerWindow::ScrollToRow(int index) {
 void DbViewerWindow::ShowProgress(const std::string& text) {
   if (text.empty()) return status_.Close();
   status_.Show(text);
+}
+
+// What the commands allow may have changed elsewhere meanwhile: another user logged in, or the
+// database was switched on in its properties.
+void DbViewerWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && viewer_.owner()) UpdateCommands();
+}
+
+void DbViewerWindow::enterEvent(QEnterEvent* event) {
+  QMainWindow::enterEvent(event);
+  if (viewer_.owner()) UpdateCommands();
 }
 
 void DbViewerWindow::closeEvent(QCloseEvent* event) {

@@ -64,6 +64,16 @@ TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAll
   EXPECT_FALSE(window.ActionFor(ViewerCommand::kDeleteRecord)->isEnabled());
   EXPECT_TRUE(window.ActionFor(ViewerCommand::kActivation)->isChecked());
 
+  // What the commands allow follows a login made in the main window, once the viewer is active.
+  EXPECT_TRUE(window.ActionFor(ViewerCommand::kEditMap)->isEnabled());
+  group = UserGroup::kStandard;
+  QEvent activation(QEvent::ActivationChange);
+  QCoreApplication::sendEvent(&window, &activation);
+  EXPECT_FALSE(window.ActionFor(ViewerCommand::kEditMap)->isEnabled());
+  group = UserGroup::kAdvanced;
+  QCoreApplication::sendEvent(&window, &activation);
+  EXPECT_TRUE(window.ActionFor(ViewerCommand::kEditMap)->isEnabled());
+
   window.table().selectRow(1);
   EXPECT_TRUE(window.ActionFor(ViewerCommand::kDeleteRecord)->isEnabled());
   host.prompts.answers = {Answer::kYes};
