@@ -395,8 +395,9 @@ bool CKmrAscii::DeleteAllRecords(const std::vector<RecordRow>* shown) {
       if (contents.records.size() != shown->size()) {
         throw FileProblem(database_file_, std::string(kChangedSinceShownReason));
       }
-      for (int index = 0; index < SizeOf(*shown); ++index)
+      for (int index = 0; index < SizeOf(*shown); ++index) {
         RequireShown(contents, index, &(*shown)[index]);
+      }
     }
     return std::optional(header);
   });

@@ -173,8 +173,9 @@ bool CKmrDbViewer::CatchUp() {
   stale_ = false;
   if (same) {
     for (Row& row : rows_) row.cut = -1;
-    for (const CSmartDatabase::CutValue& cut : database->cut_values())
+    for (const CSmartDatabase::CutValue& cut : database->cut_values()) {
       rows_[cut.record].cut = cut.field;
+    }
     return true;
   }
   TakeRows(*records);
@@ -206,10 +207,12 @@ std::string CKmrDbViewer::CellText(int row, int cell) const {
 std::optional<std::vector<int>> CKmrDbViewer::Locate(std::span<const int> selection,
                                                      std::string_view not_done) {
   std::vector<Row> chosen;
+  std::vector<int> positions;
   for (const int row : selection) {
-    if (IsIndexOf(rows_, row)) chosen.push_back(rows_[row]);
+    if (!IsIndexOf(rows_, row)) continue;
+    chosen.push_back(rows_[row]);
+    positions.push_back(row);
   }
-  std::vector<int> positions(selection.begin(), selection.end());
   if (!CatchUp()) return positions;
   std::vector<bool> taken(rows_.size(), false);
   for (std::size_t n = 0; n < chosen.size(); ++n) {

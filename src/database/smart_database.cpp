@@ -407,14 +407,21 @@ std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefi
 // until every file is as it was: a box that stands while the files disagree would leave them so
 // after a kill or a logout.
 bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure) {
-  std::vector<std::string> failures;
+  std::vector<Message> held;
   std::vector<FileProblem> not_put_back;
+  bool written = false;
   {
     const WaitCursor wait;
     HoldingMessages holding;
-    if (WriteMapFiles(map, restructure, not_put_back)) return true;
-    for (const Message& message : holding.Take()) failures.push_back(message.text);
+    written = WriteMapFiles(map, restructure, not_put_back);
+    held = holding.Take();
   }
+  if (written) {
+    for (const Message& message : held) Host().prompts.Tell(message);
+    return true;
+  }
+  std::vector<std::string> failures;
+  for (const Message& message : held) failures.push_back(message.text);
   if (not_put_back.empty()) {
     failures.push_back(
         Format("The keyword map of %s was not changed: the database and its files "
