@@ -9,14 +9,13 @@
 
 namespace dravex {
 
-// Holds back what is told and passes every question on. A message that stood while work is half
-// done (files that disagree, a progress window over the list) would leave it so after a kill or a
-// logout, and would say what is not yet true.
-class HeldMessages final : public Prompts {
+// Passes every message and question on to other prompts; a class that derives from it answers
+// some of them itself.
+class PassedOnPrompts : public Prompts {
  public:
-  explicit HeldMessages(Prompts& outer) : outer_(outer) {}
+  explicit PassedOnPrompts(Prompts& outer) : outer_(outer) {}
 
-  void Tell(const Message& message) override { held_.push_back(message); }
+  void Tell(const Message& message) override { outer_.Tell(message); }
   Answer Ask(const Question& question) override { return outer_.Ask(question); }
   void ShowText(const std::string& text) override { outer_.ShowText(text); }
   std::optional<int> ChooseItem(const Choice& choice) override { return outer_.ChooseItem(choice); }
@@ -30,10 +29,21 @@ class HeldMessages final : public Prompts {
     return outer_.ChooseFile(request);
   }
 
+ private:
+  Prompts& outer_;
+};
+
+// Holds back what is told and passes every question on. A message that stood while work is half
+// done (files that disagree, a progress window over the list) would leave it so after a kill or a
+// logout, and would say what is not yet true.
+class HeldMessages final : public PassedOnPrompts {
+ public:
+  using PassedOnPrompts::PassedOnPrompts;
+
+  void Tell(const Message& message) override { held_.push_back(message); }
   std::vector<Message> Take() { return std::exchange(held_, {}); }
 
  private:
-  Prompts& outer_;
   std::vector<Message> held_;
 };
 

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "database/database_rig.h"
+#include "database/held_messages.h"
 #include "database/ui/db_viewer_window.h"
 #include "database/ui/keyword_map_window.h"
 #include "database/ui/qt_database_windows.h"
@@ -261,17 +262,8 @@ TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysW
 }
 
 // Message boxes on screen; the file to back up to is the test's.
-struct BoxesAndAFile final : Prompts {
-  void Tell(const Message& message) override { boxes.Tell(message); }
-  Answer Ask(const Question& question) override { return boxes.Ask(question); }
-  void ShowText(const std::string& text) override { boxes.ShowText(text); }
-  std::optional<int> ChooseItem(const Choice& choice) override { return boxes.ChooseItem(choice); }
-  std::optional<int> ChooseOption(const Choice& choice) override {
-    return boxes.ChooseOption(choice);
-  }
-  std::optional<std::string> EnterText(const TextRequest& request) override {
-    return boxes.EnterText(request);
-  }
+struct BoxesAndAFile final : PassedOnPrompts {
+  BoxesAndAFile() : PassedOnPrompts(boxes) {}
   std::optional<Path> ChooseFile(const FileRequest& /*request*/) override { return file; }
 
   DialogPrompts boxes;
