@@ -158,6 +158,10 @@ void CKmrDbViewer::RecordAppended(int index, const RecordRow& values) {
   Reload();
 }
 
+void CKmrDbViewer::Refresh() {
+  if (stale_ && !reloading_) Reload();
+}
+
 void CKmrDbViewer::KeepInStep() {
   const CSmartDatabase* database = owner_.get();
   if (database && has_fields_ && (stale_ || SizeOf(rows_) != database->RecordCount())) Reload();

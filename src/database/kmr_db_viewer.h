@@ -85,6 +85,8 @@ class CKmrDbViewer {
   void RecordAppended(int index, const RecordRow& values);
   // The rows may no longer be the file's: the database attached its file again.
   void Invalidate() { stale_ = true; }
+  // Reads all rows again when they may no longer be the file's, unless they are being read.
+  void Refresh();
 
   // The selection is the rows' positions, in ascending order.
   bool IsEnabled(ViewerCommand command, std::span<const int> selection) const;

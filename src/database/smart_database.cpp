@@ -209,6 +209,7 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
   } else if (IsActive() && GetFlagProperty(kShowViewer)) {
     ShowViewer(true);
   }
+  if (ready && viewer_) viewer_->Refresh();
   return ready;
 }
 

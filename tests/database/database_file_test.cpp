@@ -488,6 +488,17 @@ TEST_F(DatabaseFile, TheViewerDeletesAndReplacesWhatTheUserChose) {
   EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
   host.prompts.TakeTexts();
   EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));
+  // Attached again on purpose, as its properties do, it shows the file at once.
+  save_anew(FileOf(5) + "by hand\tb\t\r\n" + "tetraploid\t56.16\t\r\n");
+  database.Detach();
+  ASSERT_TRUE(database.ActivateDatabase(true));
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));
+  save_anew(FileOf(5) + "by hand\tb\t\r\n");
+  database.Detach();
+  ASSERT_TRUE(database.ActivateDatabase(true));
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand"));
+  EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));
 
   // A line put in before the last one, unseen: deleting the last row shown deletes that record.
   edit_in_place(FileOf(5) + "by hand\tb\t\r\nanother\tb\t\r\ntetraploid\t56.16\t\r\n");
