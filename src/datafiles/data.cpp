@@ -17,16 +17,77 @@ std::uint64_t Sum(std::span<const CData::Count> counts) {
   return std::accumulate(counts.begin(), counts.end(), std::uint64_t{0});
 }
 
-// `value` without its `shift` low bits, rounded to the nearest.
-std::uint32_t NearestChannel(std::uint32_t value, int shift, TieToggle& ties) {
-  if (shift == 0) return value;
-  const std::uint32_t half = 1U << (shift - 1);
-  const std::uint32_t remainder = value & (2 * half - 1);
-  // Without branches: which way an event goes is as good as random.
-  const auto tie = static_cast<std::uint32_t>(remainder == half);
-  const auto down = static_cast<std::uint32_t>(ties.round_down);
-  ties.round_down = (down ^ tie) != 0;
-  return (value >> shift) + static_cast<std::uint32_t>(remainder >= half) - (tie & down);
+// How the values of one axis become its channels while a block is counted: without their `shift`
+// low bits, rounded to the nearest channel, a tie up or down by the toggle, never past the last.
+//
+// With `half` added, the value's channel rounded up is what is left above the shift, and a tie
+// leaves none of the bits below it: the value and half fit 64 bits. Without a shift, `tie` can
+// never be matched, for no bit is left to compare.
+struct AxisReader {
+  const std::uint32_t* values = nullptr;
+  int shift = 0;
+  std::uint64_t half = 0;
+  std::uint64_t dropped = 0;  // The bits that the shift drops.
+  std::uint64_t tie = 1;      // What they hold for a tie, once half is added.
+  std::size_t last = 0;
+
+  // The channel of event `i`, rounding a tie down when `down` is 1; sets `is_tie`.
+  std::size_t Channel(std::size_t i, std::uint32_t down, std::uint32_t& is_tie) const {
+    const std::uint64_t value = std::uint64_t{values[i]} + half;
+    is_tie = (value & dropped) == tie ? 1 : 0;
+    return std::min<std::size_t>((value >> shift) - (is_tie & down), last);
+  }
+};
+
+// Counts the events of a block into `counts`, each in the cell that the toggle gives it, and
+// writes the events with a tie into `ties`, as twice their index plus the toggle's state before
+// them; returns how many there are. Without branches: which way an event goes is as good as
+// random. The axes are copied into locals, for a count is an int too, and every store to one
+// would make them be read again.
+template <std::size_t kAxes, bool kMasked>
+std::size_t CountBlock(const std::array<AxisReader, 3>& readers, std::size_t y_stride,
+                       std::size_t count, const std::uint8_t* passing, CData::Count* counts,
+                       std::size_t cells, bool& round_down, std::size_t* ties) {
+  const AxisReader x = readers[0];
+  const AxisReader y = readers[1];
+  std::uint32_t down = round_down ? 1 : 0;
+  std::size_t found = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t pass = kMasked ? passing[i] : 1;
+    const std::size_t record = 2 * i + down;
+    // The axes of an event are rounded in their order, for the tie toggle.
+    std::uint32_t x_tie = 0;
+    std::size_t cell = x.Channel(i, down, x_tie);
+    down ^= x_tie & pass;
+    std::uint32_t any = x_tie;
+    if constexpr (kAxes == 2) {
+      std::uint32_t y_tie = 0;
+      cell += y_stride * y.Channel(i, down, y_tie);
+      down ^= y_tie & pass;
+      any |= y_tie;
+    }
+    if (cell < cells) counts[cell] += pass;
+    ties[found] = record;
+    found += any & pass;
+  }
+  round_down = down != 0;
+  return found;
+}
+
+// The cell of event `i` with the toggle's state `down` before it, for any number of axes; false
+// when the event has no tie.
+bool CellOf(std::span<const AxisReader> axes, std::span<const std::size_t> strides, std::size_t i,
+            std::uint32_t down, std::size_t& cell, std::uint32_t* toggle_after = nullptr) {
+  cell = 0;
+  std::uint32_t any = 0;
+  for (std::size_t a = 0; a < axes.size(); ++a) {
+    std::uint32_t tie = 0;
+    cell += strides[a] * axes[a].Channel(i, down, tie);
+    down ^= tie;
+    any |= tie;
+  }
+  if (toggle_after != nullptr) *toggle_after = down;
+  return any != 0;
 }
 
 void SerializeCounts(Archive& archive, std::vector<CData::Count>& counts) {
@@ -237,56 +298,76 @@ void CData::ComputeEventShifts(std::span<const std::uint32_t> ranges) {
   }
 }
 
-void CData::AddEvents(std::span<const std::uint32_t* const> columns,
-                      std::span<const std::size_t> events, TieToggle& ties) {
-  std::array<const std::uint32_t*, std::tuple_size_v<decltype(axes_)>> values{};
-  for (std::size_t i = 0; i < AxisCount(); ++i) {
-    if (!IsIndexOf(columns, axes_[i].event_parameter)) return;
-    values[i] = columns[static_cast<std::size_t>(axes_[i].event_parameter)];
-  }
-  // Kept apart from the record while the block is counted, so that it can stay in a register. So
-  // are the axes: a count is an int too, and every store to one would make them be read again.
-  TieToggle toggle = ties;
-  struct AxisReader {
-    const std::uint32_t* values = nullptr;
-    int shift = 0;
-    std::size_t last = 0;
-    std::size_t stride = 0;
-  };
-  std::array<AxisReader, std::tuple_size_v<decltype(axes_)>> readers{};
+void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t count,
+                      const std::uint8_t* passing, PendingTies& ties) {
+  std::array<AxisReader, 3> readers{};
+  std::array<std::size_t, 3> strides{};
   std::size_t stride = 1;
   for (std::size_t i = 0; i < AxisCount(); ++i) {
-    const auto channels = static_cast<std::size_t>(axes_[i].channels);
-    readers[i] = {values[i], axes_[i].shift, channels - 1, stride};
+    const AxisLayout& axis = axes_[i];
+    if (!IsIndexOf(columns, axis.event_parameter)) return;
+    const auto channels = static_cast<std::size_t>(axis.channels);
+    readers[i].values = columns[static_cast<std::size_t>(axis.event_parameter)];
+    readers[i].shift = axis.shift;
+    if (axis.shift > 0) {
+      readers[i].half = std::uint64_t{1} << (axis.shift - 1);
+      readers[i].dropped = (std::uint64_t{1} << axis.shift) - 1;
+      readers[i].tie = 0;
+    }
+    readers[i].last = channels - 1;
+    strides[i] = stride;
     stride *= channels;
   }
+  const std::span<const AxisReader> axes = std::span(readers).first(AxisCount());
+  ties.block_.resize(count);
   Count* const counts = counts_.data();
   const std::size_t cells = counts_.size();
-  const auto cell_of = [&toggle](const AxisReader& axis, std::size_t event) {
-    return std::min<std::size_t>(NearestChannel(axis.values[event], axis.shift, toggle), axis.last);
-  };
-  const auto count = [&](std::size_t cell) {
-    if (cell < cells) ++counts[cell];
-  };
-  // The axes of an event are rounded in their order, for the tie toggle.
+  bool& down = ties.round_down_;
+  std::size_t* const found = ties.block_.data();
+  std::size_t with_ties = 0;
   if (AxisCount() == 1) {
-    for (const std::size_t event : events) count(cell_of(readers[0], event));
+    with_ties = passing != nullptr
+                    ? CountBlock<1, true>(readers, 0, count, passing, counts, cells, down, found)
+                    : CountBlock<1, false>(readers, 0, count, passing, counts, cells, down, found);
   } else if (AxisCount() == 2) {
-    for (const std::size_t event : events) {
-      const std::size_t x = cell_of(readers[0], event);
-      const std::size_t y = cell_of(readers[1], event);
-      count(x + readers[1].stride * y);
-    }
+    with_ties =
+        passing != nullptr
+            ? CountBlock<2, true>(readers, strides[1], count, passing, counts, cells, down, found)
+            : CountBlock<2, false>(readers, strides[1], count, passing, counts, cells, down, found);
   } else {
-    for (const std::size_t event : events) {
+    // Three parameters come only from a stored record; no pass over a file fills one.
+    for (std::size_t i = 0; i < count; ++i) {
+      if (passing != nullptr && passing[i] == 0) continue;
       std::size_t cell = 0;
-      for (std::size_t axis = 0; axis < AxisCount(); ++axis) {
-        cell += readers[axis].stride * cell_of(readers[axis], event);
-      }
-      count(cell);
+      std::uint32_t after = 0;
+      const std::uint32_t before = down ? 1 : 0;
+      if (CellOf(axes, strides, i, before, cell, &after)) found[with_ties++] = 2 * i + before;
+      down = after != 0;
+      if (cell < cells) ++counts[cell];
     }
   }
-  ties = toggle;
+  if (with_ties == 0) return;
+  // What each of them would have done with the toggle the other way round.
+  ties.moves_.resize(cells);
+  for (const std::size_t record : std::span(found, with_ties)) {
+    const std::size_t event = record / 2;
+    const auto before = static_cast<std::uint32_t>(record % 2);
+    std::size_t cell = 0;
+    std::size_t other = 0;
+    CellOf(axes, strides, event, before, cell);
+    CellOf(axes, strides, event, before ^ 1, other);
+    if (cell < cells) --ties.moves_[cell];
+    if (other < cells) ++ties.moves_[other];
+  }
+}
+
+void CData::SettleTies(PendingTies& ties, TieToggle& toggle) {
+  if (toggle.round_down) {
+    const std::size_t cells = std::min(counts_.size(), ties.moves_.size());
+    for (std::size_t i = 0; i < cells; ++i) counts_[i] += ties.moves_[i];
+  }
+  toggle.round_down = toggle.round_down != ties.round_down_;
+  ties = {};
 }
 
 void CData::ApplyChannelMap() {

@@ -1,0 +1,72 @@
+#include "datafiles/gates/gate_lookup.h"
+
+#include <algorithm>
+
+namespace dravex {
+namespace {
+
+// A plot of 128 channels a side takes 129 columns and rows: a range that its shift does not
+// halve exactly keeps a value in one more. Far larger plots come only from damaged reports.
+constexpr std::uint32_t kLargestTable = 1024;
+
+std::uint32_t CellsOf(std::uint32_t top, int shift) {
+  return std::min<std::uint32_t>(top >> shift, kLargestTable - 1) + 1;
+}
+
+}  // namespace
+
+GateLookup::GateLookup(CAnalysisRegion region, int x_shift, int y_shift, std::uint32_t x_top,
+                       std::uint32_t y_top)
+    : region_(std::move(region)),
+      x_shift_(x_shift),
+      y_shift_(y_shift),
+      columns_(CellsOf(x_top, x_shift)),
+      rows_(CellsOf(y_top, y_shift)),
+      words_per_row_((columns_ + kWordBits - 1) / kWordBits),
+      bits_(std::size_t{words_per_row_} * rows_) {
+  for (std::uint32_t y = 0; y < rows_; ++y) {
+    for (std::uint32_t x = 0; x < columns_; ++x) {
+      if (region_.Contains(x, y)) {
+        bits_[std::size_t{y} * words_per_row_ + x / kWordBits] |= Word{1} << (x % kWordBits);
+      }
+    }
+  }
+}
+
+bool GateLookup::Contains(std::uint32_t x, std::uint32_t y) const {
+  const std::uint32_t column = x >> x_shift_;
+  const std::uint32_t row = y >> y_shift_;
+  if (column >= columns_ || row >= rows_) return region_.Contains(column, row);
+  return (bits_[std::size_t{row} * words_per_row_ + column / kWordBits] >> (column % kWordBits) &
+          1) != 0;
+}
+
+std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
+                                    std::span<std::uint8_t> passing) const {
+  // In locals: a store to a byte could change any member.
+  const int x_shift = x_shift_;
+  const int y_shift = y_shift_;
+  const std::uint32_t columns = columns_;
+  const std::uint32_t rows = rows_;
+  const std::size_t words_per_row = words_per_row_;
+  const Word* const bits = bits_.data();
+  std::uint8_t* const pass = passing.data();
+  const std::size_t count = passing.size();
+  std::int64_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t column = xs[i] >> x_shift;
+    const std::uint32_t row = ys[i] >> y_shift;
+    std::uint8_t inside = 0;
+    if (column < columns && row < rows) [[likely]] {
+      inside = static_cast<std::uint8_t>(
+          bits[row * words_per_row + column / kWordBits] >> (column % kWordBits) & 1);
+    } else {
+      inside = region_.Contains(column, row) ? 1 : 0;
+    }
+    pass[i] &= inside;
+    kept += pass[i];
+  }
+  return kept;
+}
+
+}  // namespace dravex
