@@ -19,75 +19,85 @@ std::uint64_t Sum(std::span<const CData::Count> counts) {
 
 // How the values of one axis become its channels while a block is counted: without their `shift`
 // low bits, rounded to the nearest channel, a tie up or down by the toggle, never past the last.
-//
-// With `half` added, the value's channel rounded up is what is left above the shift, and a tie
-// leaves none of the bits below it: the value and half fit 64 bits. Without a shift, `tie` can
-// never be matched, for no bit is left to compare.
+// Without a shift, nothing is a tie: no bit is dropped to match `half`.
 struct AxisReader {
   const std::uint32_t* values = nullptr;
   int shift = 0;
-  std::uint64_t half = 0;
-  std::uint64_t dropped = 0;  // The bits that the shift drops.
-  std::uint64_t tie = 1;      // What they hold for a tie, once half is added.
+  std::uint32_t dropped = 0;  // The bits that the shift drops.
+  std::uint32_t half = 1;     // What they hold for a tie.
   std::size_t last = 0;
+  std::size_t stride = 0;
 
-  // The channel of event `i`, rounding a tie down when `down` is 1; sets `is_tie`.
-  std::size_t Channel(std::size_t i, std::uint32_t down, std::uint32_t& is_tie) const {
-    const std::uint64_t value = std::uint64_t{values[i]} + half;
-    is_tie = (value & dropped) == tie ? 1 : 0;
-    return std::min<std::size_t>((value >> shift) - (is_tie & down), last);
+  // The channel of event `i` with the toggle's state `down` before it, which a tie turns over;
+  // a tie sets `tied`.
+  std::size_t Channel(std::size_t i, std::uint32_t& down, std::uint32_t& tied) const {
+    const std::uint32_t value = values[i];
+    const std::uint32_t low = value & dropped;
+    const std::uint32_t tie = low == half ? 1 : 0;
+    const std::size_t up = (value >> shift) + (low >= half ? 1U : 0U);
+    const std::size_t channel = std::min<std::size_t>(up - (tie & down), last);
+    down ^= tie;
+    tied |= tie;
+    return channel;
   }
 };
 
-// Counts the events of a block into `counts`, each in the cell that the toggle gives it, and
-// writes the events with a tie into `ties`, as twice their index plus the toggle's state before
-// them; returns how many there are. Without branches: which way an event goes is as good as
-// random. The axes are copied into locals, for a count is an int too, and every store to one
-// would make them be read again.
-template <std::size_t kAxes, bool kMasked>
-std::size_t CountBlock(const std::array<AxisReader, 3>& readers, std::size_t y_stride,
-                       std::size_t count, const std::uint8_t* passing, CData::Count* counts,
-                       std::size_t cells, bool& round_down, std::size_t* ties) {
-  const AxisReader x = readers[0];
-  const AxisReader y = readers[1];
-  std::uint32_t down = round_down ? 1 : 0;
-  std::size_t found = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t pass = kMasked ? passing[i] : 1;
-    const std::size_t record = 2 * i + down;
-    // The axes of an event are rounded in their order, for the tie toggle.
-    std::uint32_t x_tie = 0;
-    std::size_t cell = x.Channel(i, down, x_tie);
-    down ^= x_tie & pass;
-    std::uint32_t any = x_tie;
-    if constexpr (kAxes == 2) {
-      std::uint32_t y_tie = 0;
-      cell += y_stride * y.Channel(i, down, y_tie);
-      down ^= y_tie & pass;
-      any |= y_tie;
-    }
-    if (cell < cells) counts[cell] += pass;
-    ties[found] = record;
-    found += any & pass;
-  }
-  round_down = down != 0;
-  return found;
+// The cell of event `i` with the toggle's state `down` before it; `down` becomes its state after.
+// The axes of an event are rounded in their order, for the toggle. A tie sets `tied`.
+std::size_t CellOf(std::span<const AxisReader> axes, std::size_t i, std::uint32_t& down,
+                   std::uint32_t& tied) {
+  std::size_t cell = 0;
+  for (const AxisReader& axis : axes) cell += axis.stride * axis.Channel(i, down, tied);
+  return cell;
 }
 
-// The cell of event `i` with the toggle's state `down` before it, for any number of axes; false
-// when the event has no tie.
-bool CellOf(std::span<const AxisReader> axes, std::span<const std::size_t> strides, std::size_t i,
-            std::uint32_t down, std::size_t& cell, std::uint32_t* toggle_after = nullptr) {
-  cell = 0;
-  std::uint32_t any = 0;
-  for (std::size_t a = 0; a < axes.size(); ++a) {
-    std::uint32_t tie = 0;
-    cell += strides[a] * axes[a].Channel(i, down, tie);
-    down ^= tie;
-    any |= tie;
+// One axis of CellsRoundedUp, in locals.
+struct RoundedAxis {
+  explicit RoundedAxis(const AxisReader& axis)
+      : shift(axis.shift),
+        dropped(axis.dropped),
+        half(axis.half),
+        last(static_cast<std::uint32_t>(axis.last)),
+        stride(static_cast<std::uint32_t>(axis.stride)) {}
+
+  int shift;
+  std::uint32_t dropped;
+  std::uint32_t half;
+  std::uint32_t last;
+  std::uint32_t stride;
+};
+
+// How many events CellsRoundedUp takes at a time: a number that the compiler does in a few
+// instructions for several events at once.
+constexpr std::size_t kEventsAtATime = 16;
+
+// Marks the cell of an event with a tie; no grid has that many cells.
+constexpr std::uint32_t kTied = 1U << 31;
+
+// The cells of `count` events, a multiple of kEventsAtATime, with every tie rounded up and marked,
+// and whether any of them has a tie. Kept to a few operations without branches; the ties, which
+// are few, are settled afterwards in their order.
+template <std::size_t kAxes>
+bool CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
+                    const std::uint32_t* __restrict ys, std::size_t count,
+                    std::uint32_t* __restrict cells) {
+  std::uint32_t ties = 0;
+  for (std::size_t first = 0; first < count; first += kEventsAtATime) {
+    for (std::size_t k = 0; k < kEventsAtATime; ++k) {
+      const std::size_t i = first + k;
+      const std::uint32_t x_low = xs[i] & x.dropped;
+      std::uint32_t cell = std::min((xs[i] >> x.shift) + (x_low >= x.half ? 1U : 0U), x.last);
+      std::uint32_t tie = x_low == x.half ? kTied : 0U;
+      if constexpr (kAxes == 2) {
+        const std::uint32_t y_low = ys[i] & y.dropped;
+        cell += y.stride * std::min((ys[i] >> y.shift) + (y_low >= y.half ? 1U : 0U), y.last);
+        tie |= y_low == y.half ? kTied : 0U;
+      }
+      cells[i] = cell | tie;
+      ties |= tie;
+    }
   }
-  if (toggle_after != nullptr) *toggle_after = down;
-  return any != 0;
+  return ties != 0;
 }
 
 void SerializeCounts(Archive& archive, std::vector<CData::Count>& counts) {
@@ -301,7 +311,6 @@ void CData::ComputeEventShifts(std::span<const std::uint32_t> ranges) {
 void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t count,
                       const std::uint8_t* passing, PendingTies& ties) {
   std::array<AxisReader, 3> readers{};
-  std::array<std::size_t, 3> strides{};
   std::size_t stride = 1;
   for (std::size_t i = 0; i < AxisCount(); ++i) {
     const AxisLayout& axis = axes_[i];
@@ -310,55 +319,72 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
     readers[i].values = columns[static_cast<std::size_t>(axis.event_parameter)];
     readers[i].shift = axis.shift;
     if (axis.shift > 0) {
-      readers[i].half = std::uint64_t{1} << (axis.shift - 1);
-      readers[i].dropped = (std::uint64_t{1} << axis.shift) - 1;
-      readers[i].tie = 0;
+      readers[i].dropped = (1U << axis.shift) - 1;
+      readers[i].half = 1U << (axis.shift - 1);
     }
     readers[i].last = channels - 1;
-    strides[i] = stride;
+    readers[i].stride = stride;
     stride *= channels;
   }
   const std::span<const AxisReader> axes = std::span(readers).first(AxisCount());
-  ties.block_.resize(count);
-  Count* const counts = counts_.data();
   const std::size_t cells = counts_.size();
-  bool& down = ties.round_down_;
-  std::size_t* const found = ties.block_.data();
-  std::size_t with_ties = 0;
-  if (AxisCount() == 1) {
-    with_ties = passing != nullptr
-                    ? CountBlock<1, true>(readers, 0, count, passing, counts, cells, down, found)
-                    : CountBlock<1, false>(readers, 0, count, passing, counts, cells, down, found);
-  } else if (AxisCount() == 2) {
-    with_ties =
-        passing != nullptr
-            ? CountBlock<2, true>(readers, strides[1], count, passing, counts, cells, down, found)
-            : CountBlock<2, false>(readers, strides[1], count, passing, counts, cells, down, found);
-  } else {
-    // Three parameters come only from a stored record; no pass over a file fills one.
+  std::uint32_t down = ties.round_down_ ? 1 : 0;
+  // The cell of a passing event with the toggle as it is now. For one with a tie, keeps what it
+  // would have done with the toggle the other way round.
+  const auto settle = [&](std::size_t i) {
+    const std::uint32_t before = down;
+    std::uint32_t tied = 0;
+    const std::size_t cell = CellOf(axes, i, down, tied);
+    if (tied != 0) {
+      ties.moves_.resize(cells);
+      std::uint32_t other_way = before ^ 1;
+      const std::size_t other = CellOf(axes, i, other_way, tied);
+      if (cell < cells) --ties.moves_[cell];
+      if (other < cells) ++ties.moves_[other];
+    }
+    return cell;
+  };
+
+  // Three parameters come only from a stored record, and a record that holds fewer counts than
+  // cells only from a damaged one: no pass over a file fills them, and each event takes its turn.
+  if (AxisCount() > 2 || static_cast<std::int64_t>(cells) < CellCount() || cells == 0) {
     for (std::size_t i = 0; i < count; ++i) {
       if (passing != nullptr && passing[i] == 0) continue;
-      std::size_t cell = 0;
-      std::uint32_t after = 0;
-      const std::uint32_t before = down ? 1 : 0;
-      if (CellOf(axes, strides, i, before, cell, &after)) found[with_ties++] = 2 * i + before;
-      down = after != 0;
-      if (cell < cells) ++counts[cell];
+      const std::size_t cell = settle(i);
+      if (cell < cells) ++counts_[cell];
+    }
+    ties.round_down_ = down != 0;
+    return;
+  }
+
+  // The events beyond the last whole group take their turn one by one, after the others.
+  const std::size_t grouped = count - count % kEventsAtATime;
+  ties.cells_.resize(count);
+  std::uint32_t* const block_cells = ties.cells_.data();
+  const RoundedAxis x(readers[0]);
+  const RoundedAxis y(readers[1]);
+  const bool any =
+      AxisCount() == 1
+          ? CellsRoundedUp<1>(x, y, readers[0].values, readers[0].values, grouped, block_cells)
+          : CellsRoundedUp<2>(x, y, readers[0].values, readers[1].values, grouped, block_cells);
+  if (any) {
+    for (std::size_t i = 0; i < grouped; ++i) {
+      if ((block_cells[i] & kTied) == 0) continue;
+      const bool passes = passing == nullptr || passing[i] != 0;
+      block_cells[i] = passes ? static_cast<std::uint32_t>(settle(i)) : block_cells[i] & ~kTied;
     }
   }
-  if (with_ties == 0) return;
-  // What each of them would have done with the toggle the other way round.
-  ties.moves_.resize(cells);
-  for (const std::size_t record : std::span(found, with_ties)) {
-    const std::size_t event = record / 2;
-    const auto before = static_cast<std::uint32_t>(record % 2);
-    std::size_t cell = 0;
-    std::size_t other = 0;
-    CellOf(axes, strides, event, before, cell);
-    CellOf(axes, strides, event, before ^ 1, other);
-    if (cell < cells) --ties.moves_[cell];
-    if (other < cells) ++ties.moves_[other];
+  for (std::size_t i = grouped; i < count; ++i) {
+    block_cells[i] =
+        passing == nullptr || passing[i] != 0 ? static_cast<std::uint32_t>(settle(i)) : 0;
   }
+  Count* const counts = counts_.data();
+  if (passing != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) counts[block_cells[i]] += passing[i];
+  } else {
+    for (std::size_t i = 0; i < count; ++i) ++counts[block_cells[i]];
+  }
+  ties.round_down_ = down != 0;
 }
 
 void CData::SettleTies(PendingTies& ties, TieToggle& toggle) {

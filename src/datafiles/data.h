@@ -40,7 +40,7 @@ class PendingTies {
 
   bool round_down_ = false;           // From the histogram's first tie on, as if it started clear.
   std::vector<std::uint32_t> moves_;  // Added to each cell if the toggle was set; modulo 2^32.
-  std::vector<std::size_t> block_;    // The block's events with a tie, and the toggle before each.
+  std::vector<std::uint32_t> cells_;  // Of the block being counted.
 };
 
 // A histogram of one to three parameters: the counts, the channel window that is shown and

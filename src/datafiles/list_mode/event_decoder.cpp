@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "datafiles/list_mode/binary_value.h"
 #include "platform/text/numbers.h"
 
@@ -13,9 +17,20 @@ namespace {
 constexpr double kFourDecades = 4.0;
 constexpr double kTopOfFourDecades = 10'000.0;
 
-// Truncated into 0 .. top, which may be beyond an int. NaN gives 0.
+// Truncated into 0 .. top, which may be beyond an int. NaN gives 0. Written so that the limits are
+// the processor's minimum and maximum, not branches: for the values of a file, which way a test
+// goes is as good as random.
 std::uint32_t LimitTo(std::uint32_t top, double value) {
-  return static_cast<std::uint32_t>(std::min<double>(top, std::max(0.0, value)));
+#if defined(__SSE2__)
+  // The instructions answer their second operand for a NaN, as the comparisons below do.
+  const __m128d limited = _mm_min_sd(_mm_max_sd(_mm_set_sd(value), _mm_setzero_pd()),
+                                     _mm_set_sd(static_cast<double>(top)));
+  return static_cast<std::uint32_t>(_mm_cvttsd_si64(limited));
+#else
+  const double at_least_zero = value > 0.0 ? value : 0.0;
+  const double limit = top;
+  return static_cast<std::uint32_t>(at_least_zero < limit ? at_least_zero : limit);
+#endif
 }
 
 template <std::size_t kWidth, bool kBigEndian>
