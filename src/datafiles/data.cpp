@@ -75,14 +75,14 @@ constexpr std::size_t kEventsAtATime = 16;
 constexpr std::uint32_t kTied = 1U << 31;
 
 // The cells of `count` events, a multiple of kEventsAtATime, with every tie rounded up and marked,
-// and whether any of them has a tie. Kept to a few operations without branches; the ties, which
-// are few, are settled afterwards in their order.
+// and for each group of kEventsAtATime events whether it has a tie. Kept to a few operations
+// without branches; the ties, which are few, are settled afterwards in their order.
 template <std::size_t kAxes>
-bool CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
+void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
                     const std::uint32_t* __restrict ys, std::size_t count,
-                    std::uint32_t* __restrict cells) {
-  std::uint32_t ties = 0;
+                    std::uint32_t* __restrict cells, std::uint8_t* __restrict groups_with_ties) {
   for (std::size_t first = 0; first < count; first += kEventsAtATime) {
+    std::uint32_t ties = 0;
     for (std::size_t k = 0; k < kEventsAtATime; ++k) {
       const std::size_t i = first + k;
       const std::uint32_t x_low = xs[i] & x.dropped;
@@ -96,8 +96,8 @@ bool CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restric
       cells[i] = cell | tie;
       ties |= tie;
     }
+    groups_with_ties[first / kEventsAtATime] = ties != 0 ? 1 : 0;
   }
-  return ties != 0;
 }
 
 void SerializeCounts(Archive& archive, std::vector<CData::Count>& counts) {
@@ -360,15 +360,20 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
   // The events beyond the last whole group take their turn one by one, after the others.
   const std::size_t grouped = count - count % kEventsAtATime;
   ties.cells_.resize(count);
+  ties.groups_.resize(grouped / kEventsAtATime);
   std::uint32_t* const block_cells = ties.cells_.data();
   const RoundedAxis x(readers[0]);
   const RoundedAxis y(readers[1]);
-  const bool any =
-      AxisCount() == 1
-          ? CellsRoundedUp<1>(x, y, readers[0].values, readers[0].values, grouped, block_cells)
-          : CellsRoundedUp<2>(x, y, readers[0].values, readers[1].values, grouped, block_cells);
-  if (any) {
-    for (std::size_t i = 0; i < grouped; ++i) {
+  if (AxisCount() == 1) {
+    CellsRoundedUp<1>(x, y, readers[0].values, readers[0].values, grouped, block_cells,
+                      ties.groups_.data());
+  } else {
+    CellsRoundedUp<2>(x, y, readers[0].values, readers[1].values, grouped, block_cells,
+                      ties.groups_.data());
+  }
+  for (std::size_t group = 0; group < ties.groups_.size(); ++group) {
+    if (ties.groups_[group] == 0) continue;
+    for (std::size_t i = group * kEventsAtATime; i < (group + 1) * kEventsAtATime; ++i) {
       if ((block_cells[i] & kTied) == 0) continue;
       const bool passes = passing == nullptr || passing[i] != 0;
       block_cells[i] = passes ? static_cast<std::uint32_t>(settle(i)) : block_cells[i] & ~kTied;

@@ -40,7 +40,9 @@ class PendingTies {
 
   bool round_down_ = false;           // From the histogram's first tie on, as if it started clear.
   std::vector<std::uint32_t> moves_;  // Added to each cell if the toggle was set; modulo 2^32.
-  std::vector<std::uint32_t> cells_;  // Of the block being counted.
+  // Of the block being counted: its cells, and which of its groups of events hold a tie.
+  std::vector<std::uint32_t> cells_;
+  std::vector<std::uint8_t> groups_;
 };
 
 // A histogram of one to three parameters: the counts, the channel window that is shown and

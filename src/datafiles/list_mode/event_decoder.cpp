@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,7 +45,25 @@ void DecodeIntegers(const std::uint8_t* at, std::size_t count, std::size_t strid
 template <bool kBigEndian>
 void DecodeFloats(const std::uint8_t* at, std::size_t count, std::size_t stride, std::uint32_t top,
                   std::uint32_t* out) {
-  for (std::size_t i = 0; i < count; ++i, at += stride) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Two at a time, with the steps of LimitTo, while the top fits the processor's conversion to a
+  // signed 32-bit integer.
+  if (top <= static_cast<std::uint32_t>(INT32_MAX)) {
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d limit = _mm_set1_pd(static_cast<double>(top));
+    for (; i + 2 <= count; i += 2, at += 2 * stride) {
+      const __m128i bits =
+          _mm_set_epi32(0, 0, static_cast<int>(ReadUnsigned(at + stride, 4, kBigEndian)),
+                        static_cast<int>(ReadUnsigned(at, 4, kBigEndian)));
+      const __m128d values = _mm_add_pd(_mm_cvtps_pd(_mm_castsi128_ps(bits)), half);
+      const __m128d limited = _mm_min_pd(_mm_max_pd(values, zero), limit);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_cvttpd_epi32(limited));
+    }
+  }
+#endif
+  for (; i < count; ++i, at += stride) {
     const auto value = static_cast<double>(std::bit_cast<float>(ReadUnsigned(at, 4, kBigEndian)));
     out[i] = LimitTo(top, value + 0.5);
   }
