@@ -22,6 +22,7 @@ GateLookup::GateLookup(CAnalysisRegion region, int x_shift, int y_shift, std::ui
       y_shift_(y_shift),
       columns_(CellsOf(x_top, x_shift)),
       rows_(CellsOf(y_top, y_shift)),
+      covers_all_((x_top >> x_shift) < columns_ && (y_top >> y_shift) < rows_),
       words_per_row_((columns_ + kWordBits - 1) / kWordBits),
       bits_(std::size_t{words_per_row_} * rows_) {
   for (std::uint32_t y = 0; y < rows_; ++y) {
@@ -53,6 +54,17 @@ std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t
   std::uint8_t* const pass = passing.data();
   const std::size_t count = passing.size();
   std::int64_t kept = 0;
+  if (covers_all_) {
+    // Every value has its cell in the table; the limits only keep a read inside it.
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint32_t column = std::min(xs[i] >> x_shift, columns - 1);
+      const std::uint32_t row = std::min(ys[i] >> y_shift, rows - 1);
+      const Word word = bits[row * words_per_row + column / kWordBits];
+      pass[i] &= static_cast<std::uint8_t>(word >> (column % kWordBits) & 1);
+      kept += pass[i];
+    }
+    return kept;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t column = xs[i] >> x_shift;
     const std::uint32_t row = ys[i] >> y_shift;

@@ -20,7 +20,7 @@ class GateLookup {
   bool Contains(std::uint32_t x, std::uint32_t y) const;
 
   // Clears the entries of `passing` whose event (xs[i], ys[i]) lies outside, and returns how many
-  // stay set.
+  // stay set. No value may be above its top.
   std::int64_t KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
                           std::span<std::uint8_t> passing) const;
 
@@ -33,6 +33,7 @@ class GateLookup {
   int y_shift_;
   std::uint32_t columns_;  // Of the table; cells at or beyond it ask the region.
   std::uint32_t rows_;
+  bool covers_all_;  // Whether the table has a cell for every value up to the tops.
   std::uint32_t words_per_row_;
   std::vector<Word> bits_;
 };
