@@ -58,13 +58,17 @@ struct RoundedAxis {
         dropped(axis.dropped),
         half(axis.half),
         last(static_cast<std::uint32_t>(axis.last)),
-        stride(static_cast<std::uint32_t>(axis.stride)) {}
+        stride(static_cast<std::uint32_t>(axis.stride)),
+        stride_shift(std::countr_zero(stride)) {}
+
+  bool StrideIsPowerOfTwo() const { return std::has_single_bit(stride); }
 
   int shift;
   std::uint32_t dropped;
   std::uint32_t half;
   std::uint32_t last;
   std::uint32_t stride;
+  int stride_shift;
 };
 
 // How many events CellsRoundedUp takes at a time: a number that the compiler does in a few
@@ -77,7 +81,7 @@ constexpr std::uint32_t kTied = 1U << 31;
 // The cells of `count` events, a multiple of kEventsAtATime, with every tie rounded up and marked,
 // and for each group of kEventsAtATime events whether it has a tie. Kept to a few operations
 // without branches; the ties, which are few, are settled afterwards in their order.
-template <std::size_t kAxes>
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo = false>
 void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
                     const std::uint32_t* __restrict ys, std::size_t count,
                     std::uint32_t* __restrict cells, std::uint8_t* __restrict groups_with_ties) {
@@ -90,7 +94,11 @@ void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restric
       std::uint32_t tie = x_low == x.half ? kTied : 0U;
       if constexpr (kAxes == 2) {
         const std::uint32_t y_low = ys[i] & y.dropped;
-        cell += y.stride * std::min((ys[i] >> y.shift) + (y_low >= y.half ? 1U : 0U), y.last);
+        const std::uint32_t row =
+            std::min((ys[i] >> y.shift) + (y_low >= y.half ? 1U : 0U), y.last);
+        // The processor has no multiplication of several 32-bit numbers at once, but a plot's
+        // rows are a power of two long.
+        cell += kRowsOfPowerOfTwo ? row << y.stride_shift : row * y.stride;
         tie |= y_low == y.half ? kTied : 0U;
       }
       cells[i] = cell | tie;
@@ -367,6 +375,9 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
   if (AxisCount() == 1) {
     CellsRoundedUp<1>(x, y, readers[0].values, readers[0].values, grouped, block_cells,
                       ties.groups_.data());
+  } else if (y.StrideIsPowerOfTwo()) {
+    CellsRoundedUp<2, true>(x, y, readers[0].values, readers[1].values, grouped, block_cells,
+                            ties.groups_.data());
   } else {
     CellsRoundedUp<2>(x, y, readers[0].values, readers[1].values, grouped, block_cells,
                       ties.groups_.data());

@@ -1,6 +1,8 @@
 #include "datafiles/gates/gate_lookup.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 namespace dravex {
 namespace {
@@ -55,14 +57,44 @@ std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t
   const std::size_t count = passing.size();
   std::int64_t kept = 0;
   if (covers_all_) {
-    // Every value has its cell in the table; the limits only keep a read inside it.
-    for (std::size_t i = 0; i < count; ++i) {
+    // Every value has its cell in the table; the limits only keep a read inside it. Only the
+    // lookups are done one event at a time: the places of the bits, the masking and the count of
+    // what passes are done for a group of events at once, in a few instructions for all of them.
+    constexpr std::size_t kGroup = 16;
+    // A row of 128 cells takes two words: a power of two, by which the places are shifted, for
+    // the processor has no multiplication of several 32-bit numbers at once.
+    const auto row_bits = static_cast<std::uint32_t>(words_per_row * kWordBits);
+    const int row_shift = std::has_single_bit(row_bits) ? std::countr_zero(row_bits) : -1;
+    std::array<std::uint32_t, kGroup> places{};
+    std::array<std::uint8_t, kGroup> inside{};
+    std::size_t i = 0;
+    for (; i + kGroup <= count; i += kGroup) {
+      if (row_shift >= 0) {
+        for (std::size_t k = 0; k < kGroup; ++k) {
+          const std::uint32_t column = std::min(xs[i + k] >> x_shift, columns - 1);
+          const std::uint32_t row = std::min(ys[i + k] >> y_shift, rows - 1);
+          places[k] = (row << row_shift) + column;
+        }
+      } else {
+        for (std::size_t k = 0; k < kGroup; ++k) {
+          const std::uint32_t column = std::min(xs[i + k] >> x_shift, columns - 1);
+          const std::uint32_t row = std::min(ys[i + k] >> y_shift, rows - 1);
+          places[k] = row * row_bits + column;
+        }
+      }
+      for (std::size_t k = 0; k < kGroup; ++k) {
+        inside[k] =
+            static_cast<std::uint8_t>(bits[places[k] / kWordBits] >> (places[k] % kWordBits) & 1);
+      }
+      for (std::size_t k = 0; k < kGroup; ++k) pass[i + k] &= inside[k];
+    }
+    for (; i < count; ++i) {
       const std::uint32_t column = std::min(xs[i] >> x_shift, columns - 1);
       const std::uint32_t row = std::min(ys[i] >> y_shift, rows - 1);
-      const Word word = bits[row * words_per_row + column / kWordBits];
-      pass[i] &= static_cast<std::uint8_t>(word >> (column % kWordBits) & 1);
-      kept += pass[i];
+      const std::uint32_t place = row * row_bits + column;
+      pass[i] &= static_cast<std::uint8_t>(bits[place / kWordBits] >> (place % kWordBits) & 1);
     }
+    for (i = 0; i < count; ++i) kept += pass[i];
     return kept;
   }
   for (std::size_t i = 0; i < count; ++i) {
