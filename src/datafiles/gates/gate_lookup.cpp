@@ -86,15 +86,20 @@ std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t
         inside[k] =
             static_cast<std::uint8_t>(bits[places[k] / kWordBits] >> (places[k] % kWordBits) & 1);
       }
-      for (std::size_t k = 0; k < kGroup; ++k) pass[i + k] &= inside[k];
+      std::uint32_t passed = 0;
+      for (std::size_t k = 0; k < kGroup; ++k) {
+        pass[i + k] &= inside[k];
+        passed += pass[i + k];
+      }
+      kept += passed;
     }
     for (; i < count; ++i) {
       const std::uint32_t column = std::min(xs[i] >> x_shift, columns - 1);
       const std::uint32_t row = std::min(ys[i] >> y_shift, rows - 1);
       const std::uint32_t place = row * row_bits + column;
       pass[i] &= static_cast<std::uint8_t>(bits[place / kWordBits] >> (place % kWordBits) & 1);
+      kept += pass[i];
     }
-    for (i = 0; i < count; ++i) kept += pass[i];
     return kept;
   }
   for (std::size_t i = 0; i < count; ++i) {
