@@ -355,7 +355,8 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
 
   // Three parameters come only from a stored record, and a record that holds fewer counts than
   // cells only from a damaged one: no pass over a file fills them, and each event takes its turn.
-  if (AxisCount() > 2 || static_cast<std::int64_t>(cells) < CellCount() || cells == 0) {
+  const std::int64_t grid = CellCount();
+  if (AxisCount() > 2 || grid <= 0 || static_cast<std::int64_t>(cells) < grid) {
     for (std::size_t i = 0; i < count; ++i) {
       if (passing != nullptr && passing[i] == 0) continue;
       const std::size_t cell = settle(i);

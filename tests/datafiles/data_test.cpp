@@ -115,6 +115,19 @@ TEST(HistogramRecord, AnEventNeverSpillsIntoTheNextRow) {
   EXPECT_EQ(data.size(), 16);
 }
 
+TEST(HistogramRecord, ThreeParametersAndRecordsWithoutCellsCountSafely) {
+  TieToggle ties;
+  CData cube(4, 4, 2);
+  cube.SetEventParameters(0, 1, 2);
+  AddEvent(cube, {1, 2, 1}, ties);
+  EXPECT_EQ(cube.GetAt(1 + 4 * (2 + 4 * 1)), 1U);
+  EXPECT_EQ(cube.Total(), 1U);
+
+  CData empty;
+  AddEvent(empty, {5}, ties);
+  EXPECT_EQ(empty.size(), 0);
+}
+
 TEST(HistogramRecord, RebinningSumsOrCentres) {
   const struct {
     RebinMode mode;
