@@ -75,6 +75,10 @@ struct RoundedAxis {
 // instructions for several events at once.
 constexpr std::size_t kEventsAtATime = 16;
 
+// How many copies a small histogram is counted in, and up to how many cells it has.
+constexpr std::size_t kCopies = 4;
+constexpr std::size_t kCellsCountedInCopies = 4096;
+
 // Marks the cell of an event with a tie; no grid has that many cells.
 constexpr std::uint32_t kTied = 1U << 31;
 
@@ -395,16 +399,40 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
     block_cells[i] =
         passing == nullptr || passing[i] != 0 ? static_cast<std::uint32_t>(settle(i)) : 0;
   }
-  Count* const counts = counts_.data();
+  // A small histogram is counted in four copies, an event to each in turn, which SettleTies adds
+  // up: one cell counted again before its last count is stored would wait for it.
+  const bool small = cells <= kCellsCountedInCopies;
+  if (small) ties.copies_.resize(kCopies * cells);
+  Count* const counts = small ? ties.copies_.data() : counts_.data();
+  const std::size_t copy = small ? cells : 0;
+  std::size_t i = 0;
   if (passing != nullptr) {
-    for (std::size_t i = 0; i < count; ++i) counts[block_cells[i]] += passing[i];
+    for (; i + kCopies <= count; i += kCopies) {
+      counts[block_cells[i]] += passing[i];
+      counts[copy + block_cells[i + 1]] += passing[i + 1];
+      counts[2 * copy + block_cells[i + 2]] += passing[i + 2];
+      counts[3 * copy + block_cells[i + 3]] += passing[i + 3];
+    }
+    for (; i < count; ++i) counts[block_cells[i]] += passing[i];
   } else {
-    for (std::size_t i = 0; i < count; ++i) ++counts[block_cells[i]];
+    for (; i + kCopies <= count; i += kCopies) {
+      ++counts[block_cells[i]];
+      ++counts[copy + block_cells[i + 1]];
+      ++counts[2 * copy + block_cells[i + 2]];
+      ++counts[3 * copy + block_cells[i + 3]];
+    }
+    for (; i < count; ++i) ++counts[block_cells[i]];
   }
   ties.round_down_ = down != 0;
 }
 
 void CData::SettleTies(PendingTies& ties, TieToggle& toggle) {
+  const std::size_t cells = counts_.size();
+  if (ties.copies_.size() == kCopies * cells) {
+    for (std::size_t copy = 0; copy < kCopies; ++copy) {
+      for (std::size_t i = 0; i < cells; ++i) counts_[i] += ties.copies_[copy * cells + i];
+    }
+  }
   if (toggle.round_down) {
     const std::size_t cells = std::min(counts_.size(), ties.moves_.size());
     for (std::size_t i = 0; i < cells; ++i) counts_[i] += ties.moves_[i];

@@ -43,6 +43,7 @@ class PendingTies {
   // Of the block being counted: its cells, and which of its groups of events hold a tie.
   std::vector<std::uint32_t> cells_;
   std::vector<std::uint8_t> groups_;
+  std::vector<std::uint32_t> copies_;  // Counts of a small histogram, which SettleTies adds up.
 };
 
 // A histogram of one to three parameters: the counts, the channel window that is shown and
@@ -132,7 +133,8 @@ class CData final : public CNotifyTarget, public Serializable {
   // Chooses the shifts at which each parameter's range fits its axis.
   void ComputeEventShifts(std::span<const std::uint32_t> ranges);
   // Counts the `count` events of a block, in their order, whose values are given a parameter at a
-  // time; with `passing`, only those whose entry is 1 (the others are 0).
+  // time; with `passing`, only those whose entry is 1 (the others are 0). The counts reach the
+  // record, all of them, at SettleTies.
   void AddEvents(std::span<const std::uint32_t* const> columns, std::size_t count,
                  const std::uint8_t* passing, PendingTies& ties);
   // Once the toggle's state before the histogram's first tie is known: takes the ties' cells, and

@@ -115,7 +115,8 @@ void EventDecoder::Include(int parameter) {
 
 void EventDecoder::DecodeBlock(const std::uint8_t* events, std::size_t count) {
   columns_.resize(fields_.size() * count);
-  zeros_.assign(count, 0);
+  // Nothing writes to it: it only needs to grow.
+  if (zeros_.size() < count) zeros_.assign(count, 0);
   std::ranges::fill(column_of_parameter_, zeros_.data());
   std::uint32_t* out = columns_.data();
   for (const Field& field : fields_) {
