@@ -502,6 +502,84 @@ TEST_P(Files, AFolderSwappedForALinkDuringSavesLeadsNowhere) {
   EXPECT_GT(refused, 0);
 }
 
+// With nobody moving anything, ".." leads where the system would take it: back along the names
+// walked, those of a link's target among them, and at the root to the root itself.
+TEST_P(Files, GoingBackLeadsWhereTheSystemWould) {
+  const TemporaryFolder folder;
+  folder.Write("a/c/file", "");
+  fs::create_directory(folder / "a/b");
+  fs::create_directory_symlink("../c", folder / "a/b/to c");
+  fs::create_directory_symlink(folder / "a/b/..", folder / "up from b");
+  const std::string from_root = Format("/../..%s", folder.path());
+  for (const Path& path :
+       {folder / "a/b/../c/file", folder / "a/b/to c/file", folder / "a/b/to c",
+        folder / "a/b/to c/..", folder / "up from b/c/../c/file", Path(from_root) / "a/c/file",
+        folder / "a/b/../../a/b/..", Path("/..")}) {
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(IdentityOf(path), (FileIdentity{status.st_dev, status.st_ino})) << path;
+  }
+  EXPECT_EQ(FileErrorReason([&] { IdentityOf(folder / "a/c/file/.."); }),
+            std::generic_category().message(ENOTDIR));
+}
+
+// The report folder is "shared/sub/..", and `sub` is another user's folder, which they exchange, as
+// fast as the system lets them, with one inside a folder of their own: ".." leads back to the
+// folder that the walk came through, wherever `sub` stands when the walk passes it. Both where the
+// path has no link, and where the user's own link along it makes the walk go name by name.
+TEST_P(Files, GoingBackFromAFolderThatIsMovedLeadsWhereTheWalkCameFrom) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  constexpr int kSaves = 200;
+  constexpr int kLooks = 3'000;
+  const SharedFolder folder;
+  const std::string sub = folder / "shared/sub";
+  const std::string theirs = folder / "theirs";
+  const std::string inner = folder / "theirs/inner";
+  ASSERT_TRUE(AsOtherUser([&] {
+    const bool made = mkdir(sub.c_str(), 0755) == 0 && mkdir(theirs.c_str(), 0700) == 0 &&
+                      mkdir(inner.c_str(), 0755) == 0;
+    return made && close(open((theirs + "/probe").c_str(), O_WRONLY | O_CREAT, 0644)) == 0 ? 0 : 1;
+  }));
+  fs::create_directory_symlink(folder / "shared", folder / "own way");
+  const auto reports_in = [&](const Path& at) {
+    int reports = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(at)) {
+      reports += entry.path().extension() == ".dvx" ? 1 : 0;
+    }
+    return reports;
+  };
+  for (const char* way : {"shared", "own way"}) {
+    OtherUserProcess exchanger([&]() -> int {
+      for (;;) renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, inner.c_str(), RENAME_EXCHANGE);
+    });
+    int answered = 0;
+    for (int save = 0; save < kSaves; ++save) {
+      try {
+        ReplaceFile(folder / way / "sub/.." / Format("r%d.dvx", save), AsBytes("report"));
+        ++answered;
+      } catch (const FileError&) {
+      }
+    }
+    // A look costs far less than a save, and meets many more moments of the exchange.
+    const FileIdentity probe = *IdentityOf(folder.folder().Write("shared/probe", ""));
+    int looked_astray = 0;
+    for (int look = 0; look < kLooks; ++look) {
+      looked_astray += IdentityOf(folder / way / "sub/../probe") == probe ? 0 : 1;
+    }
+    exchanger.Stop();
+    EXPECT_EQ(looked_astray, 0) << way << ": of " << kLooks << " looks";
+    const int astray = reports_in(theirs);
+    EXPECT_EQ(astray, 0) << way << ": of " << kSaves << " saves";
+    EXPECT_EQ(answered, kSaves) << way;
+    EXPECT_EQ(reports_in(folder / "shared"), answered - astray) << way;
+    for (const Path& at : {Path(theirs), folder / "shared"}) {
+      for (const auto& entry : fs::recursive_directory_iterator(at)) {
+        if (entry.path().extension() == ".dvx") fs::remove(entry.path());
+      }
+    }
+  }
+}
+
 // `c.dvx -> sub/` and `-> sub` are one link to a folder, refused as a folder; a link of the user's
 // own that leads nowhere, to a missing file or into a missing folder, is replaced itself.
 TEST_P(Files, OwnLinksAreFollowedAsPromised) {
