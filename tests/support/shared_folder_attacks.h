@@ -31,6 +31,7 @@
 #include "platform/text/numbers.h"
 #include "support/other_user.h"
 #include "support/test_host.h"
+#include "support/watchdog.h"
 
 namespace dravex::shared_folder_attacks {
 
@@ -379,26 +380,9 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   return faults;
 }
 
-// The cell that runs, for the watchdog to name when it does not come back.
-inline std::array<char, 256> running_cell{};
-
-[[noreturn]] inline void TellFrozenCell(int /*signal*/) {
-  constexpr std::string_view kFroze = "Froze, and stopped by the watchdog: ";
-  std::ignore = write(STDERR_FILENO, kFroze.data(), kFroze.size());
-  std::ignore = write(STDERR_FILENO, running_cell.data(), strnlen(running_cell.data(), 255));
-  std::ignore = write(STDERR_FILENO, "\n", 1);
-  _exit(1);
-}
-
 // Makes every attack that a row marks on it, and fails for each fault of a cell marked 'x'.
 template <class Scene>
 void AttackEveryCell(const std::vector<AttackedOperation<Scene>>& operations) {
-  // A cell that does not come back within a few seconds froze: the watchdog ends the tests and
-  // says which, since waiting for it would never end.
-  struct sigaction watchdog {};
-  watchdog.sa_handler = TellFrozenCell;
-  struct sigaction before {};
-  sigaction(SIGALRM, &watchdog, &before);
   for (const AttackedOperation<Scene>& operation : operations) {
     ASSERT_EQ(std::string_view(operation.cells).size(), std::size_t{kAttacks}) << operation.name;
     for (int attack = 0; attack < kAttacks; ++attack) {
@@ -406,10 +390,10 @@ void AttackEveryCell(const std::vector<AttackedOperation<Scene>>& operations) {
       if (mark == '-') continue;
       const std::string cell = Format("%s, %s", operation.name, kAttackNames[attack]);
       SCOPED_TRACE(cell);
-      snprintf(running_cell.data(), running_cell.size(), "%s", cell.c_str());
-      alarm(5);
+      // A cell that does not come back within a few seconds froze.
+      Watchdog::Arm(cell, 5);
       const std::vector<std::string> faults = Attacked(operation, static_cast<Attack>(attack));
-      alarm(0);
+      Watchdog::Disarm();
       if (mark == '!') {
         if (faults.empty()) ADD_FAILURE() << cell << " holds now: mark it 'x'";
         for (const std::string& fault : faults) {
@@ -420,7 +404,6 @@ void AttackEveryCell(const std::vector<AttackedOperation<Scene>>& operations) {
       for (const std::string& fault : faults) ADD_FAILURE() << cell << ": " << fault;
     }
   }
-  sigaction(SIGALRM, &before, nullptr);
 }
 
 }  // namespace dravex::shared_folder_attacks

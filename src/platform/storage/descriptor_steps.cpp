@@ -41,9 +41,12 @@ void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& pa
   if (fsync(file.get()) != 0) throw FileError(Step::kWrite, path, errno);
 }
 
-void FlushFolder(const FileDescriptor& folder) {
+void FlushFolder(const FileDescriptor& folder, const Path& path) {
   const FileDescriptor readable(openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (readable) fsync(readable.get());
+  if (!readable || fsync(readable.get()) == 0) return;
+  if (errno != EINVAL && errno != EROFS && errno != ENOTSUP) {
+    throw FileError(Step::kWrite, path, errno);
+  }
 }
 
 bool IsStillAt(const FileIdentity& held, const FileDescriptor& folder, const std::string& name) {

@@ -31,8 +31,10 @@ FileDescriptor Duplicate(const FileDescriptor& file, const Path& path);
 void WriteAll(const FileDescriptor& file, ByteView contents, const Path& path);
 void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path);
 
-// A rename survives a power cut only once its folder is on the disk. Not every file system can say.
-void FlushFolder(const FileDescriptor& folder);
+// A rename survives a power cut only once its folder is on the disk: a flush that fails is told
+// for `path`, with the system's reason. A folder that may not be read, and a file system that
+// cannot flush a folder, have nothing to say.
+void FlushFolder(const FileDescriptor& folder, const Path& path);
 
 // Whether `name` in the folder still leads to the file `held`, and not to another put in its place.
 bool IsStillAt(const FileIdentity& held, const FileDescriptor& folder, const std::string& name);

@@ -19,6 +19,7 @@ namespace {
 
 std::atomic<bool> named_drafts_forced = false;
 std::function<void()> before_each_rename;  // Set by the tests alone.
+std::function<void()> after_each_rename;   // Likewise.
 
 // A draft's name, which nobody can guess and so nobody can lay a file at beforehand.
 std::string NewDraftName(const Path& target) {
@@ -92,7 +93,8 @@ FileIdentity Draft::Commit(ByteView contents, const std::string& name, bool repl
                                         RENAME_NOREPLACE);
   if (moved != 0) throw FileError(Step::kWrite, target_, errno);
   committed_ = true;
-  FlushFolder(folder_);
+  if (after_each_rename) after_each_rename();
+  FlushFolder(folder_, target_);
   const FileIdentity written = IdentityOfStatus(StatusOf(file_, Step::kWrite, target_));
   if (!IsStillAt(written, folder_, name)) {
     throw FileError(Step::kWrite, target_, Refusal::kReplaced);
@@ -155,6 +157,10 @@ void ForceNamedDrafts(bool forced) { storage_detail::named_drafts_forced = force
 
 void CallBeforeEachRename(std::function<void()> call) {
   storage_detail::before_each_rename = std::move(call);
+}
+
+void CallAfterEachRename(std::function<void()> call) {
+  storage_detail::after_each_rename = std::move(call);
 }
 
 }  // namespace dravex

@@ -164,7 +164,8 @@ std::string UnwritableFileText(const Path& path, std::string_view reason = {});
 // before the rename. Drafts that a killed save left in the folder are removed (a few with each
 // save); a draft being written is never seen by another save before it is locked. Returns the
 // identity of the file now at the name. Throws FileError, also with Refusal::kReplaced when the
-// name does not hold the written file afterwards.
+// name does not hold the written file afterwards, and when the folder could not be flushed to the
+// disk after the rename, since a crash could then still bring the old file back.
 FileIdentity ReplaceFile(const Path& path, ByteView contents,
                          FileAccess access = FileAccess::kDefault);
 
@@ -247,9 +248,11 @@ bool IsFileInUse(const Path& file);
 // both ways.
 void ForceNamedDrafts(bool forced);
 
-// For the tests: `call` runs in every save just before its draft takes the file's place, on the
-// thread that saves; an empty one ends that.
+// For the tests: `call` runs in every save just before its draft takes the file's place, or just
+// after, before the save looks whether the name holds it; on the thread that saves. An empty one
+// ends that.
 void CallBeforeEachRename(std::function<void()> call);
+void CallAfterEachRename(std::function<void()> call);
 
 bool FileExists(const Path& path);  // A file or a folder; false for the empty path.
 bool IsRegularFile(const Path& path);

@@ -5,12 +5,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <deque>
 #include <optional>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/storage/descriptor_steps.h"
 
@@ -46,6 +48,11 @@ class Walk {
     for (;;) {
       const std::string name = std::move(names_.front());
       names_.pop_front();
+      if (name == "..") {
+        GoBack();
+        if (names_.empty()) names_.push_back(".");  // The folder gone back to is the end.
+        continue;
+      }
       WalkStep step = names_.empty() ? OpenLastName(name) : EnterFolder(name);
       if (NameInFolder* end = std::get_if<NameInFolder>(&step)) return std::move(*end);
     }
@@ -61,9 +68,11 @@ class Walk {
   // The root for an absolute path, the working folder for a relative one.
   void StartAt(const Path& path) {
     const bool absolute = path.is_absolute();
-    folder_ =
-        FileDescriptor(openat(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder_) throw FileError(Step::kOpen, path_, errno);
+    FileDescriptor start(openat(AT_FDCWD, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!start) throw FileError(Step::kOpen, path_, errno);
+    entered_.clear();
+    entered_.push_back(std::move(start));
+    started_at_root_ = absolute;
     folder_path_ = absolute ? Path("/") : Path();
     std::deque<std::string> names = NamesOf(path);
     names_.insert(names_.begin(), names.begin(), names.end());
@@ -72,10 +81,12 @@ class Walk {
   // Most paths have no link before their last name. The system walks to that folder in one step
   // where it can, refusing every link on the way (RESOLVE_NO_SYMLINKS), and gives the folder that
   // the walk name by name would have reached; a path with a link along it, or any failure, is
-  // walked name by name, which then tells what is there.
+  // walked name by name, which then tells what is there. The system takes ".." to wherever the
+  // folder before it stands at that moment, which another user may have moved meanwhile: a path
+  // with ".." is walked name by name.
   bool StartAtFolderWithoutLinks() {
     std::deque<std::string> names = NamesOf(path_);
-    if (names.size() < 2) return false;
+    if (names.size() < 2 || std::ranges::find(names, "..") != names.end()) return false;
     std::string folder = path_.is_absolute() ? "/" : "";
     for (std::size_t index = 0; index + 1 < names.size(); ++index) {
       if (index > 0) folder += '/';
@@ -87,7 +98,8 @@ class Walk {
     FileDescriptor opened(
         static_cast<int>(syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how)));
     if (!opened) return false;
-    folder_ = std::move(opened);
+    entered_.push_back(std::move(opened));
+    started_in_one_step_ = true;
     folder_path_ = std::move(folder);
     names_.push_back(std::move(names.back()));
     return true;
@@ -95,25 +107,57 @@ class Walk {
 
   Path Shown(const std::string& name) const { return folder_path_ / name; }
 
+  // The folder that the walk is in.
+  const FileDescriptor& Folder() const { return entered_.back(); }
+
+  void Enter(FileDescriptor folder, const std::string& name) {
+    entered_.push_back(std::move(folder));
+    folder_path_ /= name;
+  }
+
+  // "..": back to the folder that the walk came through, wherever it stands now, as the system
+  // would have given it at the moment it passed; "/.." is the root itself. Above the working
+  // folder, where the walk came through nothing, it is the working folder's own.
+  void GoBack() {
+    if (entered_.size() > 1) {
+      entered_.pop_back();
+      folder_path_ = folder_path_.parent_path();
+      return;
+    }
+    if (started_at_root_) return;
+    if (started_in_one_step_) {
+      // A link at the last name leads above the folder reached in one step: the walk starts again
+      // name by name, so that it holds each folder it passes.
+      names_.clear();
+      link_at_name_.reset();
+      links_ = 0;
+      started_in_one_step_ = false;
+      StartAt(path_);
+      return;
+    }
+    FileDescriptor above(openat(Folder().get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!above) throw FileError(Step::kOpen, path_, errno);
+    entered_.back() = std::move(above);
+    folder_path_ /= "..";
+  }
+
   // A name before the last: a folder to go into, or a link to follow.
   WalkStep EnterFolder(const std::string& name) {
     // A folder is opened as one at once; only what is not one is looked at more closely.
     FileDescriptor folder(
-        openat(folder_.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        openat(Folder().get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder) {
-      folder_ = std::move(folder);
-      folder_path_ /= name;
+      Enter(std::move(folder), name);
       return KeepWalking{};
     }
-    FileDescriptor next(openat(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor next(openat(Folder().get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!next) {
       if (errno == ENOENT && EndsAtDanglingLink()) return std::move(*link_at_name_);
       throw FileError(Step::kOpen, path_, errno);
     }
     const FileStatus status = StatusOf(next, Step::kOpen, path_);
     if (S_ISDIR(status.st_mode)) {  // A link swapped for a folder between the two opens.
-      folder_ = std::move(next);
-      folder_path_ /= name;
+      Enter(std::move(next), name);
       return KeepWalking{};
     }
     if (S_ISLNK(status.st_mode)) return FollowLink(next, status, name, false);
@@ -124,7 +168,7 @@ class Walk {
   // a link in its place; what was refused as a link is looked at more closely.
   WalkStep OpenLastName(const std::string& name) {
     FileDescriptor file(
-        openat(folder_.get(), name.c_str(), flags_ | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        openat(Folder().get(), name.c_str(), flags_ | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (file) return TakeOpenedLastName(name, std::move(file));
     const int error = errno;
     if (error == ENOENT) return EndAtMissingName(name);
@@ -152,7 +196,8 @@ class Walk {
   // The last name refused as a link (`refusal`, as the open said it): a link to follow, unless
   // something else took its place meanwhile.
   WalkStep LookAtRefusedLastName(const std::string& name, int refusal) {
-    const FileDescriptor link(openat(folder_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor link(
+        openat(Folder().get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!link) {
       if (errno != ENOENT) throw FileError(Step::kOpen, path_, errno);
       return RetryAfterSwap(name);
@@ -181,7 +226,7 @@ class Walk {
     if (length == std::ssize(target)) throw FileError(Step::kOpen, path_, ENAMETOOLONG);
     target.resize(length);
     if (at_last_name && !link_at_name_) {
-      link_at_name_ = NameInFolder{Duplicate(folder_, Shown(name)), name, Shown(name)};
+      link_at_name_ = NameInFolder{Duplicate(Folder(), Shown(name)), name, Shown(name)};
     }
     const Path next(target);
     if (next.is_absolute()) {
@@ -200,13 +245,16 @@ class Walk {
 
   // The walk's end: the name in the folder reached, which is handed over with it.
   NameInFolder EndAt(const std::string& name, FileDescriptor file) {
-    return NameInFolder{std::move(folder_), name, Shown(name), std::move(file)};
+    return NameInFolder{std::move(entered_.back()), name, Shown(name), std::move(file)};
   }
 
   const Path path_;
   const int flags_;
   const Dangling dangling_;
-  FileDescriptor folder_;
+  // The folders entered, each after the one it was entered from; the last is the walk's folder.
+  std::vector<FileDescriptor> entered_;
+  bool started_at_root_ = false;
+  bool started_in_one_step_ = false;  // At the folder that the system walked to.
   Path folder_path_;
   std::deque<std::string> names_;  // Still to walk.
   int links_ = 0;

@@ -5,7 +5,9 @@
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -108,11 +110,49 @@ std::set<std::string> NamesIn(const TemporaryFolder& folder) {
 TEST_P(Files, AFailedWriteLeavesTheOldFileAndNothingElse) {
   const TemporaryFolder folder;
   const Path file = folder.Write("a", "old");
+  UpdatableFile in_place(file, IfMissing::kFail);
   const FileSizeLimit full_disk(10);
   EXPECT_THROW(ReplaceFile(file, Bytes(100)), FileError);
   EXPECT_THROW(AppendToFile(file, Bytes(100)), FileError);
+  EXPECT_THROW(in_place.Append(Bytes(100)), FileError);
   EXPECT_EQ(folder.Read("a"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1);
+}
+
+// A flush to the disk that fails is a failed save, told with the system's reason. The file's own
+// flush comes before the rename and leaves the old file whole; the folder's comes after it, and
+// leaves the new file at the name, which a crash could still take back.
+TEST_P(Files, AFailedFlushToTheDiskIsAFailedSave) {
+  const TemporaryFolder folder;
+  const Path file = folder / "a";
+  struct Save {
+    const char* name;
+    FailingFlush failing;
+    std::function<void()> save;
+    std::string left;
+  };
+  const std::vector<Save> saves = {
+      {"replace", FailingFlush::kOfFiles, [&] { ReplaceFile(file, AsBytes("new")); }, "old"},
+      {"create", FailingFlush::kOfFiles, [&] { CreateNewFile(folder / "b", AsBytes("new")); },
+       "old"},
+      {"append", FailingFlush::kOfFiles, [&] { AppendToFile(file, AsBytes("er")); }, "old"},
+      {"append in place", FailingFlush::kOfFiles,
+       [&] { UpdatableFile(file, IfMissing::kFail).Append(AsBytes("er")); }, "old"},
+      {"replace", FailingFlush::kOfFolders, [&] { ReplaceFile(file, AsBytes("new")); }, "new"},
+      {"copy", FailingFlush::kOfFolders, [&] { CopyFile(folder.Write("c", "new"), file); }, "new"},
+  };
+  for (const Save& save : saves) {
+    folder.Write("a", "old");
+    fs::remove(folder / "c");
+    const std::optional<std::string> reason = ReasonWhenFlushesFail(save.failing, save.save);
+    if (!reason) GTEST_SKIP() << kCannotFailFlushes;
+    const char* flushed = save.failing == FailingFlush::kOfFiles ? "file" : "folder";
+    EXPECT_EQ(*reason, std::generic_category().message(EIO)) << save.name << ", " << flushed;
+    EXPECT_EQ(folder.Read("a"), save.left) << save.name << ", " << flushed;
+    EXPECT_FALSE(FileExists(folder / "b")) << save.name << ", " << flushed;
+    fs::remove(folder / "c");
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"a"}) << save.name << ", " << flushed;
+  }
 }
 
 TEST_P(Files, ReplacingFollowsOwnLinksAndKeepsPermissions) {
@@ -379,13 +419,29 @@ TEST_P(Files, DraftsAnywhereInALargeFolderGoWithinAFewSaves) {
   EXPECT_TRUE(FileExists(folder / "s0.fcs"));
 }
 
+// A pipe or a device could block a read for ever or never end, a folder is no file.
 TEST_P(Files, OnlyRegularFilesAreReadOrReplaced) {
   const TemporaryFolder folder;
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
-  for (const Path& path : {folder / "pipe", folder.path(), Path()}) {
+  const FileDescriptor socket_file(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_name = folder / "socket";
+  ASSERT_LT(socket_name.size(), sizeof address.sun_path);
+  socket_name.copy(address.sun_path, socket_name.size());
+  ASSERT_EQ(bind(socket_file.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address),
+            0);
+  const auto start = std::chrono::steady_clock::now();
+  for (const Path& path : {folder / "pipe", folder / "socket", Path("/dev/zero"), folder.path()}) {
+    EXPECT_THROW(InputFile{path}, FileError) << path;
+    EXPECT_THROW(UpdatableFile(path, IfMissing::kFail), FileError) << path;
     EXPECT_FALSE(TryReadFile(path)) << path;
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  for (const Path& path : {folder / "pipe", folder / "socket", folder.path(), Path()}) {
     EXPECT_THROW(ReplaceFile(path, AsBytes("x")), FileError) << path;
   }
+  EXPECT_FALSE(TryReadFile(Path()));
 }
 
 TEST_P(Files, TemporaryFilesStayAndArePrivate) {
@@ -430,6 +486,38 @@ Refusal RefusalOf(const std::function<void()>& step) {
     return error.refusal();
   }
   return Refusal::kNone;
+}
+
+// Another user puts a file of theirs at the report's name the moment after the save's rename: the
+// save does not answer true for a name that holds another file, and leaves theirs alone.
+TEST_P(Files, ASaveIsTrueOnlyWhenItsNameHoldsTheFileWritten) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const SharedFolder folder;
+  const std::string report = folder / "shared/x.dvx";
+  const std::string theirs = folder / "shared/theirs";
+  int go[2];
+  int done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  OtherUserProcess layer([&] {
+    const int file = open(theirs.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    char byte = 0;
+    if (file < 0 || write(file, "theirs", 6) != 6 || close(file) != 0 ||
+        read(go[0], &byte, 1) != 1 || rename(theirs.c_str(), report.c_str()) != 0) {
+      return 1;
+    }
+    std::ignore = write(done[1], "x", 1);
+    return 0;
+  });
+  CallAfterEachRename([&] {
+    char byte = 0;
+    std::ignore = write(go[1], "x", 1);
+    std::ignore = read(done[0], &byte, 1);
+  });
+  EXPECT_EQ(RefusalOf([&] { ReplaceFile(report, AsBytes("mine")); }), Refusal::kReplaced);
+  CallAfterEachRename({});
+  EXPECT_EQ(layer.Wait(), 0);
+  EXPECT_EQ(folder.Read("shared/x.dvx"), "theirs");
 }
 
 // Another user's link at a folder along the path leads nowhere, for every way to a file: no read
@@ -500,6 +588,84 @@ TEST_P(Files, AFolderSwappedForALinkDuringSavesLeadsNowhere) {
   EXPECT_EQ(folder.Read("private/x.dvx"), "private");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "private"), {}), 2);
   EXPECT_GT(refused, 0);
+}
+
+// With nobody moving anything, ".." leads where the system would take it: back along the names
+// walked, those of a link's target among them, and at the root to the root itself.
+TEST_P(Files, GoingBackLeadsWhereTheSystemWould) {
+  const TemporaryFolder folder;
+  folder.Write("a/c/file", "");
+  fs::create_directory(folder / "a/b");
+  fs::create_directory_symlink("../c", folder / "a/b/to c");
+  fs::create_directory_symlink(folder / "a/b/..", folder / "up from b");
+  const std::string from_root = Format("/../..%s", folder.path());
+  for (const Path& path :
+       {folder / "a/b/../c/file", folder / "a/b/to c/file", folder / "a/b/to c",
+        folder / "a/b/to c/..", folder / "up from b/c/../c/file", Path(from_root) / "a/c/file",
+        folder / "a/b/../../a/b/..", Path("/..")}) {
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(IdentityOf(path), (FileIdentity{status.st_dev, status.st_ino})) << path;
+  }
+  EXPECT_EQ(FileErrorReason([&] { IdentityOf(folder / "a/c/file/.."); }),
+            std::generic_category().message(ENOTDIR));
+}
+
+// The report folder is "shared/sub/..", and `sub` is another user's folder, which they exchange, as
+// fast as the system lets them, with one inside a folder of their own: ".." leads back to the
+// folder that the walk came through, wherever `sub` stands when the walk passes it. Both where the
+// path has no link, and where the user's own link along it makes the walk go name by name.
+TEST_P(Files, GoingBackFromAFolderThatIsMovedLeadsWhereTheWalkCameFrom) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  constexpr int kSaves = 200;
+  constexpr int kLooks = 3'000;
+  const SharedFolder folder;
+  const std::string sub = folder / "shared/sub";
+  const std::string theirs = folder / "theirs";
+  const std::string inner = folder / "theirs/inner";
+  ASSERT_TRUE(AsOtherUser([&] {
+    const bool made = mkdir(sub.c_str(), 0755) == 0 && mkdir(theirs.c_str(), 0700) == 0 &&
+                      mkdir(inner.c_str(), 0755) == 0;
+    return made && close(open((theirs + "/probe").c_str(), O_WRONLY | O_CREAT, 0644)) == 0 ? 0 : 1;
+  }));
+  fs::create_directory_symlink(folder / "shared", folder / "own way");
+  const auto reports_in = [&](const Path& at) {
+    int reports = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(at)) {
+      reports += entry.path().extension() == ".dvx" ? 1 : 0;
+    }
+    return reports;
+  };
+  for (const char* way : {"shared", "own way"}) {
+    OtherUserProcess exchanger([&]() -> int {
+      for (;;) renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, inner.c_str(), RENAME_EXCHANGE);
+    });
+    int answered = 0;
+    for (int save = 0; save < kSaves; ++save) {
+      try {
+        ReplaceFile(folder / way / "sub/.." / Format("r%d.dvx", save), AsBytes("report"));
+        ++answered;
+      } catch (const FileError&) {
+      }
+    }
+    // A look costs far less than a save, and meets many more moments of the exchange.
+    const FileIdentity probe = *IdentityOf(folder.folder().Write("shared/probe", ""));
+    int looked_astray = 0;
+    for (int look = 0; look < kLooks; ++look) {
+      looked_astray += IdentityOf(folder / way / "sub/../probe") == probe ? 0 : 1;
+    }
+    exchanger.Stop();
+    EXPECT_EQ(looked_astray, 0) << way << ": of " << kLooks << " looks";
+    const int astray = reports_in(theirs);
+    EXPECT_EQ(astray, 0) << way << ": of " << kSaves << " saves";
+    EXPECT_EQ(answered, kSaves) << way;
+    EXPECT_EQ(reports_in(folder / "shared"), answered - astray) << way;
+    for (const Path& at : {Path(theirs), folder / "shared"}) {
+      for (const auto& entry : fs::recursive_directory_iterator(at)) {
+        if (entry.path().extension() == ".dvx") fs::remove(entry.path());
+      }
+    }
+  }
 }
 
 // `c.dvx -> sub/` and `-> sub` are one link to a folder, refused as a folder; a link of the user's

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -79,6 +81,35 @@ TEST_F(ProfileTest, AChangeThatCannotBeWrittenIsToldOnceAndKeptForLater) {
   EXPECT_THAT(told, full_disk_message);
 }
 
+// Two programs change their settings at the same moments, each its own: neither loses any of its
+// own, or of the other's, whatever the other wrote meanwhile.
+TEST_F(ProfileTest, TwoProgramsWritingAtOnceLoseNothing) {
+  constexpr int kKeys = 60;
+  const auto write_keys = [&](const char* program) {
+    const pid_t writer = fork();
+    if (writer != 0) return writer;
+    Profile profile(file_);
+    for (int key = 0; key < kKeys; ++key) profile.WriteInt("S", Format("%s%d", program, key), key);
+    // A write that found the file locked for too long is kept, and written with the next.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (Profile::Batch(profile).Commit()) _exit(0);
+    }
+    _exit(1);
+  };
+  const pid_t writers[] = {write_keys("a"), write_keys("b")};
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const Profile profile(file_);
+  EXPECT_EQ(profile.Keys("S").size(), std::size_t{2 * kKeys});
+  for (int key = 0; key < kKeys; ++key) {
+    EXPECT_EQ(profile.GetInt("S", Format("a%d", key), -1), key);
+    EXPECT_EQ(profile.GetInt("S", Format("b%d", key), -1), key);
+  }
+}
+
 // The start says that the settings could not be read, and that changes last only for the run.
 TEST_F(ProfileTest, AFileThatCouldNotBeReadIsNeitherOverwrittenNorToldAgain) {
   std::filesystem::create_directory(file_);
@@ -126,17 +157,20 @@ TEST_F(ProfileTest, NobodyWhoMayNotWriteItHoldsItsLock) {
   EXPECT_EQ(Profile(file_).GetString("A", "b"), "2");
 }
 
-// A sparse file of 100 GB at the profile's name is told as too large, not read, nor written over.
+// A sparse file of 100 GB at the profile's name, or one of 20 MB, which no reader of a whole file
+// would refuse but is far more than any settings, is told as too large, not read, nor written over.
 TEST_F(ProfileTest, AHugeFileIsNoProfile) {
-  {
-    const FileDescriptor file(open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-    ASSERT_EQ(ftruncate(file.get(), off_t{100} << 30), 0);
+  for (const off_t size : {off_t{100} << 30, off_t{20} << 20}) {
+    {
+      const FileDescriptor file(open(file_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+      ASSERT_EQ(ftruncate(file.get(), size), 0);
+    }
+    Profile profile(file_);
+    ASSERT_TRUE(profile.read_problem()) << size;
+    EXPECT_THAT(*profile.read_problem(), testing::HasSubstr("File too large"));
+    EXPECT_FALSE(profile.WriteString("A", "b", "1"));
+    EXPECT_EQ(std::filesystem::file_size(file_), static_cast<std::uintmax_t>(size));
   }
-  Profile profile(file_);
-  ASSERT_TRUE(profile.read_problem());
-  EXPECT_THAT(*profile.read_problem(), testing::HasSubstr("File too large"));
-  EXPECT_FALSE(profile.WriteString("A", "b", "1"));
-  EXPECT_EQ(std::filesystem::file_size(file_), std::uintmax_t{100} << 30);
 }
 
 }  // namespace
