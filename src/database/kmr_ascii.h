@@ -26,7 +26,6 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
 
   bool Open() override;
   bool Create() override;
-  bool WriteHeader() override;
   bool ChangeFields(const CKmrRecordDefinition& definition) override;
   std::optional<int> AddRecord(const CDatabaseRecord& record) override;
   bool DeleteRecord(int index) override;
@@ -64,8 +63,9 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   struct Contents;
 
   void SetDefaults();
-  // Reads the file under its lock and, when `change` gives new contents, replaces it. A failure is
-  // reported and leaves the file as it was. `change` runs under the lock, so it must ask nothing.
+  // Reads the file under its lock and, when `change` (given the contents and the lock) gives new
+  // contents, replaces it. A failure is reported and leaves the file as it was. `change` runs under
+  // the lock, so it must ask nothing.
   template <class Change>
   bool Rewrite(Change change);
   // The whole file, read under its lock, which is let go again before this returns.
@@ -75,8 +75,9 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   // Told by the store that found the last record cut short; `number` counts from 1.
   void TellCutRecord(int number);
   std::string BackupFile() const { return database_file_ + " backup"; }
-  // The file as it was, beside it. The system's reason when it cannot be written.
-  std::optional<std::string> WriteBackup() const;
+  // The file that `file` holds locked, as it is, beside it. The system's reason when it cannot be
+  // written.
+  std::optional<std::string> WriteBackup(const FileLock& file) const;
   void NoteSize(std::uint64_t size) { known_size_ = size; }
 
   std::string field_separator_ = "\t";
