@@ -63,7 +63,9 @@ void CDravexApp::Start(const Path& report) {
 void CDravexApp::Login() {
   document_.set_user_group(UserGroup::kStandard);
   CPassword login(document_.config().GetOptions().password_required);
-  document_.set_user_group(login.Login(document_.services().editor).value_or(UserGroup::kStandard));
+  const UserGroup group = login.Login(document_.services().editor).value_or(UserGroup::kStandard);
+  document_.set_user_group(group);
+  document_.databases().SetEnableEditMapping(group != UserGroup::kStandard);
 }
 
 void CDravexApp::OpenRecentFile(const Path& path) {

@@ -11,6 +11,8 @@ inline constexpr const char* kViewerFontSize = "ViewerFontSize";
 inline constexpr const char* kDatabasePath = "DatabasePath";
 inline constexpr const char* kDatabaseInitialized = "DatabaseInitialized";
 inline constexpr const char* kInEditMapping = "InEditMapping";
+// Set by each login; 1 when absent.
+inline constexpr const char* kEnableEditMapping = "EnableEditMapping";
 
 // A field.
 inline constexpr const char* kMappedKeyword = "MappedKeyword";

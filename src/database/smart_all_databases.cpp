@@ -68,6 +68,15 @@ void CSmartAllDatabases::SetAllActive(bool active) {
   edited_ = true;
 }
 
+void CSmartAllDatabases::SetEnableEditMapping(bool enable) {
+  edit_mapping_ = enable;
+  for (CSmartDatabase* database : databases()) HandOutEditMapping(*database);
+}
+
+void CSmartAllDatabases::HandOutEditMapping(CSmartDatabase& database) const {
+  if (edit_mapping_) database.SetFlag(db_property::kEnableEditMapping, *edit_mapping_);
+}
+
 void CSmartAllDatabases::DeleteAllFiles() {
   const std::vector<CSmartDatabase*> all = databases();
   if (all.empty()) return;
@@ -140,7 +149,14 @@ void CSmartAllDatabases::OnChildAdded(CDumbObject& child) {
   database->SetDefaultPaths();
   Connect(*database, NOTIFY_DATABASE_MAP_CHANGED);
   Connect(*database, NOTIFY_DATABASE_ACCEPTED);
+  HandOutEditMapping(*database);
   if (!IsReadingObjectFile()) edited_ = true;
+}
+
+// The databases of a list read from a file carry what the login of an earlier run gave them.
+void CSmartAllDatabases::CopyFrom(const CDumbObject& source) {
+  CSmartObject::CopyFrom(source);
+  for (CSmartDatabase* database : databases()) HandOutEditMapping(*database);
 }
 
 bool CSmartAllDatabases::Edit(ObjectEditor& editor) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ class CSmartAllDatabases final : public TreeClass<CSmartAllDatabases, CSmartObje
   void SetAllActive(bool active);
   // Asks first, then for each database in turn.
   void DeleteAllFiles();
+  // Whether the user may change keyword maps, as each login decides. Databases that are read or
+  // added later get the same.
+  void SetEnableEditMapping(bool enable);
 
   // Tells every database that an analysis is complete. Each active one stores a record of it.
   // Returns false when an active database stored nothing: the user declined, or writing failed.
@@ -38,6 +42,7 @@ class CSmartAllDatabases final : public TreeClass<CSmartAllDatabases, CSmartObje
   std::unique_ptr<CDumbObject> CreateChild(int index, bool for_user) override;
   void Activate() override;
   void OnChildAdded(CDumbObject& child) override;
+  void CopyFrom(const CDumbObject& source) override;
   bool Edit(ObjectEditor& editor) override;
   void FillPropertyDialog(CEditPropertyDlgBase& dialog) override;
   bool ValidatePropertyDialog(CEditPropertyDlgBase& dialog) override;
@@ -47,7 +52,10 @@ class CSmartAllDatabases final : public TreeClass<CSmartAllDatabases, CSmartObje
 
  private:
   void SetDefaults();
+  void HandOutEditMapping(CSmartDatabase& database) const;
 
+  // None until the first login.
+  std::optional<bool> edit_mapping_;
   bool was_read_ = false;
   bool edited_ = false;
 };

@@ -490,7 +490,11 @@ void CSmartDatabase::BuildRecord() {
   }
 }
 
-bool CSmartDatabase::MayEditMapping() const { return QueryUserGroup() != UserGroup::kStandard; }
+// The login hands its right down through the list; the user's group is asked as well, since a
+// database may have come from a list stored in another user's run.
+bool CSmartDatabase::MayEditMapping() const {
+  return GetFlagProperty(kEnableEditMapping, true) && QueryUserGroup() != UserGroup::kStandard;
+}
 
 bool CSmartDatabase::IsEditingMapping() const { return GetFlagProperty(kInEditMapping); }
 

@@ -126,7 +126,7 @@ class CSmartDatabase : public CSmartObject {
   SaveResult SaveRecord(bool replace);
   void BuildRecord();
   MapEdit EditMapping();
-  // The current user group may change keyword maps.
+  // "EnableEditMapping" is set, and the current user group may change keyword maps.
   bool MayEditMapping() const;
   bool IsEditingMapping() const;
 

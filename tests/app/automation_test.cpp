@@ -133,10 +133,14 @@ TEST_F(Automation, AnAnalysisWhoseRecordWasNotStoredAnswersFalse) {
   EXPECT_THAT(host.prompts.TakeTexts(), testing::Contains(testing::HasSubstr(records.native())));
 }
 
+// A script goes on from the answer, and must not go on with a report that it did not get.
 TEST_F(Automation, ReportsThatCannotBeReadAnswerFalse) {
   EXPECT_FALSE(automation.OpenReport(""));
-  EXPECT_FALSE(automation.OpenReport((host.folder / "none.dvx").native()));
-  host.prompts.TakeTexts();
+  host.folder.Write("damaged.dvx", "not a report");
+  for (const char* name : {"none.dvx", "damaged.dvx"}) {
+    EXPECT_FALSE(automation.OpenReport((host.folder / name).native())) << name;
+    EXPECT_EQ(host.prompts.TakeTexts().size(), 1U) << name << " is said once";
+  }
   ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
   ASSERT_EQ(automation.OpenData("s1.asc"), 0);
   ASSERT_TRUE(automation.SaveReport("r.dvx"));
@@ -173,30 +177,54 @@ TEST_F(Automation, SwitchesTheModelsPartsByName) {
   EXPECT_FALSE(automation.SetProperty("Colour", "Red"));
 }
 
-TEST_F(Automation, RefusesWhileAFitRunsAndQuitsAfterIt) {
+// A fit lets events through, and with them the calls of a script. What would change the data, the
+// model or the report under the fit is refused; what only draws or reads the page and the results
+// is done.
+TEST_F(Automation, RefusesWhileAFitRunsWhatWouldChangeItAndQuitsAfterIt) {
   ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
   ASSERT_EQ(automation.OpenData("s1.asc"), 0);
+  ASSERT_TRUE(automation.SaveReport("before.dvx"));
+  clipboard.contents = {.text = "Pasted during the fit"};
   int calls = 0;
   fit_observer.during_fit = [&] {
     if (calls++ > 0) return;
+    EXPECT_FALSE(automation.AutoAnalysis());
     EXPECT_EQ(automation.OpenData("s1.asc"), 6);
+    EXPECT_FALSE(automation.OpenReport((host.folder / "before.dvx").native()));
     EXPECT_FALSE(automation.SetProperty("Standards", "1"));
+    EXPECT_FALSE(automation.SetProperty("AutoDebris", "Off"));
     EXPECT_FALSE(automation.SaveReport(""));
-    EXPECT_FALSE(automation.SaveGraphic("Report", ""));
-    EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "");
+
+    EXPECT_TRUE(automation.SetProperty("ExternalReference", "60"));
+    EXPECT_EQ(automation.ProcessEquation("[ANALYSIS]"), "Automatic analysis");
+    EXPECT_TRUE(automation.SaveGraphic("Report", "during.wmf"));
+    automation.Paste();
+    automation.Copy("Graph");
+    const int repaints = window.repaints;
+    automation.Refresh();
+    EXPECT_GT(window.repaints, repaints);
+    automation.InsertAnalysisKeyword("DURING", "fit");
     // A folder is no part of the fit, and a script that sets one must not go on with the old.
     EXPECT_TRUE(automation.SetModelPath("/models of today"));
     EXPECT_TRUE(automation.SetDataPath("/data of today"));
     EXPECT_TRUE(automation.SetReportPath("/reports of today"));
+    // The print ends while the fit goes on, which must still turn others away.
     automation.PrintReport();
-    automation.InsertAnalysisKeyword("DURING", "fit");
+    EXPECT_EQ(printer.pages.size(), 1U);
+    EXPECT_TRUE(command().IsBusy());
+    EXPECT_EQ(automation.OpenData("s1.asc"), 6);
     automation.Quit();
     host.events.Tick();
   };
   ASSERT_TRUE(automation.AutoAnalysis());
   EXPECT_GT(calls, 0);
-  EXPECT_TRUE(printer.pages.empty());
-  EXPECT_FALSE(doc().data_file().GetAnalysisKeyword("DURING"));
+  EXPECT_EQ(doc().model().number_of_standards(), 0);
+  EXPECT_TRUE(doc().model().auto_debris());
+  EXPECT_EQ(ExternalReference(), 60.0);
+  EXPECT_TRUE(FileExists(host.folder / "during.wmf"));
+  EXPECT_TRUE(clipboard.contents.metafile.has_value());
+  EXPECT_THAT(PageTexts(), testing::Contains("Pasted during the fit"));
+  EXPECT_EQ(doc().data_file().GetAnalysisKeyword("DURING"), "fit");
   EXPECT_EQ(doc().model().GetModelFolder(), "/models of today");
   EXPECT_EQ(command().GetDataPath(), "/data of today");
   EXPECT_EQ(doc().GetReportFolder(), "/reports of today/");

@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -10,9 +14,12 @@
 #include "database/database_properties.h"
 #include "database/record_definition.h"
 #include "platform/text/numbers.h"
+#include "platform/text/text.h"
 #include "propertyui/rows/button_rows.h"
+#include "support/faults.h"
 #include "support/fcs_builder.h"
 #include "support/field_map.h"
+#include "support/other_user.h"
 #include "support/test_document.h"
 
 namespace dravex {
@@ -186,7 +193,7 @@ TEST_F(Batch, ThePageShowsTheReportFolderAndOnlyTheUserChangesItThere) {
 }
 
 // A batch folder that is not there fails each report and each graphic alike, and none of them is
-// written elsewhere.
+// written elsewhere. A report is said once for its file, however often it is tried.
 TEST_F(Batch, GraphicsGoWhereTheirReportsGo) {
   for (const char* name : {"a.fcs", "b.fcs"}) WriteSample(Path("data") / name);
   const Path gone = host.folder / "gone";
@@ -195,13 +202,19 @@ TEST_F(Batch, GraphicsGoWhereTheirReportsGo) {
     page.Choose("Save Graphics", "Histogram and Report");
     page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, gone.native());
   });
-  host.prompts.TakeTexts();
+  const auto missing = [&](const char* name) {
+    return testing::HasSubstr(Format("%s: No such file or directory.", gone / name));
+  };
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(missing("a_fcs.dvx")));
 
   bars().Send(BatchCommand::kNext);
-  const std::vector<std::string> told = host.prompts.TakeTexts();
-  for (const char* name : {"a_fcs.dvx", "hst_a.fcs.wmf", "rpt_a.fcs.wmf"}) {
-    EXPECT_THAT(told, testing::Contains(testing::HasSubstr((gone / name).native()))) << name;
-  }
+  EXPECT_THAT(
+      host.prompts.TakeTexts(),
+      ElementsAre(missing("hst_a.fcs.wmf"), missing("rpt_a.fcs.wmf"), missing("b_fcs.dvx")));
+  bars().Send(BatchCommand::kFirst);
+  EXPECT_THAT(
+      host.prompts.TakeTexts(),
+      ElementsAre(missing("hst_b.fcs.wmf"), missing("rpt_b.fcs.wmf"), missing("a_fcs.dvx")));
   EXPECT_THAT(Outputs(".wmf"), IsEmpty());
   EXPECT_THAT(Outputs(".dvx"), IsEmpty());
 }
@@ -455,6 +468,252 @@ TEST_F(Batch, ABatchOfTheOtherKindStopsTheOneWhoseBarItHides) {
   host.events.Tick(2);
   EXPECT_EQ(files().batch_index(), 0);
   EXPECT_EQ(doc().title(), "r1.dvx");
+}
+
+// For an ordinary user, a report folder that becomes read-only halfway through an automatic batch
+// fails each later file's report, said once for the file in the words of a failed save, though
+// the report is tried twice; the batch goes on to its end.
+TEST_F(Batch, AReportFolderThatBecomesReadOnlySaysEachFailedReportOnce) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  std::vector<std::string> names;
+  for (int n = 0; n < 6; ++n) names.push_back(WriteSample(Format("data/s%d.fcs", n)).filename());
+  ShareWithEveryone(host.folder.path());
+  const Path reports = host.folder / "reports";
+
+  // The batch runs in a process of an ordinary user, who owns the report folder; it hands back
+  // what it was told.
+  int told[2];
+  ASSERT_EQ(pipe(told), 0);
+  OtherUserProcess user([&] {
+    close(told[0]);
+    std::filesystem::create_directory(reports);
+    StartFileBatch(host.folder / "data", names, [&](PageUser& page) {
+      page.Check("Save Report");
+      page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, reports.native());
+    });
+    bars().Send(BatchCommand::kAutoAdvance);
+    host.events.Tick(2);
+    chmod(reports.c_str(), 0555);
+    host.events.Tick(names.size());
+    std::string texts;
+    for (const std::string& text : host.prompts.TakeTexts()) texts += text + '\0';
+    texts += Format("index %d, auto %d", files().batch_index(), files().auto_mode());
+    return write(told[1], texts.data(), texts.size()) == static_cast<ssize_t>(texts.size()) ? 0 : 1;
+  });
+  close(told[1]);
+  std::string texts;
+  char buffer[4096];
+  for (ssize_t got; (got = read(told[0], buffer, sizeof buffer)) > 0;) texts.append(buffer, got);
+  close(told[0]);
+  ASSERT_EQ(user.Wait(), 0);
+
+  std::vector<std::string> reports_told;
+  for (const std::string& text : Split(texts, '\0')) {
+    if (text.find(reports.native()) != std::string::npos) reports_told.push_back(text);
+  }
+  const auto refused = [&](const char* name) {
+    return Format("Please restart Dravex. %s: Permission denied.", reports / name);
+  };
+  EXPECT_THAT(reports_told, ElementsAre(refused("s2_fcs.dvx"), refused("s3_fcs.dvx"),
+                                        refused("s4_fcs.dvx"), refused("s5_fcs.dvx")));
+  EXPECT_TRUE(texts.ends_with("index 6, auto 0")) << texts;
+  // Only the first save of s2 was made before.
+  EXPECT_THAT(Outputs(".dvx", "reports"),
+              UnorderedElementsAre("s0_fcs.dvx", "s1_fcs.dvx", "s2_fcs.dvx"));
+}
+
+// Another member of the shared folder renames the batch's folders away and renames folders of
+// their own into their places, between two files or during a fit: the batch stops and says so,
+// reads nothing of theirs, and writes nothing into their folders.
+TEST_F(Batch, ABatchKeepsTheFoldersItWasGiven) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  enum class Swapped { kBoth, kDataOnly };
+  enum class When { kBetweenFiles, kDuringAFit };
+  struct Cell {
+    Swapped swapped;
+    When when;
+    const char* refused;  // The folder that the batch says is no longer its own.
+    int index;            // Where the batch stays.
+  };
+  const Cell cells[] = {
+      {Swapped::kBoth, When::kBetweenFiles, "reports", 1},
+      {Swapped::kBoth, When::kDuringAFit, "reports", 2},
+      {Swapped::kDataOnly, When::kBetweenFiles, "data", 1},
+      {Swapped::kDataOnly, When::kDuringAFit, "data", 2},
+  };
+  const std::vector<std::string> names = {"s0.fcs", "s1.fcs", "s2.fcs", "s3.fcs", "s4.fcs"};
+  int number = 0;
+  for (const Cell& cell : cells) {
+    const std::string where = Format("cell %d", number);
+    const Path shared = host.folder / Format("shared%d", number++);
+    for (const std::string& name : names) WriteSample(shared / "data" / name);
+    std::filesystem::create_directory(shared / "reports");
+    ShareWithEveryone(shared);
+    // Their files have the same names, and other data.
+    ASSERT_TRUE(AsOtherUser([&] {
+      for (const std::string& name : names) {
+        const std::vector<int> counts = RoundedGaussians({{100, 4, 10000}, {200, 8, 1000}});
+        host.folder.Write(
+            shared / "their data" / name,
+            FcsBuilder::ListModeOf({counts.begin(), counts.end()}).Set("$FIL", "theirs").Build());
+      }
+      std::filesystem::create_directory(shared / "their reports");
+      return 0;
+    })) << where;
+    const auto swap = [&] {
+      return AsOtherUser([&] {
+        for (const char* folder : {"data", "reports"}) {
+          if (cell.swapped == Swapped::kDataOnly && folder == std::string("reports")) continue;
+          if (std::rename((shared / folder).c_str(),
+                          (shared / Format("%s.away", folder)).c_str()) ||
+              std::rename((shared / Format("their %s", folder)).c_str(),
+                          (shared / folder).c_str())) {
+            return errno;
+          }
+        }
+        return 0;
+      });
+    };
+
+    StartFileBatch(shared / "data", names, [&](PageUser& page) {
+      page.Choose("Analysis", "Auto-analyze");
+      page.Check("Save Report");
+      page.Row<CFilePropertyItem>("Save Report Path").SetValue({}, (shared / "reports").native());
+      page.Choose("Save Graphics", "Histogram and Report");
+    });
+    bars().Send(BatchCommand::kNext);
+    bool swapped = false;
+    if (cell.when == When::kBetweenFiles) {
+      swapped = swap();
+    } else {
+      fit_observer.during_fit = [&] {
+        if (!swapped) swapped = swap();
+      };
+    }
+    host.prompts.TakeTexts();
+    bars().Send(BatchCommand::kAutoAdvance);
+    host.events.Tick(names.size());
+    fit_observer.during_fit = {};
+    ASSERT_TRUE(swapped) << where;
+
+    EXPECT_THAT(host.prompts.TakeTexts(),
+                testing::Contains(Format("The folder %s is no longer the one that this batch was "
+                                         "given.\nBatch file processing has stopped.",
+                                         shared / cell.refused)))
+        << where;
+    EXPECT_FALSE(files().auto_mode()) << where;
+    EXPECT_EQ(files().batch_index(), cell.index) << where;
+    EXPECT_NE(doc().data_file().GetKeyword("$FIL"), "theirs") << where;
+    const Path their_reports =
+        shared / (cell.swapped == Swapped::kBoth ? "reports" : "their reports");
+    EXPECT_TRUE(std::filesystem::is_empty(their_reports)) << where;
+    // The next command is refused alike.
+    bars().Send(BatchCommand::kNext);
+    EXPECT_THAT(host.prompts.TakeTexts(),
+                ElementsAre(testing::HasSubstr("Batch file processing has stopped.")))
+        << where;
+    EXPECT_EQ(files().batch_index(), cell.index) << where;
+    EXPECT_TRUE(std::filesystem::is_empty(their_reports)) << where;
+  }
+}
+
+// The same for a report batch: the folder that another member puts in the place of its own is
+// neither read nor written.
+TEST_F(Batch, AReportBatchKeepsTheFolderItWasGiven) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const Path shared = host.folder / "shared";
+  std::filesystem::create_directories(shared / "reports");
+  ShareWithEveryone(shared);
+  ASSERT_TRUE(OpenAndAnalyze("s1.asc"));
+  for (const char* name : {"r1.dvx", "r2.dvx", "r3.dvx"}) {
+    ASSERT_TRUE(command().SaveReport(name, (shared / "reports").native()));
+  }
+  const std::vector<std::string> names = {"r1.dvx", "r2.dvx", "r3.dvx"};
+  ASSERT_TRUE(AsOtherUser([&] {
+    for (const std::string& name : names) host.folder.Write(shared / "theirs" / name, "theirs");
+    return 0;
+  }));
+  file_dialogs.Choose(shared / "reports", names);
+  editor.OnPage([](PageUser& page) { page.Choose("Save Report", "Re-save report"); });
+  doc().ChooseReports();
+  ASSERT_TRUE(AsOtherUser([&] {
+    return std::rename((shared / "reports").c_str(), (shared / "mine").c_str()) ||
+           std::rename((shared / "theirs").c_str(), (shared / "reports").c_str());
+  }));
+  host.prompts.TakeTexts();
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(Format("The folder %s is no longer the one that this batch was given.\n"
+                                 "Batch report processing has stopped.",
+                                 shared / "reports")));
+  EXPECT_EQ(doc().title(), "r1.dvx");
+  EXPECT_EQ(PositionPane(), "Report 1 of 3");
+  EXPECT_THAT(Outputs(".dvx", shared / "reports"),
+              UnorderedElementsAre("r1.dvx", "r2.dvx", "r3.dvx"));
+  for (const std::string& name : names) {
+    EXPECT_EQ(host.folder.Read(shared / "reports" / name), "theirs") << name;
+  }
+}
+
+// Cancel at the question about unsaved changes leaves a report batch where it was; the next Next
+// opens the report that comes next, so none is skipped.
+TEST_F(Batch, CancelAtSaveChangesLeavesTheReportBatchWhereItWas) {
+  ASSERT_TRUE(OpenAndAnalyze("s1.asc"));
+  for (const char* name : {"r1.dvx", "r2.dvx", "r3.dvx"}) ASSERT_TRUE(command().SaveReport(name));
+  file_dialogs.Choose(host.folder.path(), {"r1.dvx", "r2.dvx", "r3.dvx"});
+  doc().ChooseReports();
+  EXPECT_EQ(doc().title(), "r1.dvx");
+  // The user analyses another sample on the page, which the batch has nothing to save of.
+  ASSERT_TRUE(OpenAndAnalyze("s2.asc"));
+  bars().Send(BatchCommand::kAutoAdvance);
+  host.prompts.TakeTexts();
+
+  host.prompts.answers = {Answer::kCancel};
+  host.events.Tick();
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre("Save changes to r1.dvx?"));
+  EXPECT_EQ(reports().batch_index(), 0);
+  EXPECT_EQ(PositionPane(), "Report 1 of 3");
+  EXPECT_EQ(doc().data_file().title(), "s2.asc");
+  EXPECT_FALSE(reports().auto_mode());
+
+  host.prompts.answers = {Answer::kNo};
+  bars().Send(BatchCommand::kNext);
+  EXPECT_EQ(doc().title(), "r2.dvx");
+  EXPECT_EQ(PositionPane(), "Report 2 of 3");
+}
+
+// A report that cannot be saved again stops the batch on it, and says so; the batch moves on only
+// once it has been saved.
+TEST_F(Batch, AReportThatCannotBeSavedAgainStopsTheBatchOnIt) {
+  ASSERT_TRUE(OpenAndAnalyze("s1.asc"));
+  for (const char* name : {"r1.dvx", "r2.dvx", "r3.dvx"}) ASSERT_TRUE(command().SaveReport(name));
+  const std::string r1 = host.folder.Read("r1.dvx");
+  host.prompts.TakeTexts();
+  const std::string refused = Format(
+      "Unable to save report document.\n%s: File too large.\nBatch report processing has "
+      "stopped.",
+      host.folder / "r1.dvx");
+  {
+    const FileSizeLimit full_disk(1000);
+    file_dialogs.Choose(host.folder.path(), {"r1.dvx", "r2.dvx", "r3.dvx"});
+    editor.OnPage([](PageUser& page) { page.Choose("Save Report", "Re-save report"); });
+    doc().ChooseReports();
+    EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(refused));
+
+    bars().Send(BatchCommand::kAutoAdvance);
+    host.events.Tick(3);
+    EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(refused));
+    EXPECT_FALSE(reports().auto_mode());
+    EXPECT_EQ(doc().title(), "r1.dvx");
+    EXPECT_EQ(PositionPane(), "Report 1 of 3");
+  }
+  EXPECT_TRUE(host.folder.Read("r1.dvx") == r1);
+
+  bars().Send(BatchCommand::kNext);
+  EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
+  EXPECT_EQ(doc().title(), "r2.dvx");
+  EXPECT_EQ(PositionPane(), "Report 2 of 3");
 }
 
 }  // namespace

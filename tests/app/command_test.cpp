@@ -97,10 +97,12 @@ TEST_F(Command, NothingChangesTheDocumentDuringAFit) {
     const CData::Count counts[] = {1, 2};
     EXPECT_EQ(command().OpenData(host.folder / "s1.asc", ReadErrors::kShown),
               OpenResult::kCannotOpen);
-    EXPECT_FALSE(command().AutoAnalysis() || command().ExecuteModel() || command().PrintReport() ||
+    EXPECT_FALSE(command().AutoAnalysis() || command().ExecuteModel() ||
                  command().ReceiveDdeData(counts) || command().SetProperty("Standards=1") ||
                  command().NewReport() || command().OpenReport("r.dvx") || command().SaveReport() ||
                  doc().Save());
+    // A print only draws the page; the fit goes on after it, and still turns others away.
+    EXPECT_TRUE(command().PrintReport());
     EXPECT_TRUE(command().IsBusy());
     ++refusals;
   };

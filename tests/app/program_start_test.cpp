@@ -5,6 +5,7 @@
 #include "app/settings/group_passwords.h"
 #include "app/view/dravex_view.h"
 #include "app/view/program_commands.h"
+#include "database/database_rig.h"
 #include "objectmodel/tree/brilliant_object.h"
 #include "platform/host/log.h"
 #include "platform/text/numbers.h"
@@ -26,7 +27,9 @@ class ProgramStart : public testing::Test, public TestDocument {
 
   CDravexApp& Start() {
     app.reset();
-    app.emplace(Services(LaunchMode::kNormal));
+    DocumentServices services = Services(LaunchMode::kNormal);
+    services.database_windows = &database_windows;
+    app.emplace(services);
     app->Start({});
     return *app;
   }
@@ -37,6 +40,7 @@ class ProgramStart : public testing::Test, public TestDocument {
     });
   }
 
+  ScriptedDatabaseWindows database_windows;
   std::optional<CDravexApp> app;
 };
 
@@ -95,6 +99,63 @@ TEST_F(ProgramStart, AGroupWithAPasswordAdmitsOnlyThatPassword) {
   LogInAs("Administrator", "");
   program.Login();
   EXPECT_EQ(program.document().user_group(), UserGroup::kAdministrator);
+}
+
+// Each login hands its right to change keyword maps to every database, also to those that are read
+// or added after it; the viewer's "Edit map" follows it.
+TEST_F(ProgramStart, EachLoginDecidesWhetherKeywordMapsMayBeEdited) {
+  LogInAs("Advanced user", "");
+  CDravexApp& program = Start();
+  CSmartAllDatabases& list = program.document().databases();
+  CSmartDatabase& first = *list.databases().front();
+  first.ShowViewer(true);
+  const auto edit_map_enabled = [&first] {
+    return first.viewer()->IsEnabled(ViewerCommand::kEditMap, {});
+  };
+  EXPECT_TRUE(first.GetFlagProperty(db_property::kEnableEditMapping));
+  EXPECT_TRUE(edit_map_enabled());
+
+  const struct {
+    const char* group;
+    bool cancelled;
+    bool may_edit;
+  } logins[] = {{"Standard user", false, false},
+                {"Administrator", false, true},
+                {"Administrator", true, false},
+                {"Advanced user", false, true}};
+  for (const auto& [group, cancelled, may_edit] : logins) {
+    editor.OnPage([group, cancelled](PageUser& page) {
+      page.Choose("User group", group);
+      if (cancelled) page.Cancel();
+    });
+    program.Login();
+    EXPECT_EQ(first.GetFlagProperty(db_property::kEnableEditMapping, true), may_edit) << group;
+    EXPECT_EQ(edit_map_enabled(), may_edit) << group;
+  }
+
+  // The rule reads what the login set, and so does the editing itself.
+  first.SetFlag(db_property::kEnableEditMapping, false);
+  EXPECT_FALSE(edit_map_enabled());
+  EXPECT_EQ(first.EditMapping(), CSmartDatabase::MapEdit::kRefused);
+  // A standard user never may, whatever a database carries.
+  first.SetFlag(db_property::kEnableEditMapping, true);
+  program.document().set_user_group(UserGroup::kStandard);
+  EXPECT_FALSE(edit_map_enabled());
+
+  // A database added after the login, and a list stored by a standard user's run and read after
+  // an advanced user's login.
+  editor.OnPage([](PageUser& page) { page.Choose("User group", "Standard user"); });
+  program.Login();
+  CSmartDatabase* added = list.AddChild(std::make_unique<CKmrAscii>("Database2", ""));
+  EXPECT_FALSE(added->GetFlagProperty(db_property::kEnableEditMapping, true));
+  first.DestroyViewer();
+  program.document().SaveDatabaseList();
+  LogInAs("Advanced user", "");
+  CDravexApp& next = Start();
+  for (const CSmartDatabase* database : next.document().databases().databases()) {
+    EXPECT_TRUE(database->GetFlagProperty(db_property::kEnableEditMapping)) << database->GetName();
+  }
+  EXPECT_EQ(next.document().databases().databases().size(), 2U);
 }
 
 TEST_F(ProgramStart, AnUnreadablePasswordFileAdmitsNobodyToTheGuardedGroups) {

@@ -225,6 +225,42 @@ TEST_F(ReportFile, ADerivedNameNeverReplacesTheReportOfOtherDataSavedInThisRun) 
   EXPECT_THAT(host.prompts.shown, IsEmpty());
 }
 
+// A report is known by the file it is: reached by another spelling of its path, as through the
+// user's own link to its folder, it is the same report, and so is its data file.
+TEST_F(ReportFile, ADerivedNameKnowsTheReportByTheFileItIs) {
+  DocumentAutomation automation(doc(), [] {});
+  const auto open_and_analyze = [&](const std::string& name, double g1) {
+    host.folder.Write(name, CountListText(RoundedGaussians({{g1, 2, 10000}, {2 * g1, 4, 1000}})));
+    ASSERT_EQ(automation.OpenData(name), 0);
+    ASSERT_TRUE(automation.AutoAnalysis());
+  };
+  const Path real = host.folder / "real";
+  std::filesystem::create_directory(real);
+  std::filesystem::create_directory_symlink(real, host.folder / "link");
+  std::filesystem::create_directory_symlink(host.folder.path(), host.folder / "data link");
+  ASSERT_TRUE(automation.SetDataPath(host.folder.path().native()));
+  ASSERT_TRUE(automation.SetReportPath(real.native()));
+  open_and_analyze("tube7.asc", 50);
+  ASSERT_TRUE(automation.SaveReport(""));
+  const std::string first = host.folder.Read("real/tube7_asc.dvx");
+
+  ASSERT_TRUE(automation.SetReportPath((host.folder / "link").native()));
+  open_and_analyze("tube7_asc", 70);
+  EXPECT_FALSE(automation.SaveReport(""));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(Format("Unable to save report document.\n%s already holds the report "
+                                 "of %s, saved before; the report of %s is not saved over it.",
+                                 host.folder / "link/tube7_asc.dvx", host.folder / "tube7.asc",
+                                 host.folder / "tube7_asc")));
+  EXPECT_TRUE(host.folder.Read("real/tube7_asc.dvx") == first);
+
+  // The first data file, reached through a link of its own, saves over its report again.
+  ASSERT_TRUE(automation.SetDataPath((host.folder / "data link").native()));
+  open_and_analyze("tube7.asc", 50);
+  EXPECT_TRUE(automation.SaveReport(""));
+  EXPECT_THAT(host.prompts.shown, IsEmpty());
+}
+
 TEST_F(ReportFile, AProgramKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
   ASSERT_TRUE(OpenAndAnalyze());
   ASSERT_TRUE(command().SaveReport("r.dvx"));

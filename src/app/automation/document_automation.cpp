@@ -34,8 +34,9 @@ int DocumentAutomation::OpenData(std::string_view name) {
   return static_cast<int>(document_.command().OpenData(path, ReadErrors::kSilent));
 }
 
+// Copy, Refresh, SaveGraphic and PrintReport only draw the page, and ProcessEquation only reads the
+// results, so each is taken while an operation runs, a fit included.
 void DocumentAutomation::Copy(std::string_view part) {
-  if (IsBusy()) return;
   document_.command().Refresh();
   document_.command().Copy(part);
 }
@@ -58,15 +59,11 @@ void DocumentAutomation::ExecuteModel() {
   document_.command().ExecuteModel();
 }
 
-void DocumentAutomation::Refresh() {
-  if (!IsBusy()) document_.command().Refresh();
-}
+void DocumentAutomation::Refresh() { document_.command().Refresh(); }
 
 bool DocumentAutomation::SetUpdate(bool on) { return document_.command().SetUpdate(on); }
 
-void DocumentAutomation::Paste() {
-  if (!IsBusy()) document_.command().Paste();
-}
+void DocumentAutomation::Paste() { document_.command().Paste(); }
 
 bool DocumentAutomation::SetDataPath(std::string_view folder) {
   document_.command().SetDataPath(std::string(folder));
@@ -86,11 +83,11 @@ bool DocumentAutomation::SetModelPath(std::string_view folder) {
 }
 
 std::string DocumentAutomation::ProcessEquation(std::string_view equation) {
-  return IsBusy() ? std::string() : document_.command().ProcessEquation(equation);
+  return document_.command().ProcessEquation(equation);
 }
 
 bool DocumentAutomation::SetProperty(std::string_view name, std::string_view value) {
-  return !IsBusy() && document_.command().SetProperty(name, value);
+  return document_.command().SetProperty(name, value);
 }
 
 void DocumentAutomation::Quit() {
@@ -106,7 +103,6 @@ void DocumentAutomation::Quit() {
 }
 
 bool DocumentAutomation::SaveGraphic(std::string_view kind, std::string_view name) {
-  if (IsBusy()) return false;
   Graphic graphic;
   if (EqualsNoCase(kind, "Histogram")) {
     graphic = Graphic::kHistogram;
@@ -121,13 +117,12 @@ bool DocumentAutomation::SaveGraphic(std::string_view kind, std::string_view nam
 }
 
 void DocumentAutomation::PrintReport() {
-  if (IsBusy()) return;
   document_.SetCurrentCommand(CommandId::kPrintDirectly);
   document_.command().PrintReport();
 }
 
+// Taken during a fit too: the keyword stays among the results that the fit leaves.
 void DocumentAutomation::InsertAnalysisKeyword(std::string_view keyword, std::string_view value) {
-  if (IsBusy()) return;
   document_.data_file().SetAnalysisKeyword(std::string(keyword), std::string(value));
   document_.RefreshResultsTree();
 }

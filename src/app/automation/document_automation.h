@@ -15,8 +15,9 @@ class CDravexDoc;
 // stands for a menu command and runs it through the document's CCommand, so that scripts, DDE and
 // the menus behave alike.
 //
-// While an operation runs, one started from the menu included, every method that would touch the
-// document refuses with its "not done" result, and Quit waits for the end.
+// While an operation runs, one started from the menu included, every method that would start
+// another or change the data or the model under it refuses with its "not done" result; those that
+// only read or draw the report are served. Quit waits for the end.
 class DocumentAutomation {
  public:
   // `close_program` ends the program as File Exit does, once nothing runs any more.
@@ -30,6 +31,7 @@ class DocumentAutomation {
   void Copy(std::string_view part);
   // Into the report folder; an empty name is made from the data file's name.
   bool SaveReport(std::string_view name);
+  // False also when the report could not be read: a script must not go on as if it had it.
   bool OpenReport(std::string_view path);
   void ExecuteModel();
   void Refresh();

@@ -1,6 +1,7 @@
 #include "app/batch/batch_processor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/document/dravex_doc.h"
 #include "objectmodel/tree/brilliant_object.h"
@@ -28,10 +29,27 @@ constexpr BatchCommand kCommandsByCode[] = {
     BatchCommand::kChoose,
 };
 
+// A folder as the batch knows and names it, without a "/" at its end; "" is the working folder.
+std::string FolderPath(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+// Nothing, also for a folder that the walk may not reach: whatever is then tried there fails by
+// itself, and says why.
+std::optional<FileIdentity> FolderIdentity(const std::string& folder) {
+  try {
+    return IdentityOf(folder);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
-CBatchProcessor::CBatchProcessor(int first_code, std::string_view item_title)
-    : first_code_(first_code), item_title_(item_title) {
+CBatchProcessor::CBatchProcessor(int first_code, std::string_view item_title,
+                                 std::string_view batch_kind)
+    : first_code_(first_code), item_title_(item_title), batch_kind_(batch_kind) {
   SetInt(property::kImageSize, 1);
   SetInt(property::kImageIndex, 1);
   SetFlag(property::kEditProperties, true);
@@ -60,58 +78,116 @@ bool CBatchProcessor::ProcessBatchItem(int index, int size) {
   if (GetFlagProperty(kInProcessBatch)) return true;
   if (!document_) return false;
   SetFlag(kInProcessBatch, true);
+  stop_told_ = false;
+  const auto done = [&](bool in_batch) {
+    SetFlag(kInProcessBatch, false);
+    return in_batch;
+  };
 
-  // Leaving an item finishes it first.
-  const int pending = pending_item();
-  if (InBatch(pending) && pending == batch_index()) PostProcessItem();
+  // Leaving an item finishes it first. One that cannot be finished keeps the batch where it is; a
+  // new batch starts all the same.
+  if (!FinishLeftItem() && size < 0) {
+    StopAutoMode();
+    return done(true);
+  }
   SetInt(kPostProcessingItem, -1);
 
   if (size >= 0) {
     TakeBatchFromDialog();
+    // Before the first item, until it is opened.
+    SetInt(kBatchIndex, -1);
   } else {
     size = SizeOf(names_);
   }
   SetInt(kBatchSize, size);
-  SetInt(kBatchIndex, index);
-
-  bool cancelled = false;
-  if (InBatch(index)) {
-    SetBusy(true);
-    SetInt(kPostProcessingItem, index);
-    // A fit stopped in an earlier item must not count against this one.
-    document_->fitter().status().ClearStop();
-    const ItemOutcome outcome = ProcessItem(index, WithTrailingSlash(folder_) + names_[index]);
-    // What never opened has nothing of its own to save or print.
-    if (!outcome.opened) SetInt(kPostProcessingItem, -1);
-    cancelled = outcome.cancelled;
-    SetBusy(false);
+  if (!InBatch(index)) {
+    SetInt(kBatchIndex, index);
+    if (Host().events.PumpKeyMessages()) StopAutoMode();
+    return done(false);
   }
-  if (cancelled || Host().events.PumpKeyMessages()) StopAutoMode();
-  SetFlag(kInProcessBatch, false);
-  return InBatch(index);
+  if (!MayLeaveItem() || !HoldsFolder(folder_)) {
+    StopAutoMode();
+    return done(true);
+  }
+
+  SetBusy(true);
+  SetInt(kBatchIndex, index);
+  SetInt(kPostProcessingItem, index);
+  told_for_item_.clear();
+  // A fit stopped in an earlier item must not count against this one.
+  document_->fitter().status().ClearStop();
+  const ItemOutcome outcome = ProcessItem(index, WithTrailingSlash(folder_) + names_[index]);
+  // What never opened has nothing of its own to save or print.
+  if (!outcome.opened) SetInt(kPostProcessingItem, -1);
+  SetBusy(false);
+  if (outcome.cancelled || Host().events.PumpKeyMessages()) StopAutoMode();
+  return done(true);
+}
+
+bool CBatchProcessor::FinishLeftItem() {
+  const int pending = pending_item();
+  return !InBatch(pending) || pending != batch_index() || PostProcessItem();
 }
 
 void CBatchProcessor::TakeBatchFromDialog() {
   const CFileTreeDlg& dialog = BatchDialog();
   folder_ = dialog.GetFolder();
   names_ = dialog.GetSelectedFiles();
+  folders_.clear();
+  HoldFolder(folder_);
+  HoldOutputFolders();
 }
 
-void CBatchProcessor::PostProcessItem() {
-  if (!document_) return;
+void CBatchProcessor::HoldOutputFolders() { HoldFolder(document_->GetReportFolder()); }
+
+void CBatchProcessor::HoldFolder(const std::string& folder) {
+  const std::string path = FolderPath(folder);
+  folders_[path] = FolderIdentity(path);
+}
+
+bool CBatchProcessor::HoldsFolder(const std::string& folder) {
+  const std::string path = FolderPath(folder);
+  const auto [held, added] = folders_.try_emplace(path);
+  if (added) {
+    held->second = FolderIdentity(path);
+    return true;
+  }
+  if (FolderIdentity(path) == held->second) return true;
+  StopBatch(Format("The folder %s is no longer the one that this batch was given.", path));
+  return false;
+}
+
+void CBatchProcessor::StopBatch(const std::string& text) {
+  StopAutoMode();
+  if (std::exchange(stop_told_, true)) return;
+  Host().prompts.Tell({Format("%s\nBatch %s processing has stopped.", text, batch_kind_)});
+}
+
+void CBatchProcessor::TellOncePerItem(const std::string& text) {
+  if (std::ranges::find(told_for_item_, text) != told_for_item_.end()) return;
+  told_for_item_.push_back(text);
+  Host().prompts.Tell({text});
+}
+
+bool CBatchProcessor::PostProcessItem() {
+  if (!document_) return true;
   SetBusy(true);
-  SaveItemReport();
-  CCommand& command = document_->command();
-  if (GetFlagProperty(kPrintReportMode)) command.PrintReport();
   const auto graphics = static_cast<GraphicsMode>(GetIntProperty(kSaveGraphicsMode));
-  if (graphics == GraphicsMode::kHistogram || graphics == GraphicsMode::kBoth) {
-    command.SaveGraphic({}, Graphic::kHistogram, WithDialog::kNo, WriteErrors::kShown);
+  const bool histogram = graphics == GraphicsMode::kHistogram || graphics == GraphicsMode::kBoth;
+  const bool whole_page = graphics == GraphicsMode::kReport || graphics == GraphicsMode::kBoth;
+  const bool done =
+      SaveItemReport() && (!(histogram || whole_page) || HoldsFolder(document_->GetReportFolder()));
+  if (done) {
+    CCommand& command = document_->command();
+    if (GetFlagProperty(kPrintReportMode)) command.PrintReport();
+    if (histogram) {
+      command.SaveGraphic({}, Graphic::kHistogram, WithDialog::kNo, WriteErrors::kShown);
+    }
+    if (whole_page) command.SaveGraphic({}, Graphic::kReport, WithDialog::kNo, WriteErrors::kShown);
+    SetInt(kPostProcessingItem, -1);
   }
-  if (graphics == GraphicsMode::kReport || graphics == GraphicsMode::kBoth) {
-    command.SaveGraphic({}, Graphic::kReport, WithDialog::kNo, WriteErrors::kShown);
-  }
-  SetInt(kPostProcessingItem, -1);
   SetBusy(false);
+  return done;
 }
 
 void CBatchProcessor::AddOutputRows(CEditPropertyDlgBase& dialog, bool database_prompt_default) {
@@ -161,16 +237,15 @@ void CBatchProcessor::UpdateBatchState() {
   Notify(static_cast<int>(state));
 }
 
-bool CBatchProcessor::ChooseBatchItem() {
-  if (names_.size() < 2) return false;
+std::optional<int> CBatchProcessor::ChooseBatchItem() {
+  if (names_.size() < 2) return std::nullopt;
   const std::optional<int> chosen = Host().prompts.ChooseItem(
       {.title = Format("Choose %s", item_title_),
        .prompt = Format("Choose the %s to process.", ToLower(item_title_)),
        .items = names_,
        .preselected = std::clamp(batch_index(), 0, SizeOf(names_) - 1)});
-  if (!chosen || !IsIndexOf(names_, *chosen)) return false;
-  SetInt(kBatchIndex, *chosen);
-  return true;
+  if (!chosen || !IsIndexOf(names_, *chosen)) return std::nullopt;
+  return chosen;
 }
 
 void CBatchProcessor::StopAutoMode() { SetFlag(kAutoMode, false); }
@@ -237,8 +312,13 @@ bool CBatchProcessor::RunCommand(BatchCommand command) {
       return document_ && EditProperties(document_->services().editor);
     case BatchCommand::kResetProperties:
       return ResetOptions();
-    case BatchCommand::kChoose:
-      return ChooseBatchItem() && ProcessBatchItem(batch_index(), -1);
+    case BatchCommand::kChoose: {
+      const std::optional<int> chosen = ChooseBatchItem();
+      if (!chosen) return false;
+      // Another item than the one on the page drops what was still to come for that one.
+      if (*chosen != batch_index()) SetInt(kPostProcessingItem, -1);
+      return ProcessBatchItem(*chosen, -1);
+    }
   }
   return false;
 }

@@ -41,7 +41,7 @@ const TreeClassRegistration<CDVFileProcessor> kRegistration;
 
 }  // namespace
 
-CDVFileProcessor::CDVFileProcessor() : TreeClass(kFirstCode, "Data File") {
+CDVFileProcessor::CDVFileProcessor() : TreeClass(kFirstCode, "Data File", "file") {
   SetName("File processor");
   SetDescription("Batch file processor.");
 }
@@ -65,6 +65,12 @@ CBatchProcessor::ItemOutcome CDVFileProcessor::ProcessItem(int index, const std:
   if (!outcome.cancelled) {
     outcome.opened = document.command().OpenData(path, ReadErrors::kShown) == OpenResult::kOk;
     outcome.cancelled = Host().events.PumpKeyMessages();
+    // A folder put in the place of the batch's while the file was read: what was read is theirs.
+    if (outcome.opened && !HoldsFolder(batch_folder())) {
+      document.CloseData();
+      document.UpdateAllViews();
+      outcome.opened = false;
+    }
   }
   opened_ = outcome.opened;
   if (batch_size() <= 1 || outcome.cancelled || !outcome.opened) return outcome;
@@ -85,12 +91,24 @@ CBatchProcessor::ItemOutcome CDVFileProcessor::ProcessItem(int index, const std:
   return outcome;
 }
 
-void CDVFileProcessor::SaveItemReport() {
-  if (!GetFlagProperty(kSaveReportMode)) return;
+// A report that cannot be saved does not stop the batch: it is said, once for each file however
+// often it is tried, and the batch goes on.
+bool CDVFileProcessor::SaveItemReport() {
+  if (!GetFlagProperty(kSaveReportMode)) return true;
+  const std::string folder = GetStringProperty(kSaveReportPath);
+  if (!HoldsFolder(folder)) return false;
   // The graphics that follow go into the same folder, and a folder that has gone fails them alike.
   CCommand& command = document()->command();
-  command.SetReportPath(GetStringProperty(kSaveReportPath));
+  command.SetReportPath(folder);
+  const ReportSaveFailures failures(*document());
   command.SaveReport();
+  for (const std::string& text : failures.texts()) TellOncePerItem(text);
+  return true;
+}
+
+void CDVFileProcessor::HoldOutputFolders() {
+  CBatchProcessor::HoldOutputFolders();
+  HoldFolder(GetStringProperty(kSaveReportPath));
 }
 
 bool CDVFileProcessor::ResetOptions() {
@@ -130,6 +148,8 @@ bool CDVFileProcessor::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
   folder_edited_ = folder != shown_report_folder_;
   const CDravexDoc* document = this->document();
   SetString(kSaveReportPath, folder_edited_ || !document ? folder : document->GetReportFolder());
+  // A batch that goes on writes into the folder as it is now.
+  if (folder_edited_) HoldFolder(GetStringProperty(kSaveReportPath));
   ReadOutputRows(dialog);
   SetFlag(kFilePrompt, dialog.GetBoolRow(kFilePromptRow));
   SetFlag(kMultiDatasetPrompt, dialog.GetBoolRow(kMultiDatasetPromptRow));

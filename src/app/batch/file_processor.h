@@ -28,7 +28,8 @@ class CDVFileProcessor final : public TreeClass<CDVFileProcessor, CBatchProcesso
  private:
   CFileTreeDlg& BatchDialog() const override;
   ItemOutcome ProcessItem(int index, const std::string& path) override;
-  void SaveItemReport() override;
+  bool SaveItemReport() override;
+  void HoldOutputFolders() override;
 
   bool opened_ = false;
   std::string shown_report_folder_;  // As the page showed it.

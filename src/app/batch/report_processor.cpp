@@ -27,7 +27,7 @@ const TreeClassRegistration<CDVReportProcessor> kRegistration;
 
 }  // namespace
 
-CDVReportProcessor::CDVReportProcessor() : TreeClass(kFirstCode, "Report") {
+CDVReportProcessor::CDVReportProcessor() : TreeClass(kFirstCode, "Report", "report") {
   SetName("Report processor");
   SetDescription("Batch report processor.");
 }
@@ -35,7 +35,6 @@ CDVReportProcessor::CDVReportProcessor() : TreeClass(kFirstCode, "Report") {
 CFileTreeDlg& CDVReportProcessor::BatchDialog() const { return document()->report_dialog(); }
 
 CBatchProcessor::ItemOutcome CDVReportProcessor::ProcessItem(int index, const std::string& path) {
-  if (!MayReplaceReport()) return {.cancelled = true};
   CDravexDoc& document = *this->document();
   ItemOutcome outcome{.opened = document.command().OpenReport(path)};
   outcome.cancelled = Host().events.PumpKeyMessages();
@@ -43,18 +42,27 @@ CBatchProcessor::ItemOutcome CDVReportProcessor::ProcessItem(int index, const st
     Host().prompts.Tell({Format("Unable to open %s.  Batch report processing has stopped.", path)});
     StopAutoMode();
   }
+  // A folder put in the place of the batch's while the report was read: what was read is theirs,
+  // and is neither analysed nor kept on the page.
+  if (outcome.opened && !HoldsFolder(batch_folder())) {
+    document.OnNewDocument();
+    document.UpdateAllViews();
+    outcome.opened = false;
+  }
   if (batch_size() <= 1 || outcome.cancelled || !outcome.opened) return outcome;
 
   const ScopedDatabasePrompt database_prompts(document.databases(),
                                               GetFlagProperty(kDatabasePrompt));
   outcome.cancelled = Analyze();
+  // A report that could not be saved stops the batch, and its saving is still to come.
   if (!outcome.cancelled) SaveItemReport();
   if (auto_mode() && IsLastItem(index)) PostProcessItem();
   return outcome;
 }
 
-// Unsaved changes are offered for saving once. Cancel there stops the batch, as Esc would.
-bool CDVReportProcessor::MayReplaceReport() {
+// Unsaved changes are offered for saving once. Cancel there stops the batch, as Esc would, and
+// leaves it where it was.
+bool CDVReportProcessor::MayLeaveItem() {
   CDravexDoc& document = *this->document();
   if (!document.modified()) return true;
   if (!document.SaveModified()) return false;
@@ -96,27 +104,35 @@ bool CDVReportProcessor::Analyze() {
   return cancelled;
 }
 
-void CDVReportProcessor::SaveItemReport() {
+bool CDVReportProcessor::SaveItemReport() {
   CDravexDoc& document = *this->document();
   const std::string& folder = batch_folder();
   const int index = batch_index();
-  const std::string name = IsIndexOf(batch_files(), index) ? batch_files()[index] : std::string();
+  std::string name;
   switch (static_cast<Resave>(GetIntProperty(kSaveReportMode))) {
     case Resave::kSameFile:
-      if (!document.title().empty() && !EqualsNoCase(document.title(), kUntitled)) {
-        document.command().SaveReport(name, folder);
-      } else {
-        document.command().SaveReport({}, folder);
+      if (!document.title().empty() && !EqualsNoCase(document.title(), kUntitled) &&
+          IsIndexOf(batch_files(), index)) {
+        name = batch_files()[index];
       }
       break;
     case Resave::kAutomaticName:
-      document.command().SaveReport({}, folder);
       break;
     default:
       // So that opening the next report does not ask to save this one.
       document.SetModified(false);
-      break;
+      return true;
   }
+  if (!HoldsFolder(folder)) return false;
+  const ReportSaveFailures failures(document);
+  if (document.command().SaveReport(name, folder)) return true;
+  // The save's own words, with the stop after them.
+  StopBatch(failures.texts().empty()
+                ? Format("Unable to save %s.",
+                         WithTrailingSlash(folder) +
+                             (name.empty() ? document.command().MakeReportFileName() : name))
+                : Join(failures.texts(), "\n"));
+  return false;
 }
 
 bool CDVReportProcessor::ResetOptions() {

@@ -7,7 +7,8 @@ namespace dravex {
 
 // Runs a batch of reports chosen in "Open Reports": opens each, analyses it again, saves, prints
 // and exports it as its options say, and steps through the batch by hand or by itself. A report
-// that cannot be read stops the batch, and is never saved over.
+// that cannot be read stops the batch, and is never saved over; so does a report that cannot be
+// saved again, which stays on the page until it is.
 class CDVReportProcessor final : public TreeClass<CDVReportProcessor, CBatchProcessor> {
  public:
   static constexpr TreeClassInfo kClass{"CDVReportProcessor", 1269};
@@ -22,10 +23,10 @@ class CDVReportProcessor final : public TreeClass<CDVReportProcessor, CBatchProc
 
  private:
   CFileTreeDlg& BatchDialog() const override;
+  bool MayLeaveItem() override;
   ItemOutcome ProcessItem(int index, const std::string& path) override;
-  bool MayReplaceReport();
   bool Analyze();
-  void SaveItemReport() override;
+  bool SaveItemReport() override;
 };
 
 }  // namespace dravex

@@ -220,8 +220,9 @@ void CCommand::SetReportPath(std::string_view folder) { document_.SetReportFolde
 void CCommand::SetModelPath(std::string_view folder) { document_.model().SetModelFolder(folder); }
 
 bool CCommand::SetProperty(std::string_view name, std::string_view value) {
-  if (busy_) return false;
   if (EqualsNoCase(name, "ExternalReference")) return SetExternalReference(value);
+  // The switches add and remove parts of the model, which a running fit works on.
+  if (busy_) return false;
 
   CModel& model = document_.model();
   const bool on = !EqualsNoCase(value, "Off");

@@ -25,7 +25,7 @@ enum class WriteErrors { kSilent, kShown };
 // steps, guards and messages.
 //
 // A fit keeps handling events, so a request can arrive in the middle of another. While one runs the
-// object is busy, and whatever would change the data, the model or the page is refused.
+// object is busy, and whatever would start another or change the data or the model is refused.
 class CCommand {
  public:
   explicit CCommand(CDravexDoc& document) : document_(document) {}

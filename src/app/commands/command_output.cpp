@@ -111,8 +111,9 @@ bool CCommand::SaveGraphic(std::string name, Graphic graphic, WithDialog dialog,
   return saved;
 }
 
+// Printing only draws the page, so it may run inside another operation. The flag then stays set
+// after it, since that operation still runs.
 bool CCommand::PrintReport(WithDialog dialog) {
-  if (busy_) return false;
   const ScopedValue busy(busy_, true);
   if (DocumentWindow* window = document_.window()) window->RepaintNow();
   LogText("PrintActiveView");
@@ -150,7 +151,6 @@ bool CCommand::CanPaste() const {
 }
 
 void CCommand::Paste() {
-  if (busy_) return;
   if (!CanPaste()) {
     return Host().prompts.Tell({"There is nothing to paste in the clipboard.", "Paste"});
   }

@@ -38,18 +38,21 @@ void ReportDamagedFile(const ArchiveError& error) {
 
 // A file that could not be written also gives the system's reason, so that a full disk is not
 // taken for a fault of the report.
-void ReportFailedSave(const FileError* error = nullptr) {
+std::string FailedSaveText(const FileError* error = nullptr) {
   LogText("Caught error saving document.");
   const std::string text = "Unable to save report document.";
-  Host().prompts.Tell({error ? WithSystemReason(text, *error) : text});
+  return error ? WithSystemReason(text, *error) : text;
 }
 
-// Two spellings of one place are one report.
 Path ReportKey(const Path& path) { return std::filesystem::absolute(path).lexically_normal(); }
 
-std::string DataKey(const CFM1P& data_file) {
-  if (!data_file.is_open() || data_file.path().empty()) return {};
-  return ReportKey(data_file.path()).native();
+// Nothing, also when the way there cannot be walked: that save fails by itself, and says why.
+std::optional<FileIdentity> FileAt(const Path& path) {
+  try {
+    return IdentityOf(path);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -203,28 +206,51 @@ bool CDravexDoc::OnOpenDocument(const Path& path) {
 }
 
 bool CDravexDoc::OnSaveDocument(const Path& path) {
+  FileIdentity written;
   try {
     const WaitCursor wait;
-    ReplaceFile(path, WriteReport());
+    written = ReplaceFile(path, WriteReport());
   } catch (const FileError& error) {
     if (error.step() == FileError::Step::kOpen) {
       LogTextInt(error.what(), error.error_number());
-      Host().prompts.Tell({Format("Please restart Dravex. %s", error.what())});
+      TellSaveFailure(Format("Please restart Dravex. %s", error.what()));
     } else {
-      ReportFailedSave(&error);
+      TellSaveFailure(FailedSaveText(&error));
     }
     return false;
   } catch (const ArchiveError&) {
-    ReportFailedSave();
+    TellSaveFailure(FailedSaveText());
     return false;
   }
   const Path saved = ReportKey(path);
   const bool derived = path_is_derived_ && saved == path_;
   SetPath(saved);
   path_is_derived_ = derived;
-  saved_from_[saved] = DataKey(data_file_);
+  // The file that this name held before has gone from it.
+  std::erase_if(saved_reports_, [&](const auto& entry) { return entry.second.path == saved; });
+  saved_reports_[written] = {saved, GetDataOrigin()};
   TellObservers(&DocumentObserver::OnReportSaved, path_);
   return true;
+}
+
+void CDravexDoc::TellSaveFailure(const std::string& text) const {
+  if (save_failures_) {
+    save_failures_->texts_.push_back(text);
+  } else {
+    Host().prompts.Tell({text});
+  }
+}
+
+// A data file reached by another spelling of its path is the same data, and so is a file that was
+// written anew under the same name.
+bool CDravexDoc::DataOrigin::IsSameAs(const DataOrigin& other) const {
+  return path == other.path || (file && file == other.file);
+}
+
+CDravexDoc::DataOrigin CDravexDoc::GetDataOrigin() const {
+  if (!data_file_.is_open() || data_file_.path().empty()) return {};
+  const Path path = ReportKey(data_file_.path());
+  return {path.native(), FileAt(path)};
 }
 
 void CDravexDoc::NameReport(const Path& path, bool derived) {
@@ -234,15 +260,21 @@ void CDravexDoc::NameReport(const Path& path, bool derived) {
 }
 
 bool CDravexDoc::MaySaveUnderDerivedName(const Path& path) const {
-  const auto saved = saved_from_.find(ReportKey(path));
-  const std::string data = DataKey(data_file_);
-  if (saved == saved_from_.end() || saved->second == data) return true;
+  const std::optional<FileIdentity> there = FileAt(path);
+  if (!there) return true;
+  const auto saved = saved_reports_.find(*there);
+  if (saved == saved_reports_.end()) return true;
+  const DataOrigin data = GetDataOrigin();
+  // A file's identity is only its own while it lives: the report must still be where this run saved
+  // it, or the system may have given its number to a file of someone else's since.
+  if (saved->second.data.IsSameAs(data) || FileAt(saved->second.path) != there) return true;
   LogText("Caught error saving document.");
-  Host().prompts.Tell({Format(
+  const std::string& before = saved->second.data.path;
+  TellSaveFailure(Format(
       "Unable to save report document.\n%s already holds the report of %s, saved before; the "
       "report of %s is not saved over it.",
-      saved->first, saved->second.empty() ? "no data" : saved->second,
-      data.empty() ? "no data" : data)});
+      ReportKey(path), before.empty() ? "no data" : before,
+      data.path.empty() ? "no data" : data.path));
   return false;
 }
 

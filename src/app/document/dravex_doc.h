@@ -2,8 +2,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "analysis/assessment/dlg_s_cut_offs.h"
@@ -52,6 +55,7 @@ inline constexpr std::string_view kReportFolderKey = "REPORTS";
 // It needs no window. Operations that a user or another program asks for are in CCommand.
 class CDVFileProcessor;
 class CDVReportProcessor;
+class ReportSaveFailures;
 
 class CDravexDoc final : public CNotifyTarget,
                          private FitContext,
@@ -176,7 +180,8 @@ class CDravexDoc final : public CNotifyTarget,
   // A derived name is one that the program made from the data file's title.
   void NameReport(const Path& path, bool derived);
   // False, having said why, when a derived name would replace a report that this run saved from
-  // other data: two data files may well give one name.
+  // other data: two data files may well give one name. The report is known by the file it is, so
+  // that another spelling of its path (the user's own link to its folder, say) is the same report.
   bool MaySaveUnderDerivedName(const Path& path) const;
   bool Save();
   bool SaveAs();
@@ -240,6 +245,27 @@ class CDravexDoc final : public CNotifyTarget,
   void Load(ByteView bytes);
   void RebuildEquationsOfLoadedModel();
   void SetPath(const Path& path);
+  // Told, or handed to the ReportSaveFailures that lives.
+  void TellSaveFailure(const std::string& text) const;
+
+  // The data that a report was saved from: the same file, or the same name.
+  struct DataOrigin {
+    std::string path;  // Empty for no data.
+    std::optional<FileIdentity> file;
+    bool IsSameAs(const DataOrigin& other) const;
+  };
+  DataOrigin GetDataOrigin() const;
+  struct SavedReport {
+    Path path;  // As it was saved, to see that the file is still the one saved.
+    DataOrigin data;
+  };
+  struct IdentityOrder {
+    bool operator()(const FileIdentity& a, const FileIdentity& b) const {
+      return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    }
+  };
+
+  friend class ReportSaveFailures;
 
   static constexpr float kReportVersion = 7.1F;
 
@@ -255,8 +281,9 @@ class CDravexDoc final : public CNotifyTarget,
   std::string title_;
   Path path_;
   bool path_is_derived_ = false;
-  // The data file of each report that this run saved, by its path.
-  std::map<Path, std::string> saved_from_;
+  // Each report that this run saved, by the file it is.
+  std::map<FileIdentity, SavedReport, IdentityOrder> saved_reports_;
+  ReportSaveFailures* save_failures_ = nullptr;
   std::string opened_path_;  // Of the report last opened, whatever has been saved since.
   bool modified_ = false;
   UserGroup user_group_ = UserGroup::kStandard;
@@ -297,6 +324,26 @@ class CDravexDoc final : public CNotifyTarget,
   CProlifWizard prolif_wizard_;
   ReportPage page_;
   CCommand command_;
+};
+
+// While one lives, the failures of the document's report saves are collected in it instead of told,
+// so that whoever saves one report more than once can tell each failure once.
+class ReportSaveFailures {
+ public:
+  explicit ReportSaveFailures(CDravexDoc& document)
+      : document_(document), outer_(std::exchange(document.save_failures_, this)) {}
+  ReportSaveFailures(const ReportSaveFailures&) = delete;
+  ReportSaveFailures& operator=(const ReportSaveFailures&) = delete;
+  ~ReportSaveFailures() { document_.save_failures_ = outer_; }
+
+  const std::vector<std::string>& texts() const { return texts_; }
+
+ private:
+  friend class CDravexDoc;
+
+  CDravexDoc& document_;
+  ReportSaveFailures* outer_;
+  std::vector<std::string> texts_;
 };
 
 }  // namespace dravex

@@ -1,11 +1,14 @@
 #include "database/ui/db_viewer_window.h"
 
+#include <chrono>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 
 #include "platform/qt/convert.h"
@@ -17,6 +20,8 @@ namespace {
 
 constexpr int kToolbarIconSize = 22;
 constexpr QSize kFallbackSize(640, 400);
+// As often as the main window runs its rules at the default process rate.
+constexpr std::chrono::milliseconds kRulesInterval(100);
 
 // The viewer belongs to the main window, even when a dialog in front of it opened the viewer.
 QWidget* MainWindow() {
@@ -105,6 +110,13 @@ DbViewerWindow::DbViewerWindow(CKmrDbViewer& viewer)
   statusBar();
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { UpdateCommands(); });
+  // What the rules read also changes in the main window, a new login for one, so they run again
+  // with each tick, as the main window's do.
+  auto* rules = new QTimer(this);
+  connect(rules, &QTimer::timeout, this, [this] {
+    if (viewer_.owner() && isVisible()) UpdateCommands();
+  });
+  rules->start(kRulesInterval);
   Rebuild();
 }
 

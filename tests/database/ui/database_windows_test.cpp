@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -70,6 +72,33 @@ TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAll
   window.ActionFor(ViewerCommand::kDeleteRecord)->trigger();
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), "A\tB\t\r\na1\tb1\t\r\n");
+}
+
+// A login in the main window changes what the viewer offers, and the viewer follows it.
+TEST_F(DatabaseWindowsTest, TheViewerFollowsWhatTheLoginAllows) {
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  group = UserGroup::kAdvanced;
+  first().ShowViewer(true);
+  DbViewerWindow* window = OpenViewer();
+  ASSERT_TRUE(window);
+  const QAction& edit_map = *window->ActionFor(ViewerCommand::kEditMap);
+  ASSERT_TRUE(edit_map.isEnabled());
+  // Ticks go by, without a click in the viewer, until it shows `enabled` or a while has passed.
+  const auto shown_after_ticks = [&edit_map](bool enabled) {
+    QElapsedTimer waited;
+    waited.start();
+    while (edit_map.isEnabled() != enabled && waited.elapsed() < 5000) {
+      QEventLoop loop;
+      QTimer::singleShot(20, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    return edit_map.isEnabled() == enabled;
+  };
+  list->SetEnableEditMapping(false);
+  EXPECT_TRUE(shown_after_ticks(false));
+  list->SetEnableEditMapping(true);
+  EXPECT_TRUE(shown_after_ticks(true));
 }
 
 // The viewer's progress is a small window of its own over the viewer, gone when the work ends;
