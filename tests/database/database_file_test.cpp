@@ -232,12 +232,14 @@ TEST_F(DatabaseFile, NothingIsSaidWhileTheFileIsLocked) {
   }
 }
 
-// The header was lost, but not the records under it.
+// The header was lost, but not the records under it. The attach only reads; the header comes
+// with the next change of fields.
 TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   host.folder.Write("data/Database1.txt", "\r\nx\ty\t\r\n");
   MapFields(first(), {"A", "B"});
   ASSERT_TRUE(first().ActivateDatabase(true));
   EXPECT_EQ(first().RecordCount(), 1);
+  EXPECT_EQ(Contents(), "\r\nx\ty\t\r\n");
   SetKeyword("Analysis keywords", "C", "3");
   windows.scripts.push_back([](CKeywordMapDlg& dialog) {
     AddKeyword(dialog, "Analysis keywords", "C");
