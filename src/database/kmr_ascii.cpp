@@ -106,6 +106,8 @@ struct CKmrAscii::Contents {
   // The last line has no line end and fewer values than a record: what a store that was stopped
   // while it wrote leaves. It is kept as it stands, since a line written by hand may look the same.
   bool last_is_cut = false;
+  // The lock that the file is held with, while a rewrite holds it.
+  const FileLock* lock = nullptr;
 };
 
 namespace {
@@ -233,9 +235,10 @@ bool CKmrAscii::Rewrite(Change change) {
   const std::optional<FileProblem> problem = Attempt([&] {
     const FileLock lock(database_file_);
     TakeAsDatabase(lock);
-    const Contents contents(lock, database_file_);
+    Contents contents(lock, database_file_);
+    contents.lock = &lock;
     SetRecordCount(SizeOf(contents.records));
-    const std::optional<std::string> replaced = change(contents, lock);
+    const std::optional<std::string> replaced = change(contents);
     if (!replaced) return;
     NoteWritten(ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity));
     NoteSize(replaced->size());
@@ -313,16 +316,15 @@ void CKmrAscii::WarnOfCutRecord() {
 }
 
 bool CKmrAscii::DeleteRecord(int index) {
-  const bool deleted =
-      Rewrite([&](const Contents& contents, const FileLock&) -> std::optional<std::string> {
-        if (!IsIndexOf(contents.records, index)) return std::nullopt;
-        std::string text(contents.header);
-        text += record_separator_;
-        for (int line = 0; line < SizeOf(contents.records); ++line) {
-          if (line != index) (text += contents.records[line]) += record_separator_;
-        }
-        return text;
-      });
+  const bool deleted = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    if (!IsIndexOf(contents.records, index)) return std::nullopt;
+    std::string text(contents.header);
+    text += record_separator_;
+    for (int line = 0; line < SizeOf(contents.records); ++line) {
+      if (line != index) (text += contents.records[line]) += record_separator_;
+    }
+    return text;
+  });
   if (!deleted) return false;
   SetRecordCount(RecordCount() - 1);
   if (viewer()) viewer()->DeleteRow(index);
@@ -331,17 +333,16 @@ bool CKmrAscii::DeleteRecord(int index) {
 
 bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
   const std::string new_line = Encoded(FormatRecordLine(RowOf(record)));
-  const bool replaced =
-      Rewrite([&](const Contents& contents, const FileLock&) -> std::optional<std::string> {
-        if (!IsIndexOf(contents.records, index)) return std::nullopt;
-        std::string text(contents.header);
-        text += record_separator_;
-        for (int line = 0; line < SizeOf(contents.records); ++line) {
-          (text += line == index ? std::string_view(new_line) : contents.records[line]) +=
-              record_separator_;
-        }
-        return text;
-      });
+  const bool replaced = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    if (!IsIndexOf(contents.records, index)) return std::nullopt;
+    std::string text(contents.header);
+    text += record_separator_;
+    for (int line = 0; line < SizeOf(contents.records); ++line) {
+      (text += line == index ? std::string_view(new_line) : contents.records[line]) +=
+          record_separator_;
+    }
+    return text;
+  });
   if (!replaced) return false;
   if (viewer()) viewer()->ReplaceRow(index, RowOf(record));
   return true;
@@ -350,8 +351,7 @@ bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
 bool CKmrAscii::DeleteAllRecords() {
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  const bool emptied =
-      Rewrite([&](const Contents&, const FileLock&) { return std::optional(header); });
+  const bool emptied = Rewrite([&](const Contents&) { return std::optional(header); });
   if (!emptied) return false;
   SetRecordCount(0);
   if (viewer()) viewer()->DeleteAllRows();
@@ -415,27 +415,26 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
   const std::string header = Encoded(FormatHeaderLine(definition) + record_separator_);
 
   std::optional<std::string> backup_failure;
-  const bool changed =
-      Rewrite([&](const Contents& contents, const FileLock& file) -> std::optional<std::string> {
-        std::string text = header;
-        if (definition.FieldCount() > 0) {
-          RecordRow old_values;
-          RecordRow new_values(columns.size());
-          text.reserve(contents.bytes.size() + contents.records.size() * columns.size());
-          for (const std::string_view line : contents.records) {
-            ParseRecordLine(line, old_fields, old_values);
-            for (std::size_t j = 0; j < columns.size(); ++j) {
-              new_values[j] = columns[j] == kNoColumn ? "??" : old_values[columns[j]];
-            }
-            (text += Encoded(FormatRecordLine(new_values))) += record_separator_;
-          }
+  const bool changed = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    std::string text = header;
+    if (definition.FieldCount() > 0) {
+      RecordRow old_values;
+      RecordRow new_values(columns.size());
+      text.reserve(contents.bytes.size() + contents.records.size() * columns.size());
+      for (const std::string_view line : contents.records) {
+        ParseRecordLine(line, old_fields, old_values);
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+          new_values[j] = columns[j] == kNoColumn ? "??" : old_values[columns[j]];
         }
-        // Without its backup the rewrite does not happen: the backup is the user's way back.
-        backup_failure = WriteBackup(file);
-        if (backup_failure) return std::nullopt;
-        contents_before_change_ = contents.bytes;
-        return text;
-      });
+        (text += Encoded(FormatRecordLine(new_values))) += record_separator_;
+      }
+    }
+    // Without its backup the rewrite does not happen: the backup is the user's way back.
+    backup_failure = WriteBackup(*contents.lock);
+    if (backup_failure) return std::nullopt;
+    contents_before_change_ = contents.bytes;
+    return text;
+  });
   // Said only now, when the lock is no longer held.
   if (backup_failure) ReportUnwritableFile(BackupFile(), *backup_failure);
   if (!changed) return false;

@@ -63,9 +63,8 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   struct Contents;
 
   void SetDefaults();
-  // Reads the file under its lock and, when `change` (given the contents and the lock) gives new
-  // contents, replaces it. A failure is reported and leaves the file as it was. `change` runs under
-  // the lock, so it must ask nothing.
+  // Reads the file under its lock and, when `change` gives new contents, replaces it. A failure is
+  // reported and leaves the file as it was. `change` runs under the lock, so it must ask nothing.
   template <class Change>
   bool Rewrite(Change change);
   // The whole file, read under its lock, which is let go again before this returns.
