@@ -56,6 +56,9 @@ std::vector<int> SourceColumns(const CKmrRecordDefinition& definition,
   return columns;
 }
 
+constexpr std::string_view kChangedSinceShownReason =
+    "Was changed by another program since it was shown";
+
 // Read in pieces, so that a file that is no text is refused at its first piece.
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
@@ -154,16 +157,19 @@ std::string CKmrAscii::FormatRecordLine(const RecordRow& values) const {
 
 // Every TAB separates, so empty values keep their columns; a trailing TAB gives one more, empty,
 // value, which a record with more fields than the line has values takes.
-bool CKmrAscii::ParseRecordLine(std::string_view line, int field_count, RecordRow& values) const {
+bool CKmrAscii::ParseRecordLine(std::string_view line, int field_count, RecordRow& values,
+                                int* unended) const {
   const std::string text = Decoded(line);
   const char separator = field_separator_.front();
   values.resize(std::max(field_count, 0));
+  if (unended) *unended = -1;
   std::string_view rest = text;
   int taken = 0;
   for (; taken < field_count; ++taken) {
     const std::size_t end = std::min(rest.find(separator), rest.size());
     values[taken].assign(rest.substr(0, end));
     if (end == rest.size()) {
+      if (unended) *unended = taken;
       ++taken;
       break;
     }
@@ -171,6 +177,16 @@ bool CKmrAscii::ParseRecordLine(std::string_view line, int field_count, RecordRo
   }
   for (int rest_index = taken; rest_index < field_count; ++rest_index) values[rest_index].clear();
   return taken >= field_count;
+}
+
+// Each value of ours is followed by a TAB. A value that the line's end ends instead, in a line that
+// holds no more values than fields, may be the start of one: what a store that was stopped while it
+// wrote leaves, also once a later store has ended the line. So may an empty one on a last line that
+// has no line end. A line written by hand may look the same, so the value is kept and marked.
+std::optional<int> CKmrAscii::CutField(const RecordRow& values, int unended, bool unended_file) {
+  if (unended < 0 || !IsIndexOf(values, unended)) return std::nullopt;
+  if (values[unended].empty() && !unended_file) return std::nullopt;
+  return unended;
 }
 
 void CKmrAscii::ParseHeader(std::string_view line, CKmrRecordDefinition& definition) {
@@ -181,11 +197,24 @@ void CKmrAscii::ParseHeader(std::string_view line, CKmrRecordDefinition& definit
   }
 }
 
-void CKmrAscii::WarnOfShortRecords() {
-  if (std::exchange(short_records_reported_, true)) return;
-  Host().prompts.Tell({.text = Format("Some records in \"%s\" have the wrong number of fields.\n"
-                                      "The database may not be valid.",
-                                      GetName()),
+// Told once for this object, as the records that the user would look for: by their numbers from 1,
+// as the viewer shows them, and of how many.
+void CKmrAscii::WarnOfShortRecords(std::span<const int> records, int count) {
+  if (records.empty() || std::exchange(short_records_reported_, true)) return;
+  constexpr int kNamed = 5;
+  std::vector<std::string> numbers;
+  for (int n = 0; n < std::min(SizeOf(records), kNamed); ++n) {
+    numbers.push_back(std::to_string(records[n] + 1));
+  }
+  std::string named = numbers.size() == 1 ? "record " + numbers.front() : "records ";
+  if (numbers.size() > 1) {
+    const bool more = SizeOf(records) > kNamed;
+    named += Join(std::span(numbers).first(numbers.size() - (more ? 0 : 1)), ", ");
+    named += more ? ", ..." : " and " + numbers.back();
+  }
+  Host().prompts.Tell({.text = Format("Some records in \"%s\" have the wrong number of fields (%s "
+                                      "of %d).\nThe database may not be valid.",
+                                      GetName(), named, count),
                        .icon = MessageIcon::kInformation});
 }
 
@@ -291,32 +320,34 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
     return std::nullopt;
   }
   if (after_cut) TellCutRecord(index);
-  if (viewer()) viewer()->AppendRow(RowOf(record), true);
+  if (viewer()) viewer()->RecordAppended(index, RowOf(record));
   return index;
 }
 
 // A store that was stopped while it wrote leaves the start of a line; the user decides what it is.
 void CKmrAscii::TellCutRecord(int number) {
   Host().prompts.Tell(
-      {.text = Format("Record %d in \"%s\" had no line end and fewer values than its fields: it "
-                      "may have been cut short when a store was stopped.\nIt is kept as it "
-                      "stands; the new record follows it on a line of its own.",
+      {.text = Format("Record %d in \"%s\" had no line end: it may have been cut short when a "
+                      "store was stopped.\nIt is kept as it stands; the new record follows it on "
+                      "a line of its own.",
                       number, GetName()),
        .icon = MessageIcon::kWarning});
 }
 
-void CKmrAscii::WarnOfCutRecord() {
-  if (std::exchange(cut_record_reported_, true)) return;
-  Host().prompts.Tell(
-      {.text = Format("The last record in \"%s\" has no line end and fewer values than its "
-                      "fields: it may have been cut short when a store was stopped.\nIts values "
-                      "may not be whole.",
-                      GetName()),
-       .icon = MessageIcon::kWarning});
+// A record that another program changed since it was shown is not the one the user chose.
+void CKmrAscii::RequireShown(const Contents& contents, int index, const RecordRow* shown) {
+  if (!shown) return;
+  RecordRow values;
+  if (IsIndexOf(contents.records, index)) {
+    ParseRecordLine(contents.records[index], FieldCount(), values);
+    if (values == *shown) return;
+  }
+  throw FileProblem(database_file_, std::string(kChangedSinceShownReason));
 }
 
-bool CKmrAscii::DeleteRecord(int index) {
+bool CKmrAscii::DeleteRecord(int index, const RecordRow* shown) {
   const bool deleted = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    RequireShown(contents, index, shown);
     if (!IsIndexOf(contents.records, index)) return std::nullopt;
     std::string text(contents.header);
     text += record_separator_;
@@ -331,9 +362,10 @@ bool CKmrAscii::DeleteRecord(int index) {
   return true;
 }
 
-bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
+bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record, const RecordRow* shown) {
   const std::string new_line = Encoded(FormatRecordLine(RowOf(record)));
   const bool replaced = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    RequireShown(contents, index, shown);
     if (!IsIndexOf(contents.records, index)) return std::nullopt;
     std::string text(contents.header);
     text += record_separator_;
@@ -348,10 +380,20 @@ bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record) {
   return true;
 }
 
-bool CKmrAscii::DeleteAllRecords() {
+bool CKmrAscii::DeleteAllRecords(const std::vector<RecordRow>* shown) {
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  const bool emptied = Rewrite([&](const Contents&) { return std::optional(header); });
+  const bool emptied = Rewrite([&](const Contents& contents) {
+    if (shown) {
+      if (contents.records.size() != shown->size()) {
+        throw FileProblem(database_file_, std::string(kChangedSinceShownReason));
+      }
+      for (int index = 0; index < SizeOf(*shown); ++index) {
+        RequireShown(contents, index, &(*shown)[index]);
+      }
+    }
+    return std::optional(header);
+  });
   if (!emptied) return false;
   SetRecordCount(0);
   if (viewer()) viewer()->DeleteAllRows();
@@ -364,17 +406,20 @@ bool CKmrAscii::ReadRecord(int index) {
   RecordRow values;
   bool complete = true;
   bool cut = false;
+  int count = 0;
   const std::optional<FileProblem> problem = Attempt([&] {
     const Contents file = ReadUnderLock();
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
     if (!IsIndexOf(file.records, index)) throw FileProblem(database_file_, "No such record");
-    complete = ParseRecordLine(file.records[index], FieldCount(), values);
-    cut = file.last_is_cut && index == SizeOf(file.records) - 1;
+    int unended = -1;
+    complete = ParseRecordLine(file.records[index], FieldCount(), values, &unended);
+    const bool last = index == SizeOf(file.records) - 1;
+    cut = CutField(values, unended, last && !file.EndsWithLineEnd()).has_value();
+    count = SizeOf(file.records);
   });
   if (problem) return false;
-  if (!complete) WarnOfShortRecords();
-  if (cut) WarnOfCutRecord();
+  if (!complete || cut) WarnOfShortRecords(std::vector{index}, count);
   LoadCurrentRecord(index, values);
   return true;
 }
@@ -382,24 +427,29 @@ bool CKmrAscii::ReadRecord(int index) {
 std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords(const ReadProgress& progress) {
   if (database_file_.empty()) return std::nullopt;
   std::vector<RecordRow> rows;
-  bool all_complete = true;
-  bool cut = false;
+  std::vector<int> short_records;
+  int count = 0;
+  cut_values_.clear();
   const std::optional<FileProblem> problem = Attempt([&] {
     const Contents file = ReadUnderLock();
-    const int count = SizeOf(file.records);
+    count = SizeOf(file.records);
     SetRecordCount(count);
     NoteSize(file.bytes.size());
     const int fields = FieldCount();
     rows.resize(file.records.size());
     for (int line = 0; line < count; ++line) {
       if (progress) progress(line, count);
-      all_complete &= ParseRecordLine(file.records[line], fields, rows[line]);
+      int unended = -1;
+      const bool complete = ParseRecordLine(file.records[line], fields, rows[line], &unended);
+      const std::optional<int> cut =
+          CutField(rows[line], unended, line == count - 1 && !file.EndsWithLineEnd());
+      if (cut) cut_values_.push_back({line, *cut});
+      if (!complete || cut) short_records.push_back(line);
     }
-    cut = file.last_is_cut;
+    if (progress) progress(count, count);
   });
   if (problem) return std::nullopt;
-  if (!all_complete) WarnOfShortRecords();
-  if (cut) WarnOfCutRecord();
+  WarnOfShortRecords(short_records, count);
   return rows;
 }
 

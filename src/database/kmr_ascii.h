@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,12 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   bool Create() override;
   bool ChangeFields(const CKmrRecordDefinition& definition) override;
   std::optional<int> AddRecord(const CDatabaseRecord& record) override;
-  bool DeleteRecord(int index) override;
-  bool DeleteAllRecords() override;
-  bool ReplaceRecord(int index, const CDatabaseRecord& record) override;
+  using CSmartDatabase::DeleteAllRecords;
+  using CSmartDatabase::DeleteRecord;
+  using CSmartDatabase::ReplaceRecord;
+  bool DeleteRecord(int index, const RecordRow* shown) override;
+  bool DeleteAllRecords(const std::vector<RecordRow>* shown) override;
+  bool ReplaceRecord(int index, const CDatabaseRecord& record, const RecordRow* shown) override;
   bool ReadRecord(int index) override;
   using CSmartDatabase::ReadAllRecords;
   std::optional<std::vector<RecordRow>> ReadAllRecords(const ReadProgress& progress) override;
@@ -52,8 +56,13 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   // The lines as the file holds them, without their line ends.
   std::string FormatHeaderLine(const CKmrRecordDefinition& definition) const;
   std::string FormatRecordLine(const RecordRow& values) const;
-  // One value for each field of the definition; false when the line has too few.
-  bool ParseRecordLine(std::string_view line, int field_count, RecordRow& values) const;
+  // One value for each field of the definition; false when the line has too few. `unended`, when
+  // given, is the field whose value the line's end ended rather than a TAB, or -1.
+  bool ParseRecordLine(std::string_view line, int field_count, RecordRow& values,
+                       int* unended = nullptr) const;
+  // The field of a record line that may have been cut off, from what ParseRecordLine found;
+  // `unended_file` when the line is the last of a file that has no line end.
+  static std::optional<int> CutField(const RecordRow& values, int unended, bool unended_file);
   static void ParseHeader(std::string_view line, CKmrRecordDefinition& definition);
 
   void CopyFrom(const CDumbObject& source) override;
@@ -69,8 +78,10 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   bool Rewrite(Change change);
   // The whole file, read under its lock, which is let go again before this returns.
   Contents ReadUnderLock() const;
-  void WarnOfShortRecords();
-  void WarnOfCutRecord();
+  // Refuses the change when the file no longer holds what was shown of it.
+  void RequireShown(const Contents& contents, int index, const RecordRow* shown);
+  // The records, counted from 0, whose values were too few or not whole, of `count`.
+  void WarnOfShortRecords(std::span<const int> records, int count);
   // Told by the store that found the last record cut short; `number` counts from 1.
   void TellCutRecord(int number);
   std::string BackupFile() const { return database_file_ + " backup"; }
@@ -82,7 +93,6 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   std::string field_separator_ = "\t";
   std::string record_separator_ = "\r\n";
   bool short_records_reported_ = false;
-  bool cut_record_reported_ = false;
   // The size of the file as this object last left it; another size means another writer.
   std::optional<std::uint64_t> known_size_;
 };

@@ -6,7 +6,9 @@
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/database_windows.h"
+#include "database/held_messages.h"
 #include "platform/host/host.h"
+#include "platform/scoped_value.h"
 #include "platform/text/numbers.h"
 
 namespace dravex {
@@ -80,15 +82,19 @@ void CKmrDbViewer::SetColumns(const CKmrRecordDefinition* map) {
 
 int CKmrDbViewer::Reload() {
   const WaitCursor wait;
+  const ScopedValue reloading(reloading_, true);
   rows_.clear();
   if (window_) window_->Rebuild();
   CSmartDatabase* database = owner_.get();
   const bool ready = database && database->EnsureReady();
+  stale_ = false;
   // A database switched on without being attached learns its fields only now.
   if (ready && !has_fields_) SetColumns(&database->map_definition());
   if (ready && has_fields_) {
     // The text changes about twenty times, however many records there are.
     const auto progress = [this](int read, int count) {
+      // Gone before anything is said of what was read.
+      if (read == count) return Progress({});
       if (read % (count / kProgressSteps + 1) == 0) {
         Progress(Format("Reading the database.  %d %% complete...",
                         static_cast<int>(100LL * read / count)));
@@ -98,14 +104,13 @@ int CKmrDbViewer::Reload() {
       // The progress lets events run after the file was read, and a record stored then was
       // appended already: it is newer than those read.
       std::vector<Row> stored_meanwhile = std::exchange(rows_, {});
-      rows_.reserve(records->size() + stored_meanwhile.size());
-      const auto add = [this](RecordRow& cells) {
-        rows_.push_back({std::to_string(rows_.size() + 1), std::move(cells)});
-      };
-      for (RecordRow& record : *records) add(record);
-      for (Row& row : stored_meanwhile) add(row.cells);
+      TakeRows(*records);
+      for (Row& row : stored_meanwhile) {
+        rows_.push_back({std::to_string(rows_.size() + 1), std::move(row.cells)});
+      }
+    } else {
+      Progress({});
     }
-    Progress({});
   }
   if (window_) {
     window_->Rebuild();
@@ -145,6 +150,99 @@ bool CKmrDbViewer::ReplaceRow(int index, const RecordRow& values) {
   if (!IsIndexOf(rows_, index)) return false;
   DeleteRow(index);
   return InsertRow(index, values);
+}
+
+// While the rows are read, a record stored meanwhile is newer than those read, and goes last.
+void CKmrDbViewer::RecordAppended(int index, const RecordRow& values) {
+  if (reloading_ || (!stale_ && index == SizeOf(rows_))) return AppendRow(values, true);
+  Reload();
+}
+
+void CKmrDbViewer::Refresh() {
+  if (stale_ && !reloading_) Reload();
+}
+
+void CKmrDbViewer::KeepInStep() {
+  const CSmartDatabase* database = owner_.get();
+  if (database && has_fields_ && (stale_ || SizeOf(rows_) != database->RecordCount())) Reload();
+}
+
+bool CKmrDbViewer::CatchUp() {
+  CSmartDatabase* database = owner_.get();
+  if (!database || !has_fields_) return false;
+  std::optional<std::vector<RecordRow>> records = database->ReadAllRecords();
+  if (!records) return false;
+  const bool same = !stale_ && records->size() == rows_.size() &&
+                    std::ranges::equal(*records, rows_, {}, {}, &Row::cells);
+  stale_ = false;
+  if (same) {
+    for (Row& row : rows_) row.cut = -1;
+    for (const CSmartDatabase::CutValue& cut : database->cut_values()) {
+      rows_[cut.record].cut = cut.field;
+    }
+    return true;
+  }
+  TakeRows(*records);
+  if (window_) window_->Rebuild();
+  return true;
+}
+
+void CKmrDbViewer::TakeRows(std::vector<RecordRow>& records) {
+  rows_.clear();
+  rows_.reserve(records.size());
+  for (RecordRow& record : records) {
+    rows_.push_back({std::to_string(rows_.size() + 1), std::move(record)});
+  }
+  if (const CSmartDatabase* database = owner_.get()) {
+    for (const CSmartDatabase::CutValue& cut : database->cut_values()) {
+      if (IsIndexOf(rows_, cut.record)) rows_[cut.record].cut = cut.field;
+    }
+  }
+}
+
+std::string CKmrDbViewer::CellText(int row, int cell) const {
+  if (!IsIndexOf(rows_, row) || !IsIndexOf(rows_[row].cells, cell)) return {};
+  const Row& shown = rows_[row];
+  return cell == shown.cut ? shown.cells[cell] + std::string(kCutMark) : shown.cells[cell];
+}
+
+// Each chosen row is looked for at its own position first, then at the nearest that holds the
+// same values: records alike in every value are the same record to whoever chose one.
+std::optional<std::vector<int>> CKmrDbViewer::Locate(std::span<const int> selection,
+                                                     std::string_view not_done) {
+  std::vector<Row> chosen;
+  std::vector<int> positions;
+  for (const int row : selection) {
+    if (!IsIndexOf(rows_, row)) continue;
+    chosen.push_back(rows_[row]);
+    positions.push_back(row);
+  }
+  if (!CatchUp()) return positions;
+  std::vector<bool> taken(rows_.size(), false);
+  for (std::size_t n = 0; n < chosen.size(); ++n) {
+    std::optional<int> found;
+    for (int distance = 0; !found && distance < SizeOf(rows_) + positions[n]; ++distance) {
+      for (const int at : {positions[n] - distance, positions[n] + distance}) {
+        if (IsIndexOf(rows_, at) && !taken[at] && rows_[at].cells == chosen[n].cells) {
+          found = at;
+          break;
+        }
+      }
+    }
+    if (!found) {
+      Progress({});
+      Host().prompts.Tell(
+          {.text = Format("Record %s, which you chose, is no longer in the database "
+                          "%s: another program has changed or deleted it.\n%s The "
+                          "viewer shows the database as it is now.",
+                          chosen[n].id, owner_->GetName(), not_done),
+           .icon = MessageIcon::kInformation});
+      return std::nullopt;
+    }
+    taken[*found] = true;
+    positions[n] = *found;
+  }
+  return positions;
 }
 
 bool CKmrDbViewer::IsEnabled(ViewerCommand command, std::span<const int> selection) const {
@@ -207,29 +305,48 @@ void CKmrDbViewer::Execute(ViewerCommand command, std::span<const int> selection
   }
 }
 
-// Another program may have added records since the rows were read: all of them go only when every
-// record of the file is selected.
+// Another program may have changed the file since the rows were read: the rows become the file as
+// it is, and what goes is what the user chose, wherever it is now. All records go only when every
+// record of the file is chosen. Each delete expects the file to hold what was shown at its
+// position, so that a change made meanwhile refuses it rather than costing another record.
 void CKmrDbViewer::DeleteSelected(std::span<const int> selection) {
   CSmartDatabase& database = *owner_.get();
   if (!Host().prompts.Confirm("Are you sure you want to delete the selected record(s)?")) return;
   const WaitCursor wait;
   Progress(Format("Deleting %d selected records. Please standby...", SizeOf(selection)));
-  database.RecountRecords();
-  if (SizeOf(selection) == database.RecordCount()) {
-    database.DeleteAllRecords();
-  } else {
-    std::vector<int> rows(selection.begin(), selection.end());
-    std::ranges::sort(rows, std::greater<>());
-    for (const int row : rows) {
-      if (!owner_ || !database.CanDeleteRecord(row) || !database.DeleteRecord(row)) break;
+  std::optional<std::vector<int>> positions = Locate(selection, "Nothing was deleted.");
+  if (!positions) return;
+  std::vector<Message> told;
+  {
+    HoldingMessages holding;
+    if (SizeOf(*positions) == database.RecordCount() && SizeOf(rows_) == database.RecordCount()) {
+      std::vector<RecordRow> shown;
+      for (const Row& row : rows_) shown.push_back(row.cells);
+      database.DeleteAllRecords(&shown);
+    } else {
+      std::ranges::sort(*positions, std::greater<>());
+      for (const int row : *positions) {
+        if (!owner_ || !database.CanDeleteRecord(row) || !IsIndexOf(rows_, row)) break;
+        const RecordRow shown = rows_[row].cells;
+        if (!database.DeleteRecord(row, &shown)) break;
+      }
     }
+    told = holding.Take();
   }
   Progress({});
+  for (const Message& message : told) Host().prompts.Tell(message);
+  KeepInStep();
 }
 
 void CKmrDbViewer::ReplaceSelected(std::span<const int> selection) {
   CSmartDatabase& database = *owner_.get();
-  if (database.ReadRecord(selection.front())) database.SaveRecord(true);
+  const std::optional<std::vector<int>> position =
+      Locate(selection.first(1), "Nothing was replaced.");
+  if (position && database.CanReplaceRecord(position->front()) &&
+      database.ReadRecord(position->front())) {
+    database.SaveRecord(true);
+  }
+  if (owner_) KeepInStep();
 }
 
 void CKmrDbViewer::DeleteAll() {
@@ -239,8 +356,15 @@ void CKmrDbViewer::DeleteAll() {
   }
   const WaitCursor wait;
   Progress("Deleting all records. Please standby...");
-  owner_->DeleteAllRecords();
+  std::vector<Message> told;
+  {
+    HoldingMessages holding;
+    owner_->DeleteAllRecords();
+    told = holding.Take();
+  }
   Progress({});
+  for (const Message& message : told) Host().prompts.Tell(message);
+  KeepInStep();
 }
 
 void CKmrDbViewer::BackUp() {
@@ -251,9 +375,8 @@ void CKmrDbViewer::BackUp() {
                                  .title = "Backup",
                                  .folder = file.parent_path(),
                                  .file_name = file.filename().native() + " Backup"});
-  if (target && !database.Backup(target->native(), false)) {
-    Host().prompts.Tell({Format("Unable to back up %s to %s.", file, *target)});
-  }
+  // A backup that fails says so itself, with the system's reason.
+  if (target) database.Backup(target->native(), false);
 }
 
 void CKmrDbViewer::Progress(const std::string& text) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class CKmrDbViewer {
   struct Row {
     std::string id;  // The row's number when it was inserted; deletes do not renumber.
     RecordRow cells;
+    int cut = -1;  // The cell whose value may have been cut off, or -1.
   };
   struct Column {
     std::string title;
@@ -65,6 +67,9 @@ class CKmrDbViewer {
 
   const std::vector<Column>& columns() const { return columns_; }
   const std::vector<Row>& rows() const { return rows_; }
+  // A cell's text as the list shows it: a value that may have been cut off is marked.
+  std::string CellText(int row, int cell) const;
+  static constexpr std::string_view kCutMark = " (cut?)";
 
   // A map without fields gives the one column "No fields defined".
   void SetColumns(const CKmrRecordDefinition* map);
@@ -75,6 +80,13 @@ class CKmrDbViewer {
   bool DeleteRow(int index);
   void DeleteAllRows();
   bool ReplaceRow(int index, const RecordRow& values);
+  // The database stored a record at `index`: a row when the rows are the file's, else all rows
+  // read again, since another program added records or the database attached another file.
+  void RecordAppended(int index, const RecordRow& values);
+  // The rows may no longer be the file's: the database attached its file again.
+  void Invalidate() { stale_ = true; }
+  // Reads all rows again when they may no longer be the file's, unless they are being read.
+  void Refresh();
 
   // The selection is the rows' positions, in ascending order.
   bool IsEnabled(ViewerCommand command, std::span<const int> selection) const;
@@ -84,6 +96,16 @@ class CKmrDbViewer {
   void OnWindowClosed();
 
  private:
+  // The rows of the records as read, with the values that may have been cut off marked.
+  void TakeRows(std::vector<RecordRow>& records);
+  // Reads the file again, and when it holds other records than the rows show, the rows become
+  // the file as it is. Returns whether the file could be read.
+  bool CatchUp();
+  // The positions in the file of the chosen rows, matched by what they hold, once the rows are
+  // the file's. A row that the file no longer holds is told, with what was not done; then nothing.
+  std::optional<std::vector<int>> Locate(std::span<const int> selection, std::string_view not_done);
+  // All rows read again when they cannot be the file's.
+  void KeepInStep();
   void DeleteSelected(std::span<const int> selection);
   void ReplaceSelected(std::span<const int> selection);
   void DeleteAll();
@@ -96,6 +118,8 @@ class CKmrDbViewer {
   std::vector<Column> columns_;
   std::vector<Row> rows_;
   bool has_fields_ = false;
+  bool stale_ = false;
+  bool reloading_ = false;
 };
 
 }  // namespace dravex

@@ -3,6 +3,7 @@
 #include "database/database_messages.h"
 #include "database/database_properties.h"
 #include "database/database_windows.h"
+#include "database/held_messages.h"
 #include "database/keyword_map_dlg.h"
 #include "database/kmr_db_viewer.h"
 #include "objectmodel/links/tree_paths.h"
@@ -21,6 +22,7 @@ constexpr int kVersion = 0;
 constexpr std::string_view kRecordDescription = "Defines the database structure";
 constexpr std::string_view kMapDescription = "Defines mapping of keyword";
 constexpr std::string_view kResultsName = "Results";
+constexpr std::string_view kIsTheDataFileReason = "Is the database file itself";
 
 // The fields of `source`, or none.
 void TakeFields(CKmrRecordDefinition& target, const CKmrRecordDefinition* source) {
@@ -198,11 +200,14 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
 
   const bool ready = AttachFile(database_file_) && ReconcileWithMap();
   SetFlag(kDatabaseInitialized, ready);
+  // The file attached now may hold other records than those the viewer read.
+  if (viewer_) viewer_->Invalidate();
   if (!ready) {
     SetActive(false);
   } else if (IsActive() && GetFlagProperty(kShowViewer)) {
     ShowViewer(true);
   }
+  if (ready && viewer_) viewer_->Refresh();
   return ready;
 }
 
@@ -393,9 +398,41 @@ std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefi
 
 // The data file is rewritten first, since that may be refused (the user's backup, a full disk);
 // the listing and the map follow it. A step that fails puts back every file written before it, so
-// that the data file never has other fields than its map.
+// that the data file never has other fields than its map. What the steps would say is held back
+// until every file is as it was: a box that stands while the files disagree would leave them so
+// after a kill or a logout.
 bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure) {
-  const WaitCursor wait;
+  std::vector<Message> held;
+  std::vector<FileProblem> not_put_back;
+  bool written = false;
+  {
+    const WaitCursor wait;
+    HoldingMessages holding;
+    written = WriteMapFiles(map, restructure, not_put_back);
+    held = holding.Take();
+  }
+  if (written) {
+    for (const Message& message : held) Host().prompts.Tell(message);
+    return true;
+  }
+  std::vector<std::string> failures;
+  for (const Message& message : held) failures.push_back(message.text);
+  if (not_put_back.empty()) {
+    failures.push_back(
+        Format("The keyword map of %s was not changed: the database and its files "
+               "are as they were.",
+               GetName()));
+  }
+  for (const FileProblem& problem : not_put_back) {
+    failures.push_back(problem.Told(
+        Format("A file of the database %s could not be put back as it was.", GetName())));
+  }
+  Host().prompts.Tell({.text = Join(failures, "\n\n"), .icon = MessageIcon::kWarning});
+  return false;
+}
+
+bool CSmartDatabase::WriteMapFiles(const CKmrRecordDefinition& map, bool restructure,
+                                   std::vector<FileProblem>& not_put_back) {
   const Snapshot backup = TakeSnapshot(database_file_ + " backup");
   const Snapshot listing = TakeSnapshot(KeyListingFile());
   const Snapshot map_file = TakeSnapshot(map_file_);
@@ -405,28 +442,26 @@ bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure)
   old_map.CopyDefinitionFrom(&map_definition());
 
   contents_before_change_.reset();
-  if (restructure && !ChangeFields(map)) {
-    if (const std::optional<FileProblem> problem = PutBack(backup)) {
-      Host().prompts.Tell({problem->Told("The backup could not be put back as it was.")});
+  const bool restructured = !restructure || ChangeFields(map);
+  // A rewrite that failed left the data file as it was.
+  if (!restructured) contents_before_change_.reset();
+  if (restructured) {
+    // The former names served the rewrite; the stored map knows only the names.
+    CKmrRecordDefinition applied(map.GetName(), map.GetDescription());
+    applied.CopyDefinitionFrom(&map);
+    for (int index = 0; index < applied.FieldCount(); ++index) {
+      applied.GetField(index)->Remove(db_property::kFormerName);
     }
-    return false;
-  }
-  // The former names served the rewrite; the stored map knows only the names.
-  CKmrRecordDefinition applied(map.GetName(), map.GetDescription());
-  applied.CopyDefinitionFrom(&map);
-  for (int index = 0; index < applied.FieldCount(); ++index) {
-    applied.GetField(index)->Remove(db_property::kFormerName);
-  }
-  SetRecordDefinition(&applied);
-  SetMapDefinition(&applied);
-  if (const std::optional<FileError> failure = TryWriteKeyListing(applied)) {
-    ReportUnwritableFile(KeyListingFile(), failure->reason());
-  } else if (map_definition().WriteToFile(map_file_)) {
-    RecountRecords();
-    return true;
+    SetRecordDefinition(&applied);
+    SetMapDefinition(&applied);
+    if (const std::optional<FileError> failure = TryWriteKeyListing(applied)) {
+      ReportUnwritableFile(KeyListingFile(), failure->reason());
+    } else if (map_definition().WriteToFile(map_file_)) {
+      RecountRecords();
+      return true;
+    }
   }
 
-  std::vector<FileProblem> not_put_back;
   if (contents_before_change_) {
     try {
       // Only onto the file that the change wrote: whatever else is there now is left alone.
@@ -437,26 +472,13 @@ bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure)
       not_put_back.emplace_back(error);
     }
     contents_before_change_.reset();
-    if (std::optional<FileProblem> problem = PutBack(backup)) not_put_back.push_back(*problem);
   }
-  for (const Snapshot* snapshot : {&listing, &map_file}) {
+  for (const Snapshot* snapshot : {&backup, &listing, &map_file}) {
     if (std::optional<FileProblem> problem = PutBack(*snapshot)) not_put_back.push_back(*problem);
   }
   SetRecordDefinition(&old_record);
   SetMapDefinition(&old_map);
   RecountRecords();
-  if (not_put_back.empty()) {
-    Host().prompts.Tell(
-        {Format("The keyword map of %s was not changed: the database and its "
-                "files are as they were.",
-                GetName())});
-  }
-  for (const FileProblem& problem : not_put_back) {
-    Host().prompts.Tell(
-        {.text = problem.Told(
-             Format("A file of the database %s could not be put back as it was.", GetName())),
-         .icon = MessageIcon::kWarning});
-  }
   return false;
 }
 
@@ -471,8 +493,9 @@ CSmartDatabase::SaveResult CSmartDatabase::SaveRecord(bool replace) {
     return SaveResult::kNotSaved;
   }
   BuildRecord();
-  const bool saved =
-      replace ? ReplaceRecord(current_index_, record_) : AddRecord(record_).has_value();
+  const bool saved = replace ? ReplaceRecord(current_index_, record_,
+                                             current_values_ ? &*current_values_ : nullptr)
+                             : AddRecord(record_).has_value();
   return saved ? SaveResult::kSaved : SaveResult::kNotSaved;
 }
 
@@ -529,14 +552,18 @@ bool CSmartDatabase::Edit(ObjectEditor& /*editor*/) {
   return true;
 }
 
-// Never onto the data file itself, which would then be another file than the one attached. The
-// copy is read through the data file's lock, so that it holds no append by halves, and has no
-// wider access than the data file. A reader's lock is enough: who may read the database may back
-// it up.
+// Never onto the data file itself, which would then be another file than the one attached. A
+// failure is told here, once. The copy is read through the data file's lock, so that it holds no
+// append by halves, and has no wider access than the data file. A reader's lock is enough: who may
+// read the database may back it up.
 bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   if (GetDatabasePath().empty() && database_file_.empty()) return false;
   const std::string path = target.empty() ? database_file_ + " backup" : target;
-  if (database_file_.empty() || IsSameFile(path, database_file_)) return false;
+  if (database_file_.empty()) return false;
+  if (IsSameFile(path, database_file_)) {
+    ReportUnwritableFile(path, kIsTheDataFileReason);
+    return false;
+  }
   std::optional<FileError> failure;
   try {
     const FileLock lock(database_file_, FileLock::Kind::kShared);
@@ -641,6 +668,7 @@ void CSmartDatabase::LoadCurrentRecord(int index, const RecordRow& values) {
     record_.SetValue(field, CKmrVariant(values[field]));
   }
   current_index_ = index;
+  current_values_ = values;
 }
 
 std::string CSmartDatabase::NewFieldName(const CKmrRecordDefinition& definition,
@@ -704,7 +732,6 @@ void CSmartDatabase::Serialize(Archive& archive) {
   file_attached_ = map_attached_ = false;
   SetFlag(kDatabaseInitialized, false);
   SetInt(property::kEditPropertyTree, 0);
-  current_index_ = -1;
 }
 
 }  // namespace dravex

@@ -40,7 +40,8 @@ inline constexpr std::string_view kNotADatabaseReason = "Is not a database file"
 
 // The values of one record line, one text for each field.
 using RecordRow = std::vector<std::string>;
-// Told of each record as it is read: how many were read before it, and how many the file holds.
+// Told of each record as it is read: how many were read before it, and how many the file holds;
+// and once more when all are read, before anything is said of them.
 using ReadProgress = std::function<void(int read, int count)>;
 
 // A result database: one record per analysis, each field filled from a keyword of the "Results"
@@ -118,8 +119,8 @@ class CSmartDatabase : public CSmartObject {
   bool WriteKeyFile();
   bool WriteKeyListing(const CKmrRecordDefinition& map);
   // The keyword map dialog's OK: the data file rewritten for the map's fields (when `restructure`
-  // is set), the key listing and the map file, all of them or none. A failure is told, and what
-  // was written before it is put back. Returns whether all were written.
+  // is set), the key listing and the map file, all of them or none. A failure puts back what was
+  // written before it, and only then is told. Returns whether all were written.
   bool ApplyMap(const CKmrRecordDefinition& map, bool restructure);
 
   // The record flow after a fit, and the viewer's Add and Replace.
@@ -147,6 +148,8 @@ class CSmartDatabase : public CSmartObject {
   CKmrDbViewer* viewer() const { return viewer_.get(); }
 
   int RecordCount() const { return record_count_; }
+  // The current record's index; -1 when none was read.
+  int CurrentRecord() const { return current_index_; }
   int FieldCount();
   // A name that no field of `definition` has: `preferred`, or "Field <n>".
   static std::string NewFieldName(const CKmrRecordDefinition& definition,
@@ -161,14 +164,29 @@ class CSmartDatabase : public CSmartObject {
   virtual bool ChangeFields(const CKmrRecordDefinition& definition) = 0;
   // The first returns the position of the new record, or nothing.
   virtual std::optional<int> AddRecord(const CDatabaseRecord& record) = 0;
-  virtual bool DeleteRecord(int index) = 0;
-  virtual bool DeleteAllRecords() = 0;
-  virtual bool ReplaceRecord(int index, const CDatabaseRecord& record) = 0;
+  // With what was shown of the records, a delete or replace goes ahead only while the file still
+  // holds them there: another program may have changed it since they were read.
+  bool DeleteRecord(int index) { return DeleteRecord(index, nullptr); }
+  virtual bool DeleteRecord(int index, const RecordRow* shown) = 0;
+  bool DeleteAllRecords() { return DeleteAllRecords(nullptr); }
+  // With `shown`, only while the file holds those records and no others.
+  virtual bool DeleteAllRecords(const std::vector<RecordRow>* shown) = 0;
+  bool ReplaceRecord(int index, const CDatabaseRecord& record) {
+    return ReplaceRecord(index, record, nullptr);
+  }
+  virtual bool ReplaceRecord(int index, const CDatabaseRecord& record, const RecordRow* shown) = 0;
   // Makes the record at `index` the current record.
   virtual bool ReadRecord(int index) = 0;
   // Every record, in one reading of the file.
   virtual std::optional<std::vector<RecordRow>> ReadAllRecords(const ReadProgress& progress) = 0;
   std::optional<std::vector<RecordRow>> ReadAllRecords() { return ReadAllRecords({}); }
+  // A value that may have been cut off, as a store that was stopped while it wrote leaves one.
+  struct CutValue {
+    int record;
+    int field;
+  };
+  // The values that the last reading of every record found so.
+  const std::vector<CutValue>& cut_values() const { return cut_values_; }
   // Counts the records afresh, for whoever else may have changed the file.
   virtual bool RecountRecords() = 0;
   virtual int MaxFields() const = 0;  // -1 for no limit.
@@ -231,12 +249,18 @@ class CSmartDatabase : public CSmartObject {
   // What the last ChangeFields replaced, so that the keyword map's OK can put it back.
   std::optional<Bytes> contents_before_change_;
   int current_index_ = -1;
+  // The values of the current record as they were read, which a replace expects to find there.
+  std::optional<RecordRow> current_values_;
+  std::vector<CutValue> cut_values_;
   int database_format_ = -1;  // 0 for text files.
 
  private:
   void SetDefaults();
   // Writes the key listing; the failure when it cannot.
   std::optional<FileError> TryWriteKeyListing(const CKmrRecordDefinition& map);
+  // ApplyMap's steps; what could not be put back after a failure goes to `not_put_back`.
+  bool WriteMapFiles(const CKmrRecordDefinition& map, bool restructure,
+                     std::vector<FileProblem>& not_put_back);
   // Reads "Map definition" from the map file, refusing one that no map could be.
   bool ReadMapFile();
   // Tells that the data file of a database that held records is not there, before a new one is

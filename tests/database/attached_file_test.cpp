@@ -184,19 +184,42 @@ TEST_F(AttachedFile, ALockHeldElsewhereFailsTheStoreAndTheNextOneGoesIn) {
   EXPECT_EQ(Contents(), "A\tB\t\r\na1\tb1\t\r\nx\ty\t\r\nx\ty\t\r\n");
 }
 
-// A store stopped while it wrote leaves the start of a line. It is not taken for a whole record
-// without a word, and it is kept, since a line written by hand may end the same way.
-TEST_F(AttachedFile, ARecordCutShortIsToldAndKept) {
-  host.folder.Write("data/Database1.txt", "A\tB\t\r\na1\tb1\t\r\na.fcs\t0.03");
+// A store stopped while it wrote leaves the start of a line (here 10.05 cut to 1). It is not taken
+// for a whole record without a word, also once a later store has ended the line, and it is kept,
+// since a line written by hand may end the same way.
+TEST_F(AttachedFile, ARecordCutShortIsToldMarkedAndKept) {
+  std::string whole = "A\tB\t\r\n";
+  for (int n = 1; n <= 6; ++n) whole += Format("a%d\t%d.5\t\r\n", n, n);
+  host.folder.Write("data/Database1.txt", whole + "a7\t1");
   ASSERT_TRUE(first().ActivateDatabase(true));
-  EXPECT_EQ(first().ReadAllRecords()->back(), (RecordRow{"a.fcs", "0.03"}));
-  EXPECT_THAT(host.prompts.TakeTexts(),
-              ElementsAre(StartsWith("The last record in \"Database1\" has no line end and fewer "
-                                     "values than its fields")));
   EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kSaved);
   EXPECT_THAT(host.prompts.TakeTexts(),
-              ElementsAre(StartsWith("Record 2 in \"Database1\" had no line end")));
-  EXPECT_EQ(Contents(), "A\tB\t\r\na1\tb1\t\r\na.fcs\t0.03\r\nx\ty\t\r\n");
+              ElementsAre(StartsWith("Record 7 in \"Database1\" had no line end")));
+  EXPECT_EQ(Contents(), whole + "a7\t1\r\nx\ty\t\r\n");
+
+  first().ShowViewer(true);
+  const CKmrDbViewer& viewer = *first().viewer();
+  ASSERT_EQ(viewer.rows().size(), 8U);
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre("Some records in \"Database1\" have the wrong number of fields (record 7 "
+                          "of 8).\nThe database may not be valid."));
+  EXPECT_EQ(viewer.CellText(6, 0), "a7");
+  EXPECT_EQ(viewer.CellText(6, 1), "1 (cut?)");
+  EXPECT_EQ(viewer.CellText(7, 1), "y");
+  EXPECT_EQ(first().ReadAllRecords()->at(6), (RecordRow{"a7", "1"}));
+
+  // Several are named as the user counts them, the first few of them.
+  Restart();
+  std::string many = "A\tB\t\r\n";
+  for (int n = 1; n <= 9; ++n)
+    many += n % 2 == 0 ? Format("c%d\r\n", n) : Format("c%d\td\t\r\n", n);
+  host.folder.Write("data/Database1.txt", many);
+  MapFields(first(), {"A", "B"});
+  ASSERT_TRUE(first().ActivateDatabase(true));
+  EXPECT_EQ(first().ReadAllRecords()->size(), 9U);
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(HasSubstr("have the wrong number of fields (records 2, 4, 6 and 8 of "
+                                    "9).")));
 
   // A whole record without its line end is a record like any other.
   Restart();
@@ -207,6 +230,7 @@ TEST_F(AttachedFile, ARecordCutShortIsToldAndKept) {
   EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kSaved);
   EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
   EXPECT_EQ(Contents(), "A\tB\t\r\na1\tb1\t\r\nx\ty\t\r\n");
+  EXPECT_THAT(first().cut_values(), IsEmpty());
 }
 
 // What is laid at a database's or a map's name is refused with its reason before it is read

@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -468,8 +469,26 @@ TEST_F(DatabaseFile, KilledDuringARewriteItKeepsEveryRecord) {
   }
 }
 
+// Takes a picture of the files at every message and question, as a user who stops the program
+// there (a kill, a logout) would leave them; a question is answered Yes.
+struct FilesAtEachMessage final : UnattendedPrompts {
+  void Tell(const Message& message) override { Note(message.text); }
+  Answer Ask(const Question& question) override {
+    Note(question.text);
+    return Answer::kYes;
+  }
+  void Note(const std::string& text) {
+    said.push_back(text);
+    pictures.push_back(files());
+  }
+  std::function<std::vector<std::string>()> files;
+  std::vector<std::string> said;
+  std::vector<std::vector<std::string>> pictures;
+};
+
 // The keyword map's OK writes the data file, the key listing and the map: either all of them are
-// new or all are as they were. Each step fails in turn; the dialog stays open and says why.
+// new or all are as they were. Each step fails in turn; the dialog stays open, and only once every
+// file is back as it was, one message says what failed and that nothing was changed.
 TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
   const std::string key_listing = "data/Database1 key.txt";
   struct Case {
@@ -505,7 +524,8 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
     CSmartDatabase& database = Attach(FileOf(3));
     ASSERT_TRUE(database.WriteKeyFile());
     test.fail();
-    const auto files = [&] {
+    FilesAtEachMessage prompts;
+    prompts.files = [&] {
       std::vector<std::string> bytes;
       for (const char* name : {"data/Database1.txt", "data/Database1.txt backup",
                                "data/Database1 key.txt", "data/Database1.map"}) {
@@ -513,32 +533,165 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
       }
       return bytes;
     };
-    const std::vector<std::string> before = files();
+    const std::vector<std::string> before = prompts.files();
     SetKeyword("Analysis keywords", "C", "3");
     windows.scripts.push_back([](CKeywordMapDlg& dialog) {
       AddKeyword(dialog, "Analysis keywords", "C");
       return true;
     });
-    host.prompts.answers = {Answer::kYes};
     {
+      const HostScope watched({prompts, host.profile, host.clock, host.events, host.status,
+                               host.shell, Host().folders});
       std::optional<FileSizeLimit> disk_full;
       if (test.disk) disk_full.emplace(*test.disk);
       EXPECT_EQ(database.EditMapping(), CSmartDatabase::MapEdit::kCancelled);
     }
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(prompts.files(), before);
+    for (const std::vector<std::string>& picture : prompts.pictures) EXPECT_EQ(picture, before);
     EXPECT_EQ(database.record_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(database.map_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
-    const std::vector<std::string> told = host.prompts.TakeTexts();
-    ASSERT_GE(told.size(), 2U);
-    EXPECT_THAT(told[1], HasSubstr(test.told));
-    EXPECT_THAT(told, Not(Contains(HasSubstr("could not be put back"))));
-    if (test.step != "backup" && test.step != "rewrite") {
-      EXPECT_EQ(told.back(),
-                "The keyword map of Database1 was not changed: the database and its files are as "
-                "they were.");
-    }
+    ASSERT_EQ(prompts.said.size(), 2U);
+    EXPECT_THAT(prompts.said[0], HasSubstr("will affect 3 records"));
+    EXPECT_THAT(prompts.said[1], HasSubstr(test.told));
+    EXPECT_THAT(prompts.said[1],
+                EndsWith("\n\nThe keyword map of Database1 was not changed: the database and its "
+                         "files are as they were."));
     EXPECT_TRUE(database.IsReady());
   }
+}
+
+// What the viewer shows is the file as it is before anything is deleted or replaced: another
+// program may have saved the file anew, with lines added by hand, as editors and spreadsheets do.
+// What goes is the record the user chose, or nothing, with the reason.
+TEST_F(DatabaseFile, TheViewerDeletesAndReplacesWhatTheUserChose) {
+  CSmartDatabase& database = Attach(FileOf(5));
+  SetKeyword("Analysis keywords", "A", "tetraploid");
+  SetKeyword("Analysis keywords", "B", "56.16");
+  MapFields(database, {"A", "B"});
+  database.ShowViewer(true);
+  const CKmrDbViewer& viewer = *database.viewer();
+  const auto save_anew = [&](const std::string& contents) {
+    host.folder.Write("data/edited", contents);
+    std::filesystem::rename(host.folder / "data/edited", host.folder / "data/Database1.txt");
+  };
+  const auto edit_in_place = [&](const std::string& contents) {
+    host.folder.Write("data/Database1.txt", contents);
+  };
+  const auto shown = [&] {
+    std::vector<std::string> cells;
+    for (const CKmrDbViewer::Row& row : viewer.rows()) cells.push_back(row.cells.front());
+    return cells;
+  };
+  const auto execute = [&](ViewerCommand command, int row) {
+    host.prompts.answers = {Answer::kYes, Answer::kYes};
+    database.viewer()->Execute(command, std::vector{row});
+  };
+
+  // Saved anew with a line by hand: the next store is refused, the one after goes into the new
+  // file, and the viewer shows that file whole.
+  save_anew(FileOf(5) + "by hand\tb\t\r\n");
+  EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kNotSaved);
+  EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
+  host.prompts.TakeTexts();
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));
+  // Attached again on purpose, as its properties do, it shows the file at once.
+  save_anew(FileOf(5) + "by hand\tb\t\r\n" + "tetraploid\t56.16\t\r\n");
+  database.Detach();
+  ASSERT_TRUE(database.ActivateDatabase(true));
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));
+  save_anew(FileOf(5) + "by hand\tb\t\r\n");
+  database.Detach();
+  ASSERT_TRUE(database.ActivateDatabase(true));
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand"));
+  EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));
+
+  // A line put in before the last one, unseen: deleting the last row shown deletes that record.
+  edit_in_place(FileOf(5) + "by hand\tb\t\r\nanother\tb\t\r\ntetraploid\t56.16\t\r\n");
+  execute(ViewerCommand::kDeleteRecord, 6);
+  EXPECT_EQ(Contents(), FileOf(5) + "by hand\tb\t\r\nanother\tb\t\r\n");
+  EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "another"));
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(HasSubstr("Are you sure")));
+
+  // The chosen record changed by hand: nothing is deleted, and the viewer shows it as it is now.
+  edit_in_place(FileOf(4) + "a5\tchanged\t\r\nby hand\tb\t\r\nanother\tb\t\r\n");
+  execute(ViewerCommand::kDeleteRecord, 4);
+  EXPECT_EQ(Contents(), FileOf(4) + "a5\tchanged\t\r\nby hand\tb\t\r\nanother\tb\t\r\n");
+  EXPECT_EQ(viewer.rows()[4].cells.back(), "changed");
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(HasSubstr("Are you sure"),
+                          "Record 5, which you chose, is no longer in the database Database1: "
+                          "another program has changed or deleted it.\nNothing was deleted. The "
+                          "viewer shows the database as it is now."));
+
+  // Replace takes the chosen record, wherever another program has moved it.
+  edit_in_place("A\tB\t\r\nnew first\tb\t\r\n" + FileOf(4).substr(6) +
+                "a5\tchanged\t\r\nby hand\tb\t\r\nanother\tb\t\r\n");
+  execute(ViewerCommand::kReplaceRecord, 5);
+  EXPECT_THAT(Contents(), HasSubstr("a4\tb4\t\r\na5\tchanged\t\r\ntetraploid\t56.16\t\r\nanother"));
+  EXPECT_THAT(shown(),
+              ElementsAre("new first", "a1", "a2", "a3", "a4", "a5", "tetraploid", "another"));
+
+  // A change made between the reading and the writing refuses the delete, with its reason.
+  const RecordRow seen = viewer.rows()[0].cells;
+  edit_in_place("A\tB\t\r\nnewer first\tb\t\r\n");
+  host.prompts.TakeTexts();
+  EXPECT_FALSE(database.DeleteRecord(0, &seen));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre(EndsWith("Database1.txt: Was changed by another program since it was "
+                                   "shown.")));
+  EXPECT_EQ(Contents(), "A\tB\t\r\nnewer first\tb\t\r\n");
+}
+
+// The progress window is gone before a failure is told: it would say that the work goes on.
+TEST_F(DatabaseFile, AFailedDeleteIsToldOnceItsProgressIsGone) {
+  struct TellingTheViewer final : UnattendedPrompts {
+    void Tell(const Message& message) override { told->push_back("told: " + message.text); }
+    Answer Ask(const Question& /*question*/) override { return Answer::kYes; }
+    std::vector<std::string>* told = nullptr;
+  };
+  CSmartDatabase& database = Attach(FileOf(3));
+  database.ShowViewer(true);
+  TellingTheViewer prompts;
+  prompts.told = &windows.viewer_told;
+  const HostScope watched(
+      {prompts, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+  for (const ViewerCommand command :
+       {ViewerCommand::kDeleteRecord, ViewerCommand::kDeleteAllRecords}) {
+    windows.viewer_told.clear();
+    {
+      const FileSizeLimit disk_full(3);
+      database.viewer()->Execute(command, std::vector{1});
+    }
+    ASSERT_EQ(windows.viewer_told.size(), 3U);
+    EXPECT_THAT(windows.viewer_told[0], ::testing::StartsWith("Deleting "));
+    EXPECT_EQ(windows.viewer_told[1], "");
+    EXPECT_THAT(windows.viewer_told[2], ::testing::AllOf(::testing::StartsWith("told: Database "
+                                                                               "Database1 cannot"),
+                                                         EndsWith("File too large.")));
+  }
+  EXPECT_EQ(Contents(), FileOf(3));
+}
+
+// A failed backup says so once, with the system's reason; a backup onto the data file itself is
+// refused, since the copy would empty it.
+TEST_F(DatabaseFile, AFailedBackupIsToldOnce) {
+  CSmartDatabase& database = Attach(FileOf(2));
+  database.ShowViewer(true);
+  const Path folder = host.folder / "data/a folder";
+  std::filesystem::create_directories(folder);
+  for (const Path& target : {folder, Path(database.database_file())}) {
+    SCOPED_TRACE(target);
+    host.prompts.files = {target};
+    database.viewer()->Execute(ViewerCommand::kBackup, {});
+    const std::string reason =
+        target == folder ? "Is a directory." : "Is the database file itself.";
+    EXPECT_THAT(host.prompts.TakeTexts(),
+                ElementsAre(Format("The file \"%s\" could not be created, opened, or written "
+                                   "to.\n%s: %s",
+                                   target, target, reason)));
+  }
+  EXPECT_EQ(Contents(), FileOf(2));
 }
 
 }  // namespace

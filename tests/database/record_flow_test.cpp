@@ -98,10 +98,16 @@ TEST_F(RecordFlow, AReadListAttachesItsActiveDatabasesAgain) {
   MapFields(first(), {"Z_RCS"});
   first().ActivateDatabase(true);
   first().SetFlag(db_property::kPrompt, false);
+  ASSERT_TRUE(list->SaveAnalysis());
+  ASSERT_TRUE(first().ReadRecord(0));
   const Path file = host.folder / "data/Database.dbs";
   EXPECT_TRUE(list->MayReplaceFile(file));
   ASSERT_TRUE(list->Save(file));
 
+  // The list keeps each database's current record, until its file is attached and read again.
+  Restart();
+  ASSERT_TRUE(list->ReadFromFile(file));
+  EXPECT_EQ(first().CurrentRecord(), 0);
   Restart();
   // A run that has not read the list must not replace it.
   EXPECT_FALSE(list->MayReplaceFile(file));
@@ -110,7 +116,7 @@ TEST_F(RecordFlow, AReadListAttachesItsActiveDatabasesAgain) {
   EXPECT_EQ(first().FieldCount(), 1);
   SetKeyword("Analysis keywords", "Z_RCS", "2.5");
   EXPECT_TRUE(list->SaveAnalysis());
-  EXPECT_EQ(DataFile(), "Z_RCS\t\r\n2.5\t\r\n");
+  EXPECT_EQ(DataFile(), "Z_RCS\t\r\n1.25\t\r\n2.5\t\r\n");
   EXPECT_TRUE(list->MayReplaceFile(file));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStatusBar>
@@ -40,12 +42,25 @@ int ViewerRowsModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : SizeOf(viewer_.columns());
 }
 
+// A value that may have been cut off is marked in its text and its colour, and says why.
 QVariant ViewerRowsModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !IsIndexOf(viewer_.rows(), index.row())) return {};
+  if (!IsIndexOf(viewer_.rows(), index.row())) return {};
   const CKmrDbViewer::Row& row = viewer_.rows()[index.row()];
-  if (index.column() == 0) return ToQt(row.id);
   const int cell = index.column() - 1;
-  return IsIndexOf(row.cells, cell) ? ToQt(row.cells[cell]) : QVariant();
+  const bool cut = cell >= 0 && cell == row.cut;
+  switch (role) {
+    case Qt::DisplayRole:
+      if (index.column() == 0) return ToQt(row.id);
+      return IsIndexOf(row.cells, cell) ? ToQt(viewer_.CellText(index.row(), cell)) : QVariant();
+    case Qt::ForegroundRole:
+      return cut ? QVariant(QColor(Qt::darkRed)) : QVariant();
+    case Qt::ToolTipRole:
+      return cut ? QVariant(QStringLiteral(
+                       "This value may have been cut short when a store was stopped."))
+                 : QVariant();
+    default:
+      return {};
+  }
 }
 
 QVariant ViewerRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -211,6 +226,18 @@ void DbViewerWindow::ScrollToRow(int index) {
 void DbViewerWindow::ShowProgress(const std::string& text) {
   if (text.empty()) return status_.Close();
   status_.Show(text);
+}
+
+// What the commands allow may have changed elsewhere meanwhile: another user logged in, or the
+// database was switched on in its properties.
+void DbViewerWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && viewer_.owner()) UpdateCommands();
+}
+
+void DbViewerWindow::enterEvent(QEnterEvent* event) {
+  QMainWindow::enterEvent(event);
+  if (viewer_.owner()) UpdateCommands();
 }
 
 void DbViewerWindow::closeEvent(QCloseEvent* event) {

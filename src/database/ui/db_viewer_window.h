@@ -59,6 +59,8 @@ class DbViewerWindow final : public QMainWindow, public ViewerWindow {
   void SizeColumns();
 
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
 
   CKmrDbViewer& viewer_;
   ViewerRowsModel rows_;

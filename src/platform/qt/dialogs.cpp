@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -83,7 +84,8 @@ class SvgIconEngine final : public QIconEngine {
       cached_ = QPixmap(size);
       cached_.fill(Qt::transparent);
       QPainter painter(&cached_);
-      QSvgRenderer renderer(file_);
+      // An icon of the program's own resources, which never reads a file of that name.
+      QSvgRenderer renderer(QResource(file_).uncompressedData());
       renderer.setAspectRatioMode(Qt::KeepAspectRatio);
       renderer.render(&painter);
     }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "database/database_rig.h"
+#include "database/held_messages.h"
 #include "database/ui/db_viewer_window.h"
 #include "database/ui/keyword_map_window.h"
 #include "database/ui/qt_database_windows.h"
@@ -65,6 +66,16 @@ TEST_F(DatabaseWindowsTest, TheViewerShowsTheRecordsAndOffersWhatTheSelectionAll
   EXPECT_EQ(FromQt(model.index(1, 1).data().toString()), "a2");
   EXPECT_FALSE(window.ActionFor(ViewerCommand::kDeleteRecord)->isEnabled());
   EXPECT_TRUE(window.ActionFor(ViewerCommand::kActivation)->isChecked());
+
+  // What the commands allow follows a login made in the main window, once the viewer is active.
+  EXPECT_TRUE(window.ActionFor(ViewerCommand::kEditMap)->isEnabled());
+  group = UserGroup::kStandard;
+  QEvent activation(QEvent::ActivationChange);
+  QCoreApplication::sendEvent(&window, &activation);
+  EXPECT_FALSE(window.ActionFor(ViewerCommand::kEditMap)->isEnabled());
+  group = UserGroup::kAdvanced;
+  QCoreApplication::sendEvent(&window, &activation);
+  EXPECT_TRUE(window.ActionFor(ViewerCommand::kEditMap)->isEnabled());
 
   window.table().selectRow(1);
   EXPECT_TRUE(window.ActionFor(ViewerCommand::kDeleteRecord)->isEnabled());
@@ -219,8 +230,8 @@ void SaveBoxOverWindow(QWidget& window, QWidget& box, std::string_view name) {
   scene.save(folder + '/' + ToQt(name) + ".png");
 }
 
-// The map file cannot be written (a folder has taken its name): OK says so in a box, puts the
-// rewritten data file back and keeps the window open with the user's map, for another try.
+// The map file cannot be written (a folder has taken its name): OK puts the rewritten data file
+// back, then says so in one box, and keeps the window open with the user's map, for another try.
 TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysWhy) {
   DialogPrompts boxes;
   const HostScope shown(
@@ -240,31 +251,118 @@ TEST_F(DatabaseWindowsTest, AMapThatCannotBeWrittenKeepsTheMapWindowOpenAndSaysW
   window.keywords().topLevelItem(0)->setSelected(true);
   FindButton(window, "Add").click();
 
+  // While a box stands, the user may be logged out: the files are as they were at every one.
+  const auto files = [&] {
+    std::vector<std::string> bytes;
+    for (const char* name :
+         {"data/Database1.txt", "data/Database1.txt backup", "data/Database1 key.txt"}) {
+      bytes.push_back(host.folder.Read(name));
+    }
+    return bytes;
+  };
+  const std::vector<std::string> files_before = files();
   std::vector<std::string> told;
+  std::vector<std::vector<std::string>> files_at_box;
   const auto answer = [&](std::string_view button, const std::function<void()>& next) {
-    WhenDialogOpens([&told, &window, button, next](QDialog& opened) {
+    WhenDialogOpens([&, button, next](QDialog& opened) {
       auto& box = dynamic_cast<QMessageBox&>(opened);
       told.push_back(FromQt(box.text()));
+      files_at_box.push_back(files());
       if (told.size() == 2) SaveBoxOverWindow(window, box, "keyword_map_failed_ok");
       if (next) next();
       FindButton(box, button).click();
     });
   };
-  answer("Yes", [&] { answer("OK", [&] { answer("OK", {}); }); });
+  answer("Yes", [&] { answer("OK", {}); });
   window.accept();
   QCoreApplication::processEvents();
 
-  ASSERT_EQ(told.size(), 3U);
+  ASSERT_EQ(told.size(), 2U);
   EXPECT_THAT(told[0], testing::HasSubstr("will affect 2 records"));
   EXPECT_THAT(told[1], testing::HasSubstr(map.native()));
-  EXPECT_EQ(told[2],
-            "The keyword map of Database1 was not changed: the database and its files are as they "
-            "were.");
+  EXPECT_THAT(told[1], testing::EndsWith("\n\nThe keyword map of Database1 was not changed: the "
+                                         "database and its files are as they were."));
+  for (const std::vector<std::string>& at_box : files_at_box) EXPECT_EQ(at_box, files_before);
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.fields().topLevelItemCount(), 3);
   EXPECT_EQ(host.folder.Read("data/Database1.txt"), before);
   EXPECT_EQ(first().map_definition().FieldCount(), 2);
   SaveScreenshot(window, "keyword_map_still_open");
+}
+
+// Message boxes on screen; the file to back up to is the test's.
+struct BoxesAndAFile final : PassedOnPrompts {
+  BoxesAndAFile() : PassedOnPrompts(boxes) {}
+  std::optional<Path> ChooseFile(const FileRequest& /*request*/) override { return file; }
+
+  DialogPrompts boxes;
+  std::optional<Path> file;
+};
+
+// A value that a stopped store cut off is marked on screen; a record that another program changed
+// since the viewer showed it is not deleted, and the box says why over the file as it is now; a
+// backup that fails says so in one box.
+TEST_F(DatabaseWindowsTest, TheViewerShowsTheFileAsItIsAndSaysWhatItDidNotDo) {
+  host.folder.Write("data/Database1.txt", "A\tB\t\r\na1\tb1\t\r\na2\t1\r\na3\tb3\t\r\n");
+  first().Detach();
+  BoxesAndAFile prompts;
+  const HostScope shown(
+      {prompts, host.profile, host.clock, host.events, host.status, host.shell, Host().folders});
+  QtDatabaseWindows qt_windows(windows.editor());
+  shown_in = &qt_windows;
+  std::vector<std::string> told;
+  const auto answer = [&](std::string_view button, std::string_view picture) {
+    WhenDialogOpens([&told, button, picture](QDialog& opened) {
+      auto& box = dynamic_cast<QMessageBox&>(opened);
+      told.push_back(FromQt(box.text()));
+      DbViewerWindow* viewer = OpenViewer();
+      if (viewer && !picture.empty()) SaveBoxOverWindow(*viewer, box, picture);
+      FindButton(box, button).click();
+    });
+  };
+  answer("OK", "");
+  first().ShowViewer(true);
+  DbViewerWindow* found = OpenViewer();
+  ASSERT_TRUE(found);
+  DbViewerWindow& window = *found;
+  window.resize(520, 260);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(told.size(), 1U);
+  EXPECT_EQ(told[0],
+            "Some records in \"Database1\" have the wrong number of fields (record 2 of 3).\nThe "
+            "database may not be valid.");
+  const QAbstractItemModel& model = *window.table().model();
+  EXPECT_EQ(FromQt(model.index(1, 2).data().toString()), "1 (cut?)");
+  EXPECT_EQ(model.index(1, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkRed));
+  EXPECT_FALSE(model.index(1, 1).data(Qt::ForegroundRole).isValid());
+  SaveScreenshot(window, "database_viewer_cut_value");
+
+  host.folder.Write("data/Database1.txt", "A\tB\t\r\na1\tb1\t\r\na2\t1\r\na3\tchanged\t\r\n");
+  window.table().selectRow(2);
+  told.clear();
+  WhenDialogOpens([&](QDialog& opened) {
+    auto& box = dynamic_cast<QMessageBox&>(opened);
+    told.push_back(FromQt(box.text()));
+    answer("OK", "database_viewer_delete_refused");
+    FindButton(box, "Yes").click();
+  });
+  window.ActionFor(ViewerCommand::kDeleteRecord)->trigger();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(told.size(), 2U);
+  EXPECT_THAT(told[1], testing::StartsWith("Record 3, which you chose, is no longer in the "
+                                           "database Database1"));
+  EXPECT_EQ(FromQt(model.index(2, 2).data().toString()), "changed");
+  EXPECT_EQ(host.folder.Read("data/Database1.txt"),
+            "A\tB\t\r\na1\tb1\t\r\na2\t1\r\na3\tchanged\t\r\n");
+
+  const Path folder = host.folder / "data/a folder";
+  std::filesystem::create_directories(folder);
+  prompts.file = folder;
+  told.clear();
+  answer("OK", "database_viewer_backup_failed");
+  window.ActionFor(ViewerCommand::kBackup)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_THAT(told, testing::ElementsAre(testing::EndsWith("a folder: Is a directory.")));
 }
 
 }  // namespace
