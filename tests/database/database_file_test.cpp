@@ -587,10 +587,9 @@ TEST_F(DatabaseFile, TheViewerDeletesAndReplacesWhatTheUserChose) {
     database.viewer()->Execute(command, std::vector{row});
   };
 
-  // Saved anew with a line by hand: the next store is refused, the one after goes into the new
-  // file, and the viewer shows that file whole.
+  // Saved anew with a line by hand, by the user's own editor: the file at the name is the user's,
+  // so the next store goes into it, and the viewer shows that file whole.
   save_anew(FileOf(5) + "by hand\tb\t\r\n");
-  EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kNotSaved);
   EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
   host.prompts.TakeTexts();
   EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));

@@ -61,10 +61,15 @@ TEST_F(ProfileTest, TwoProgramsWritingAtOnceLoseNothing) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      // A change that waited longer than a moment for the other's lock is kept, and written with
+      // the next one.
       Profile profile(file_);
-      bool all = true;
-      for (int n = 0; n < kEach; ++n) all &= profile.WriteInt("S", Format("p%d_%d", program, n), n);
-      _exit(all ? 0 : 1);
+      for (int n = 0; n < kEach; ++n) profile.WriteInt("S", Format("p%d_%d", program, n), n);
+      bool written = false;
+      for (int attempt = 0; attempt < 100 && !written; ++attempt) {
+        written = profile.WriteInt("S", Format("p%d_last", program), 1);
+      }
+      _exit(written ? 0 : 1);
     }
     programs.push_back(pid);
   }
@@ -73,7 +78,7 @@ TEST_F(ProfileTest, TwoProgramsWritingAtOnceLoseNothing) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  EXPECT_EQ(Profile(file_).Keys("S").size(), 2U * kEach);
+  EXPECT_EQ(Profile(file_).Keys("S").size(), 2U * (kEach + 1));
 }
 
 TEST_F(ProfileTest, AChangeThatCannotBeWrittenIsToldOnceAndKeptForLater) {
