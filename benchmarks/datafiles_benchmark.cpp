@@ -1,7 +1,8 @@
 // Ten million events of eight real parameters, from the page cache. Making the histogram should
-// take at most 5 times as long as ReadTheFile, and 25 times with three gates. Each gate adds a
-// pass over the file, so one and two gates show what a pass costs. The file is 320 MB; the peak
-// memory of the process stays far below, for the events are never kept.
+// take at most 2 times as long as ReadTheFile, and 4 times with three gates. The plots and the
+// histogram are filled in one pass over the file, so each gate adds the decoding of its two
+// parameters, its test and its plot, and one and two gates show what a gate costs. The file is
+// 320 MB; the peak memory of the process stays far below, for the events are never kept.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -17,16 +17,99 @@ std::uint64_t Sum(std::span<const CData::Count> counts) {
   return std::accumulate(counts.begin(), counts.end(), std::uint64_t{0});
 }
 
-// `value` without its `shift` low bits, rounded to the nearest.
-std::uint32_t NearestChannel(std::uint32_t value, int shift, TieToggle& ties) {
-  if (shift == 0) return value;
-  const std::uint32_t half = 1U << (shift - 1);
-  const std::uint32_t remainder = value & (2 * half - 1);
-  // Without branches: which way an event goes is as good as random.
-  const auto tie = static_cast<std::uint32_t>(remainder == half);
-  const auto down = static_cast<std::uint32_t>(ties.round_down);
-  ties.round_down = (down ^ tie) != 0;
-  return (value >> shift) + static_cast<std::uint32_t>(remainder >= half) - (tie & down);
+// How the values of one axis become its channels while a block is counted: without their `shift`
+// low bits, rounded to the nearest channel, a tie up or down by the toggle, never past the last.
+// Without a shift, nothing is a tie: no bit is dropped to match `half`.
+struct AxisReader {
+  const std::uint32_t* values = nullptr;
+  int shift = 0;
+  std::uint32_t dropped = 0;  // The bits that the shift drops.
+  std::uint32_t half = 1;     // What they hold for a tie.
+  std::size_t last = 0;
+  std::size_t stride = 0;
+
+  // The channel of event `i` with the toggle's state `down` before it, which a tie turns over;
+  // a tie sets `tied`.
+  std::size_t Channel(std::size_t i, std::uint32_t& down, std::uint32_t& tied) const {
+    const std::uint32_t value = values[i];
+    const std::uint32_t low = value & dropped;
+    const std::uint32_t tie = low == half ? 1 : 0;
+    const std::size_t up = (value >> shift) + (low >= half ? 1U : 0U);
+    const std::size_t channel = std::min<std::size_t>(up - (tie & down), last);
+    down ^= tie;
+    tied |= tie;
+    return channel;
+  }
+};
+
+// The cell of event `i` with the toggle's state `down` before it; `down` becomes its state after.
+// The axes of an event are rounded in their order, for the toggle. A tie sets `tied`.
+std::size_t CellOf(std::span<const AxisReader> axes, std::size_t i, std::uint32_t& down,
+                   std::uint32_t& tied) {
+  std::size_t cell = 0;
+  for (const AxisReader& axis : axes) cell += axis.stride * axis.Channel(i, down, tied);
+  return cell;
+}
+
+// One axis of CellsRoundedUp, in locals.
+struct RoundedAxis {
+  explicit RoundedAxis(const AxisReader& axis)
+      : shift(axis.shift),
+        dropped(axis.dropped),
+        half(axis.half),
+        last(static_cast<std::uint32_t>(axis.last)),
+        stride(static_cast<std::uint32_t>(axis.stride)),
+        stride_shift(std::countr_zero(stride)) {}
+
+  bool StrideIsPowerOfTwo() const { return std::has_single_bit(stride); }
+
+  int shift;
+  std::uint32_t dropped;
+  std::uint32_t half;
+  std::uint32_t last;
+  std::uint32_t stride;
+  int stride_shift;
+};
+
+// How many events CellsRoundedUp takes at a time: a number that the compiler does in a few
+// instructions for several events at once.
+constexpr std::size_t kEventsAtATime = 16;
+
+// How many copies a small histogram is counted in, and up to how many cells it has.
+constexpr std::size_t kCopies = 4;
+constexpr std::size_t kCellsCountedInCopies = 4096;
+
+// Marks the cell of an event with a tie; no grid has that many cells.
+constexpr std::uint32_t kTied = 1U << 31;
+
+// The cells of `count` events, a multiple of kEventsAtATime, with every tie rounded up and marked,
+// and for each group of kEventsAtATime events whether it has a tie. Kept to a few operations
+// without branches; the ties, which are few, are settled afterwards in their order.
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo = false>
+void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
+                    const std::uint32_t* __restrict ys, std::size_t count,
+                    std::uint32_t* __restrict cells, std::uint8_t* __restrict groups_with_ties) {
+  for (std::size_t first = 0; first < count; first += kEventsAtATime) {
+    std::uint32_t ties = 0;
+    for (std::size_t k = 0; k < kEventsAtATime; ++k) {
+      const std::size_t i = first + k;
+      const std::uint32_t x_low = xs[i] & x.dropped;
+      std::uint32_t cell = std::min((xs[i] >> x.shift) + (x_low >= x.half ? 1U : 0U), x.last);
+      std::uint32_t tie = x_low == x.half ? kTied : 0U;
+      if constexpr (kAxes == 2) {
+        const std::uint32_t y_low = ys[i] & y.dropped;
+        const std::uint32_t row =
+            std::min((ys[i] >> y.shift) + (y_low >= y.half ? 1U : 0U), y.last);
+        // The processor has no multiplication of several 32-bit numbers at once, but a plot's
+        // rows are a power of two long.
+        cell += kRowsOfPowerOfTwo ? row << y.stride_shift : row * y.stride;
+        tie |= y_low == y.half ? kTied : 0U;
+      }
+      cells[i] = cell | tie;
+      ties |= tie;
+    }
+    groups_with_ties[first / kEventsAtATime] = ties != 0 ? 1 : 0;
+  }
 }
 
 void SerializeCounts(Archive& archive, std::vector<CData::Count>& counts) {
@@ -237,56 +320,125 @@ void CData::ComputeEventShifts(std::span<const std::uint32_t> ranges) {
   }
 }
 
-void CData::AddEvents(std::span<const std::uint32_t* const> columns,
-                      std::span<const std::size_t> events, TieToggle& ties) {
-  std::array<const std::uint32_t*, std::tuple_size_v<decltype(axes_)>> values{};
-  for (std::size_t i = 0; i < AxisCount(); ++i) {
-    if (!IsIndexOf(columns, axes_[i].event_parameter)) return;
-    values[i] = columns[static_cast<std::size_t>(axes_[i].event_parameter)];
-  }
-  // Kept apart from the record while the block is counted, so that it can stay in a register. So
-  // are the axes: a count is an int too, and every store to one would make them be read again.
-  TieToggle toggle = ties;
-  struct AxisReader {
-    const std::uint32_t* values = nullptr;
-    int shift = 0;
-    std::size_t last = 0;
-    std::size_t stride = 0;
-  };
-  std::array<AxisReader, std::tuple_size_v<decltype(axes_)>> readers{};
+void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t count,
+                      const std::uint8_t* passing, PendingTies& ties) {
+  std::array<AxisReader, 3> readers{};
   std::size_t stride = 1;
   for (std::size_t i = 0; i < AxisCount(); ++i) {
-    const auto channels = static_cast<std::size_t>(axes_[i].channels);
-    readers[i] = {values[i], axes_[i].shift, channels - 1, stride};
+    const AxisLayout& axis = axes_[i];
+    if (!IsIndexOf(columns, axis.event_parameter)) return;
+    const auto channels = static_cast<std::size_t>(axis.channels);
+    readers[i].values = columns[static_cast<std::size_t>(axis.event_parameter)];
+    readers[i].shift = axis.shift;
+    if (axis.shift > 0) {
+      readers[i].dropped = (1U << axis.shift) - 1;
+      readers[i].half = 1U << (axis.shift - 1);
+    }
+    readers[i].last = channels - 1;
+    readers[i].stride = stride;
     stride *= channels;
   }
-  Count* const counts = counts_.data();
+  const std::span<const AxisReader> axes = std::span(readers).first(AxisCount());
   const std::size_t cells = counts_.size();
-  const auto cell_of = [&toggle](const AxisReader& axis, std::size_t event) {
-    return std::min<std::size_t>(NearestChannel(axis.values[event], axis.shift, toggle), axis.last);
-  };
-  const auto count = [&](std::size_t cell) {
-    if (cell < cells) ++counts[cell];
-  };
-  // The axes of an event are rounded in their order, for the tie toggle.
-  if (AxisCount() == 1) {
-    for (const std::size_t event : events) count(cell_of(readers[0], event));
-  } else if (AxisCount() == 2) {
-    for (const std::size_t event : events) {
-      const std::size_t x = cell_of(readers[0], event);
-      const std::size_t y = cell_of(readers[1], event);
-      count(x + readers[1].stride * y);
+  std::uint32_t down = ties.round_down_ ? 1 : 0;
+  // The cell of a passing event with the toggle as it is now. For one with a tie, keeps what it
+  // would have done with the toggle the other way round.
+  const auto settle = [&](std::size_t i) {
+    const std::uint32_t before = down;
+    std::uint32_t tied = 0;
+    const std::size_t cell = CellOf(axes, i, down, tied);
+    if (tied != 0) {
+      ties.moves_.resize(cells);
+      std::uint32_t other_way = before ^ 1;
+      const std::size_t other = CellOf(axes, i, other_way, tied);
+      if (cell < cells) --ties.moves_[cell];
+      if (other < cells) ++ties.moves_[other];
     }
+    return cell;
+  };
+
+  // Three parameters come only from a stored record, and a record that holds fewer counts than
+  // cells only from a damaged one: no pass over a file fills them, and each event takes its turn.
+  const std::int64_t grid = CellCount();
+  if (AxisCount() > 2 || grid <= 0 || static_cast<std::int64_t>(cells) < grid) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (passing != nullptr && passing[i] == 0) continue;
+      const std::size_t cell = settle(i);
+      if (cell < cells) ++counts_[cell];
+    }
+    ties.round_down_ = down != 0;
+    return;
+  }
+
+  // The events beyond the last whole group take their turn one by one, after the others.
+  const std::size_t grouped = count - count % kEventsAtATime;
+  ties.cells_.resize(count);
+  ties.groups_.resize(grouped / kEventsAtATime);
+  std::uint32_t* const block_cells = ties.cells_.data();
+  const RoundedAxis x(readers[0]);
+  const RoundedAxis y(readers[1]);
+  if (AxisCount() == 1) {
+    CellsRoundedUp<1>(x, y, readers[0].values, readers[0].values, grouped, block_cells,
+                      ties.groups_.data());
+  } else if (y.StrideIsPowerOfTwo()) {
+    CellsRoundedUp<2, true>(x, y, readers[0].values, readers[1].values, grouped, block_cells,
+                            ties.groups_.data());
   } else {
-    for (const std::size_t event : events) {
-      std::size_t cell = 0;
-      for (std::size_t axis = 0; axis < AxisCount(); ++axis) {
-        cell += readers[axis].stride * cell_of(readers[axis], event);
-      }
-      count(cell);
+    CellsRoundedUp<2>(x, y, readers[0].values, readers[1].values, grouped, block_cells,
+                      ties.groups_.data());
+  }
+  for (std::size_t group = 0; group < ties.groups_.size(); ++group) {
+    if (ties.groups_[group] == 0) continue;
+    for (std::size_t i = group * kEventsAtATime; i < (group + 1) * kEventsAtATime; ++i) {
+      if ((block_cells[i] & kTied) == 0) continue;
+      const bool passes = passing == nullptr || passing[i] != 0;
+      block_cells[i] = passes ? static_cast<std::uint32_t>(settle(i)) : block_cells[i] & ~kTied;
     }
   }
-  ties = toggle;
+  for (std::size_t i = grouped; i < count; ++i) {
+    block_cells[i] =
+        passing == nullptr || passing[i] != 0 ? static_cast<std::uint32_t>(settle(i)) : 0;
+  }
+  // A small histogram is counted in four copies, an event to each in turn, which SettleTies adds
+  // up: one cell counted again before its last count is stored would wait for it.
+  const bool small = cells <= kCellsCountedInCopies;
+  if (small) ties.copies_.resize(kCopies * cells);
+  Count* const counts = small ? ties.copies_.data() : counts_.data();
+  const std::size_t copy = small ? cells : 0;
+  std::size_t i = 0;
+  if (passing != nullptr) {
+    for (; i + kCopies <= count; i += kCopies) {
+      counts[block_cells[i]] += passing[i];
+      counts[copy + block_cells[i + 1]] += passing[i + 1];
+      counts[2 * copy + block_cells[i + 2]] += passing[i + 2];
+      counts[3 * copy + block_cells[i + 3]] += passing[i + 3];
+    }
+    for (; i < count; ++i) counts[block_cells[i]] += passing[i];
+  } else {
+    for (; i + kCopies <= count; i += kCopies) {
+      ++counts[block_cells[i]];
+      ++counts[copy + block_cells[i + 1]];
+      ++counts[2 * copy + block_cells[i + 2]];
+      ++counts[3 * copy + block_cells[i + 3]];
+    }
+    for (; i < count; ++i) ++counts[block_cells[i]];
+  }
+  ties.round_down_ = down != 0;
+}
+
+void CData::SettleTies(PendingTies& ties, TieToggle& toggle) {
+  const std::size_t cells = counts_.size();
+  if (ties.copies_.size() == kCopies * cells) {
+    for (std::size_t copy = 0; copy < kCopies; ++copy) {
+      for (std::size_t i = 0; i < cells; ++i) counts_[i] += ties.copies_[copy * cells + i];
+    }
+  }
+  if (toggle.round_down) {
+    const std::size_t cells = std::min(counts_.size(), ties.moves_.size());
+    for (std::size_t i = 0; i < cells; ++i) counts_[i] += ties.moves_[i];
+  }
+  toggle.round_down = toggle.round_down != ties.round_down_;
+  ties = {};
 }
 
 void CData::ApplyChannelMap() {

@@ -30,6 +30,22 @@ struct TieToggle {
   bool round_down = false;
 };
 
+// The ties of one histogram while it is filled in the same pass as others that come before it in
+// the toggle's order, so that the toggle's state at its first tie is known only at the end. Each
+// tie is rounded as if the toggle had been clear then; the cells that its event would have had
+// otherwise are kept aside, and CData::SettleTies takes them when it was set.
+class PendingTies {
+ private:
+  friend class CData;
+
+  bool round_down_ = false;           // From the histogram's first tie on, as if it started clear.
+  std::vector<std::uint32_t> moves_;  // Added to each cell if the toggle was set; modulo 2^32.
+  // Of the block being counted: its cells, and which of its groups of events hold a tie.
+  std::vector<std::uint32_t> cells_;
+  std::vector<std::uint8_t> groups_;
+  std::vector<std::uint32_t> copies_;  // Counts of a small histogram, which SettleTies adds up.
+};
+
 // A histogram of one to three parameters: the counts, the channel window that is shown and
 // fitted, and how list-mode values were reduced to channels.
 //
@@ -116,9 +132,14 @@ class CData final : public CNotifyTarget, public Serializable {
   void SetEventParameters(int x, int y = 0, int z = 0);
   // Chooses the shifts at which each parameter's range fits its axis.
   void ComputeEventShifts(std::span<const std::uint32_t> ranges);
-  // Counts the `events` of a block, in their order, whose values are given a parameter at a time.
-  void AddEvents(std::span<const std::uint32_t* const> columns, std::span<const std::size_t> events,
-                 TieToggle& ties);
+  // Counts the `count` events of a block, in their order, whose values are given a parameter at a
+  // time; with `passing`, only those whose entry is 1 (the others are 0). The counts reach the
+  // record, all of them, at SettleTies.
+  void AddEvents(std::span<const std::uint32_t* const> columns, std::size_t count,
+                 const std::uint8_t* passing, PendingTies& ties);
+  // Once the toggle's state before the histogram's first tie is known: takes the ties' cells, and
+  // leaves the toggle as it is after the last of them.
+  void SettleTies(PendingTies& ties, TieToggle& toggle);
 
   // Redistributes the counts along the channel map. Only a stored record can bring one.
   void ApplyChannelMap();

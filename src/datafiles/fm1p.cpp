@@ -113,10 +113,8 @@ OpenResult CFM1P::ReadListMode(int resolution) {
   const std::int64_t most = std::min<std::int64_t>(list_mode_.AnalysisRange(), UINT16_MAX);
   channel_count_ = static_cast<std::uint16_t>(std::clamp<std::int64_t>(resolution, 1, most));
   histogram_.SetSize(channel_count_);
-  if (!list_mode_.SetUpGates() ||
-      !list_mode_.AccumulateHistogram(histogram_, CFMListMode::kGateCount)) {
-    return OpenResult::kBadListMode;
-  }
+  list_mode_.SetUpGates();
+  if (!list_mode_.AccumulateHistograms(histogram_)) return OpenResult::kBadListMode;
   list_mode_.ClearDisabledGateHistograms();
   return OpenResult::kOk;
 }

@@ -16,8 +16,9 @@ using Counts = std::vector<CData::Count>;
 void AddEvent(CData& data, const Counts& event, TieToggle& ties) {
   std::vector<const std::uint32_t*> columns;
   for (const std::uint32_t& value : event) columns.push_back(&value);
-  const std::size_t first = 0;
-  data.AddEvents(columns, {&first, 1}, ties);
+  PendingTies pending;
+  data.AddEvents(columns, 1, nullptr, pending);
+  data.SettleTies(pending, ties);
 }
 
 // The channels in which `values` land, one after the other.
@@ -74,6 +75,37 @@ TEST(HistogramRecord, EventsGoToTheNearestChannelAndTiesAlternate) {
   EXPECT_THAT(ChannelsOf({0x80000000, 0xFFFFFFFE}, 0xFFFFFFFF, 256), ElementsAre(128, 255));
 }
 
+// A histogram filled beside others learns the toggle's state at its first tie only at the end.
+TEST(HistogramRecord, TiesCountedBeforeTheirTurnFollowTheToggle) {
+  const Counts values = {6, 6, 6, 5};
+  const std::uint8_t all[] = {1, 1, 1, 1};
+  const std::uint8_t some[] = {1, 0, 0, 1};
+  const struct {
+    const std::uint8_t* passing;
+    bool round_down;
+    Counts channels_1_and_2;
+    bool round_down_after;
+  } cases[] = {
+      {nullptr, false, {2, 2}, true},
+      {all, true, {3, 1}, false},
+      {some, false, {1, 1}, true},
+      {some, true, {2, 0}, false},
+  };
+  for (const auto& test : cases) {
+    CData data(256);
+    const std::uint32_t range = 1024;
+    data.ComputeEventShifts({&range, 1});
+    const std::uint32_t* column = values.data();
+    PendingTies pending;
+    data.AddEvents({&column, 1}, values.size(), test.passing, pending);
+    TieToggle ties{test.round_down};
+    data.SettleTies(pending, ties);
+    EXPECT_EQ((Counts{data.GetAt(1), data.GetAt(2)}), test.channels_1_and_2);
+    EXPECT_EQ(ties.round_down, test.round_down_after);
+    EXPECT_EQ(data.Total(), test.passing == some ? 2U : 4U);
+  }
+}
+
 TEST(HistogramRecord, AnEventNeverSpillsIntoTheNextRow) {
   CData data(4, 4);
   data.SetEventParameters(1, 0);
@@ -81,6 +113,19 @@ TEST(HistogramRecord, AnEventNeverSpillsIntoTheNextRow) {
   AddEvent(data, {2, 9}, ties);
   EXPECT_EQ(data.GetAt(3 + 4 * 2), 1U);
   EXPECT_EQ(data.size(), 16);
+}
+
+TEST(HistogramRecord, ThreeParametersAndRecordsWithoutCellsCountSafely) {
+  TieToggle ties;
+  CData cube(4, 4, 2);
+  cube.SetEventParameters(0, 1, 2);
+  AddEvent(cube, {1, 2, 1}, ties);
+  EXPECT_EQ(cube.GetAt(1 + 4 * (2 + 4 * 1)), 1U);
+  EXPECT_EQ(cube.Total(), 1U);
+
+  CData empty;
+  AddEvent(empty, {5}, ties);
+  EXPECT_EQ(empty.size(), 0);
 }
 
 TEST(HistogramRecord, RebinningSumsOrCentres) {

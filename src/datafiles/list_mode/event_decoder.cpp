@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "datafiles/list_mode/binary_value.h"
 #include "platform/text/numbers.h"
@@ -13,9 +18,20 @@ namespace {
 constexpr double kFourDecades = 4.0;
 constexpr double kTopOfFourDecades = 10'000.0;
 
-// Truncated into 0 .. top, which may be beyond an int. NaN gives 0.
+// Truncated into 0 .. top, which may be beyond an int. NaN gives 0. Written so that the limits are
+// the processor's minimum and maximum, not branches: for the values of a file, which way a test
+// goes is as good as random.
 std::uint32_t LimitTo(std::uint32_t top, double value) {
-  return static_cast<std::uint32_t>(std::min<double>(top, std::max(0.0, value)));
+#if defined(__SSE2__)
+  // The instructions answer their second operand for a NaN, as the comparisons below do.
+  const __m128d limited = _mm_min_sd(_mm_max_sd(_mm_set_sd(value), _mm_setzero_pd()),
+                                     _mm_set_sd(static_cast<double>(top)));
+  return static_cast<std::uint32_t>(_mm_cvttsd_si64(limited));
+#else
+  const double at_least_zero = value > 0.0 ? value : 0.0;
+  const double limit = top;
+  return static_cast<std::uint32_t>(at_least_zero < limit ? at_least_zero : limit);
+#endif
 }
 
 template <std::size_t kWidth, bool kBigEndian>
@@ -29,7 +45,25 @@ void DecodeIntegers(const std::uint8_t* at, std::size_t count, std::size_t strid
 template <bool kBigEndian>
 void DecodeFloats(const std::uint8_t* at, std::size_t count, std::size_t stride, std::uint32_t top,
                   std::uint32_t* out) {
-  for (std::size_t i = 0; i < count; ++i, at += stride) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Two at a time, with the steps of LimitTo, while the top fits the processor's conversion to a
+  // signed 32-bit integer.
+  if (top <= static_cast<std::uint32_t>(INT32_MAX)) {
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d limit = _mm_set1_pd(static_cast<double>(top));
+    for (; i + 2 <= count; i += 2, at += 2 * stride) {
+      const __m128i bits =
+          _mm_set_epi32(0, 0, static_cast<int>(ReadUnsigned(at + stride, 4, kBigEndian)),
+                        static_cast<int>(ReadUnsigned(at, 4, kBigEndian)));
+      const __m128d values = _mm_add_pd(_mm_cvtps_pd(_mm_castsi128_ps(bits)), half);
+      const __m128d limited = _mm_min_pd(_mm_max_pd(values, zero), limit);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_cvttpd_epi32(limited));
+    }
+  }
+#endif
+  for (; i < count; ++i, at += stride) {
     const auto value = static_cast<double>(std::bit_cast<float>(ReadUnsigned(at, 4, kBigEndian)));
     out[i] = LimitTo(top, value + 0.5);
   }
@@ -81,7 +115,8 @@ void EventDecoder::Include(int parameter) {
 
 void EventDecoder::DecodeBlock(const std::uint8_t* events, std::size_t count) {
   columns_.resize(fields_.size() * count);
-  zeros_.assign(count, 0);
+  // Nothing writes to it: it only needs to grow.
+  if (zeros_.size() < count) zeros_.assign(count, 0);
   std::ranges::fill(column_of_parameter_, zeros_.data());
   std::uint32_t* out = columns_.data();
   for (const Field& field : fields_) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datafiles/gates/gate_lookup.h"
 #include "datafiles/list_mode/event_decoder.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
@@ -18,27 +19,29 @@ constexpr int kStoredEventsPerBlock = 1024;
 // A gate during one pass over the events.
 class GateTest {
  public:
-  GateTest(CGateInfo& gate, std::int64_t& counter)
-      : region_(gate.plot().BuildGateTest()),
+  GateTest(CGateInfo& gate, std::span<const std::uint32_t> ranges, std::int64_t& counter)
+      : lookup_(gate.plot().BuildGateTest(), gate.histogram().shift(Axis::kX),
+                gate.histogram().shift(Axis::kY), LargestValue(ranges, gate.x_parameter()),
+                LargestValue(ranges, gate.y_parameter())),
         x_parameter_(static_cast<std::size_t>(gate.x_parameter())),
         y_parameter_(static_cast<std::size_t>(gate.y_parameter())),
-        x_shift_(gate.histogram().shift(Axis::kX)),
-        y_shift_(gate.histogram().shift(Axis::kY)),
         counter_(&counter) {}
 
   // Takes the events of the decoded block that lie outside off `passing`, and counts the others.
   // Values are cut down to the plot's channels here, although the plot itself rounds them.
-  void Test(const EventDecoder& decoder, std::span<std::uint16_t> passing) const {
-    *counter_ += region_.KeepInside(decoder.Columns()[x_parameter_],
-                                    decoder.Columns()[y_parameter_], x_shift_, y_shift_, passing);
+  void Test(const EventDecoder& decoder, std::span<std::uint8_t> passing) const {
+    *counter_ += lookup_.KeepInside(decoder.Columns()[x_parameter_],
+                                    decoder.Columns()[y_parameter_], passing);
   }
 
  private:
-  CAnalysisRegion region_;
+  static std::uint32_t LargestValue(std::span<const std::uint32_t> ranges, int parameter) {
+    return ranges[static_cast<std::size_t>(parameter)] - 1;
+  }
+
+  GateLookup lookup_;
   std::size_t x_parameter_;
   std::size_t y_parameter_;
-  int x_shift_;
-  int y_shift_;
   std::int64_t* counter_;
 };
 
@@ -121,7 +124,7 @@ bool CFMListMode::ChooseParameter() {
   return true;
 }
 
-bool CFMListMode::SetUpGates() {
+void CFMListMode::SetUpGates() {
   if (!reuse_choices_) {
     for (const std::unique_ptr<CGateInfo>& gate : gates_) {
       if (gate->enabled() && gate->LimitParameters(parameter_count())) gate->SetEnabled(false);
@@ -130,66 +133,118 @@ bool CFMListMode::SetUpGates() {
   }
   for (const std::unique_ptr<CGateInfo>& gate : gates_) {
     gate->plot().SetDisplayed(gate->enabled());
-    if (!gate->enabled()) continue;
     // Only the first plot does not depend on any region, and can be kept when one was moved.
     const bool current = gate->index() == 0 && gate->built() && gate->histogram().IsValid();
-    if (!current && !BuildGateHistogram(gate->index())) return false;
-    gate->set_built(true);
+    plots_to_fill_[static_cast<std::size_t>(gate->index())] = gate->enabled() && !current;
+  }
+}
+
+bool CFMListMode::AccumulateHistograms(CData& histogram) {
+  std::vector<Filling> fillings;
+  for (const std::unique_ptr<CGateInfo>& gate : gates_) {
+    if (!plots_to_fill_[static_cast<std::size_t>(gate->index())]) continue;
+    PrepareGateHistogram(*gate);
+    fillings.push_back({&gate->histogram(), gate->index()});
+  }
+  fillings.push_back({&histogram, kGateCount});
+  plots_to_fill_ = {};
+  if (!Accumulate(fillings)) return false;
+  for (std::size_t i = 0; i + 1 < fillings.size(); ++i) {
+    CGateInfo& filled = gate(fillings[i].gate_count);
+    ShowGateHistogram(filled);
+    filled.set_built(true);
   }
   return true;
 }
 
+bool CFMListMode::AccumulateHistogram(CData& histogram, int gate_count) {
+  const Filling filling{&histogram, gate_count};
+  return Accumulate({&filling, 1});
+}
+
 bool CFMListMode::BuildGateHistogram(int index) {
   CGateInfo& target = gate(index);
-  target.LimitParameters(parameter_count());
-  target.histogram().SetSize(CGateInfo::kHistogramSize, CGateInfo::kHistogramSize);
+  PrepareGateHistogram(target);
   if (!AccumulateHistogram(target.histogram(), index)) return false;
-  target.plot().SetAxisTitles(GetParameterName(target.x_parameter()),
-                              GetParameterName(target.y_parameter()));
-  target.plot().SetHistogram(target.histogram());
+  ShowGateHistogram(target);
   return true;
 }
 
-bool CFMListMode::AccumulateHistogram(CData& histogram, int gate_count) {
+void CFMListMode::PrepareGateHistogram(CGateInfo& target) const {
+  target.LimitParameters(parameter_count());
+  target.histogram().SetSize(CGateInfo::kHistogramSize, CGateInfo::kHistogramSize);
+}
+
+void CFMListMode::ShowGateHistogram(CGateInfo& target) const {
+  target.plot().SetAxisTitles(GetParameterName(target.x_parameter()),
+                              GetParameterName(target.y_parameter()));
+  target.plot().SetHistogram(target.histogram());
+}
+
+// One pass over the events fills every histogram. Each event is decoded once, each gate tested
+// once, and each histogram counts the events that passed the gates before its own place in the
+// chain. The tie toggle runs through the histograms one after the other, as if each had a pass of
+// its own: a histogram's ties wait for those of the ones before it to be known.
+bool CFMListMode::Accumulate(std::span<const Filling> fillings) {
   if (layout_.parameters.empty()) return false;
   const WaitCursor wait;
   ReleaseUpperVectorState();
   const std::vector<std::uint32_t> ranges = layout_.Ranges();
   EventDecoder decoder(layout_, log_conversion_, Host().clock.RandomSeed());
 
+  int tested = 0;
+  for (const Filling& filling : fillings) tested = std::max(tested, filling.gate_count);
   gate_counters_ = {};
-  std::vector<GateTest> tests;
+  // By their place in the chain; none for a gate that is not tested.
+  std::array<std::optional<GateTest>, kGateCount> tests;
   for (const std::unique_ptr<CGateInfo>& gate : gates_) {
-    if (gate->index() >= gate_count || !gate->enabled()) continue;
+    if (gate->index() >= tested || !gate->enabled()) continue;
     // A gate that was only just enabled may still be set up for another file.
     gate->LimitParameters(parameter_count());
     gate->histogram().ComputeEventShifts(ranges);
     decoder.Include(gate->x_parameter());
     decoder.Include(gate->y_parameter());
-    tests.emplace_back(*gate, gate_counters_[static_cast<std::size_t>(gate->index())]);
+    const auto index = static_cast<std::size_t>(gate->index());
+    tests[index].emplace(*gate, ranges, gate_counters_[index]);
   }
 
-  histogram.ZeroCounts();
-  histogram.ComputeEventShifts(ranges);
-  decoder.Include(histogram.event_parameter(Axis::kX));
-  if (histogram.channels(Axis::kY) > 0) decoder.Include(histogram.event_parameter(Axis::kY));
-  if (histogram.channels(Axis::kZ) > 0) decoder.Include(histogram.event_parameter(Axis::kZ));
-  // Not bytes: a store through one could change anything, and nothing would stay in a register.
-  std::vector<std::uint16_t> passing;
-  std::vector<std::size_t> chosen;
-  return ForEachBlockOfEvents(file_, layout_, [&](const std::uint8_t* events, std::size_t count) {
-    decoder.DecodeBlock(events, count);
-    passing.assign(count, 1);
-    for (const GateTest& test : tests) test.Test(decoder, passing);
-    // The events that pass, in their order, so that the tie toggle sees them as they come.
-    std::size_t kept = 0;
-    chosen.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      chosen[kept] = i;
-      kept += passing[i];
-    }
-    histogram.AddEvents(decoder.Columns(), std::span(chosen).first(kept), ties_);
-  });
+  std::vector<PendingTies> ties(fillings.size());
+  for (const Filling& filling : fillings) {
+    CData& histogram = *filling.histogram;
+    histogram.ZeroCounts();
+    histogram.ComputeEventShifts(ranges);
+    decoder.Include(histogram.event_parameter(Axis::kX));
+    if (histogram.channels(Axis::kY) > 0) decoder.Include(histogram.event_parameter(Axis::kY));
+    if (histogram.channels(Axis::kZ) > 0) decoder.Include(histogram.event_parameter(Axis::kZ));
+  }
+
+  // For each place in the chain, which events of the block passed the gates before it: 1 or 0,
+  // or none when all did.
+  std::array<std::vector<std::uint8_t>, kGateCount> passed;
+  std::array<const std::uint8_t*, kGateCount + 1> passing_before{};
+  const bool read =
+      ForEachBlockOfEvents(file_, layout_, [&](const std::uint8_t* events, std::size_t count) {
+        decoder.DecodeBlock(events, count);
+        for (std::size_t i = 0; i < tests.size(); ++i) {
+          passing_before[i + 1] = passing_before[i];
+          if (!tests[i]) continue;
+          if (passing_before[i] != nullptr) {
+            passed[i].assign(passing_before[i], passing_before[i] + count);
+          } else {
+            passed[i].assign(count, 1);
+          }
+          tests[i]->Test(decoder, passed[i]);
+          passing_before[i + 1] = passed[i].data();
+        }
+        for (std::size_t i = 0; i < fillings.size(); ++i) {
+          const auto place = static_cast<std::size_t>(fillings[i].gate_count);
+          fillings[i].histogram->AddEvents(decoder.Columns(), count, passing_before.at(place),
+                                           ties[i]);
+        }
+      });
+  for (std::size_t i = 0; i < fillings.size(); ++i)
+    fillings[i].histogram->SettleTies(ties[i], ties_);
+  return read;
 }
 
 void CFMListMode::ClearDisabledGateHistograms() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "datafiles/data.h"
@@ -31,8 +32,8 @@ class ListModeDialogs {
 // for the plot of each gate.
 //
 // The gates form a chain. Each is drawn on the events that passed those before it, and the
-// analysed histogram takes the events that passed all. Events are never kept: each histogram is
-// one more pass over the file.
+// analysed histogram takes the events that passed all. Events are never kept, but one pass over
+// the file fills the plots and the histogram together.
 class CFMListMode {
  public:
   static constexpr int kGateCount = 3;
@@ -47,11 +48,15 @@ class CFMListMode {
   // The steps of reading a file, in their order.
   OpenResult PrepareEvents();
   bool ChooseParameter();
-  bool SetUpGates();
-  // Bins the events that pass the enabled ones among the first `gate_count` gates.
-  bool AccumulateHistogram(CData& histogram, int gate_count);
+  // The gate choice, and which plots the next AccumulateHistograms fills.
+  void SetUpGates();
+  // Bins the events that pass every enabled gate into `histogram` and, in the same pass, those
+  // that reach each gate into its plot, where SetUpGates asked for it.
+  bool AccumulateHistograms(CData& histogram);
   void ClearDisabledGateHistograms();
 
+  // Bins the events that pass the enabled ones among the first `gate_count` gates.
+  bool AccumulateHistogram(CData& histogram, int gate_count);
   // Fills a gate's histogram with the events that reach the gate, and hands it to the plot.
   bool BuildGateHistogram(int index);
   void SetGateGraphsDisplayed(bool displayed);
@@ -79,6 +84,16 @@ class CFMListMode {
   void set_suppress_prompts(bool suppress) { suppress_prompts_ = suppress; }
 
  private:
+  // A histogram that a pass fills, with the events that passed the enabled ones among the first
+  // `gate_count` gates.
+  struct Filling {
+    CData* histogram = nullptr;
+    int gate_count = 0;
+  };
+
+  bool Accumulate(std::span<const Filling> fillings);
+  void PrepareGateHistogram(CGateInfo& target) const;
+  void ShowGateHistogram(CGateInfo& target) const;
   void SerializeLayout(Archive& archive, int version);
   void SerializeGates(Archive& archive);
   void RecoverGateCounters();
@@ -88,6 +103,7 @@ class CFMListMode {
   ListModeDialogs& dialogs_;
   std::array<std::unique_ptr<CGateInfo>, kGateCount> gates_;
   std::array<std::int64_t, kGateCount> gate_counters_{};
+  std::array<bool, kGateCount> plots_to_fill_{};
   EventLayout layout_;
   LogConversion log_conversion_;
   TieToggle ties_;
