@@ -64,15 +64,14 @@ constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 }  // namespace
 
-// The lines of a data file, as its bytes hold them. Whoever reads them holds the file's lock, so
-// that no append is seen by halves. A file too large to hold is refused before it is read, and one
-// with a NUL byte, which no text holds, as soon as that is seen.
+// The lines of a data file, as its bytes hold them, read through the lock that whoever reads them
+// holds, so that no append is seen by halves. A file too large to hold is refused before it is
+// read, and one with a NUL byte, which no text holds, as soon as that is seen.
 struct CKmrAscii::Contents {
-  explicit Contents(const Path& path) {
-    const InputFile file(path);
-    identity = file.Identity();
-    if (file.Size() > kMostBytesInMemory) throw FileError(FileError::Step::kRead, path, EFBIG);
-    bytes.resize(file.Size());
+  Contents(const FileLock& file, const Path& path) : identity(file.Identity()) {
+    const std::uint64_t size = file.Size();
+    if (size > kMostBytesInMemory) throw FileError(FileError::Step::kRead, path, EFBIG);
+    bytes.resize(size);
     std::size_t read = 0;
     while (read < bytes.size()) {
       const std::size_t wanted = std::min(kReadPiece, bytes.size() - read);
@@ -110,6 +109,8 @@ struct CKmrAscii::Contents {
   // The last line has no line end and fewer values than a record: what a store that was stopped
   // while it wrote leaves. It is kept as it stands, since a line written by hand may look the same.
   bool last_is_cut = false;
+  // The lock that the file is held with, while a rewrite holds it.
+  const FileLock* lock = nullptr;
 };
 
 namespace {
@@ -218,13 +219,15 @@ void CKmrAscii::WarnOfShortRecords(std::span<const int> records, int count) {
 }
 
 // The lock goes as soon as the bytes are read: what follows may show progress or ask something, and
-// so run events in which a save of this program waits for the same lock.
+// so run events in which a save of this program waits for the same lock. A read shares the lock
+// with other reads, and needs nothing but the file's read access.
 CKmrAscii::Contents CKmrAscii::ReadUnderLock() const {
-  const FileLock lock(database_file_);
-  return Contents(database_file_);
+  const FileLock lock(database_file_, FileLock::Kind::kShared);
+  return Contents(lock, database_file_);
 }
 
-// Records count even when the header is empty, so that no later rewrite can drop them.
+// Records count even when the header is empty, so that no later rewrite can drop them. Nothing is
+// written: a database that the user may only read can be attached and viewed.
 bool CKmrAscii::Open() {
   CKmrRecordDefinition& definition = record_definition();
   definition.RemoveAllFields();
@@ -233,12 +236,13 @@ bool CKmrAscii::Open() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   attach_failure_ = Attempt([&] {
-    const Contents file = ReadUnderLock();
+    const FileLock lock(database_file_, FileLock::Kind::kShared);
+    const Contents file(lock, database_file_);
     ParseHeader(file.header, definition);
     SetRecordDefinition(&definition);
     SetRecordCount(SizeOf(file.records));
     NoteSize(file.bytes.size());
-    identity_ = file.identity;
+    NoteAttached(lock);
   });
   return !attach_failure_;
 }
@@ -248,7 +252,7 @@ bool CKmrAscii::Create() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  identity_ = CreateNewFile(database_file_, AsBytes(header));
+  NoteWritten(CreateNewFile(database_file_, AsBytes(header)));
   NoteSize(header.size());
   return true;
 }
@@ -259,28 +263,18 @@ bool CKmrAscii::Rewrite(Change change) {
   bool rewritten = false;
   const std::optional<FileProblem> problem = Attempt([&] {
     const FileLock lock(database_file_);
-    const Contents contents(database_file_);
-    if (!IsAttachedFile(contents.identity)) {
-      throw FileError(FileError::Step::kWrite, database_file_, Refusal::kReplaced);
-    }
+    TakeAsDatabase(lock);
+    Contents contents(lock, database_file_);
+    contents.lock = &lock;
     SetRecordCount(SizeOf(contents.records));
     const std::optional<std::string> replaced = change(contents);
     if (!replaced) return;
-    identity_ = ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity);
+    NoteWritten(ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity));
     NoteSize(replaced->size());
     rewritten = true;
   });
   if (problem) ReportUnwritableDatabase(*problem);
   return rewritten;
-}
-
-bool CKmrAscii::WriteHeader() {
-  const std::string header = Encoded(FormatHeaderLine(record_definition()));
-  return Rewrite([&](const Contents& contents) {
-    std::string text = header + record_separator_;
-    for (const std::string_view line : contents.records) (text += line) += record_separator_;
-    return std::optional(text);
-  });
 }
 
 bool CKmrAscii::RecountRecords() {
@@ -293,32 +287,31 @@ bool CKmrAscii::RecountRecords() {
 }
 
 // An append reads nothing of the file but its last byte, unless someone else has changed it. It
-// goes only into the file that was attached.
+// goes only into the database's file, through the descriptor that holds the lock.
 std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
   if (database_file_.empty()) return std::nullopt;
   int index = 0;
   bool after_cut = false;
   const std::optional<FileProblem> problem = Attempt([&] {
-    const FileLock lock(database_file_);
-    const InputFile file(database_file_);
-    const FileIdentity identity = file.Identity();
-    if (!IsAttachedFile(identity)) {
-      throw FileError(FileError::Step::kWrite, database_file_, Refusal::kReplaced);
-    }
+    FileLock file(database_file_);
+    const bool same_file = IsAttachedFile(file.Identity());
+    TakeAsDatabase(file);
     std::string line = Encoded(FormatRecordLine(RowOf(record)) + record_separator_);
+    const std::uint64_t size = file.Size();
     std::uint8_t last = '\n';
-    if (file.Size() > 0) file.ReadAt(file.Size() - 1, {&last, 1});
+    if (size > 0) file.ReadAt(size - 1, {&last, 1});
     const bool ends_line = last == '\r' || last == '\n';
-    if (file.Size() != known_size_ || !ends_line) {
-      const Contents lines(database_file_);
+    // Another program's append, or a file that another program put in place, has records that
+    // this object has not counted.
+    if (!same_file || size != known_size_ || !ends_line) {
+      const Contents lines(file, database_file_);
       SetRecordCount(SizeOf(lines.records));
       after_cut = lines.last_is_cut;
     }
     // Whatever the last line holds, it stays whole, and the record starts a line of its own.
     if (!ends_line) line.insert(0, record_separator_);
-    AppendToFile(database_file_, AsBytes(line), identity);
-    identity_ = identity;
-    NoteSize(file.Size() + line.size());
+    file.Append(AsBytes(line));
+    NoteSize(size + line.size());
     index = RecordCount();
     SetRecordCount(index + 1);
   });
@@ -487,7 +480,7 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
       }
     }
     // Without its backup the rewrite does not happen: the backup is the user's way back.
-    backup_failure = WriteBackup();
+    backup_failure = WriteBackup(*contents.lock);
     if (backup_failure) return std::nullopt;
     contents_before_change_ = contents.bytes;
     return text;
@@ -499,12 +492,12 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
   return true;
 }
 
-// Copied under the lock that the rewrite holds, and never with wider access than the data file.
-std::optional<std::string> CKmrAscii::WriteBackup() const {
+// Copied from the file that the rewrite holds locked, and never with wider access than it.
+std::optional<std::string> CKmrAscii::WriteBackup(const FileLock& file) const {
   const std::string backup = BackupFile();
   if (IsSameFile(backup, database_file_)) return std::generic_category().message(EEXIST);
   try {
-    CopyFile(database_file_, backup);
+    CopyFile(file, backup);
     return std::nullopt;
   } catch (const FileError& error) {
     return error.reason();

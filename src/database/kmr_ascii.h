@@ -27,7 +27,6 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
 
   bool Open() override;
   bool Create() override;
-  bool WriteHeader() override;
   bool ChangeFields(const CKmrRecordDefinition& definition) override;
   std::optional<int> AddRecord(const CDatabaseRecord& record) override;
   using CSmartDatabase::DeleteAllRecords;
@@ -86,8 +85,9 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
   // Told by the store that found the last record cut short; `number` counts from 1.
   void TellCutRecord(int number);
   std::string BackupFile() const { return database_file_ + " backup"; }
-  // The file as it was, beside it. The system's reason when it cannot be written.
-  std::optional<std::string> WriteBackup() const;
+  // The file that `file` holds locked, as it is, beside it. The system's reason when it cannot be
+  // written.
+  std::optional<std::string> WriteBackup(const FileLock& file) const;
   void NoteSize(std::uint64_t size) { known_size_ = size; }
 
   std::string field_separator_ = "\t";

@@ -96,8 +96,6 @@ std::string FileProblem::Told(std::string_view text) const {
 
 bool FileProblem::IsBusy() const { return error_ && error_->error_number() == EWOULDBLOCK; }
 
-bool FileProblem::IsReplaced() const { return error_ && error_->refusal() == Refusal::kReplaced; }
-
 CSmartDatabase::CSmartDatabase() { SetDefaults(); }
 
 CSmartDatabase::CSmartDatabase(std::string_view name, std::string_view description)
@@ -220,12 +218,6 @@ bool CSmartDatabase::ReconcileWithMap() {
     SetRecordDefinition(&map_definition());
     return false;
   }
-  // A file without a header would lose its records to the next rewrite.
-  if (record_definition().FieldCount() == 0 && map_definition().FieldCount() > 0 &&
-      RecordCount() > 0) {
-    SetRecordDefinition(&map_definition());
-    WriteHeader();
-  }
   if (!SameStructure()) {
     if (record_definition().FieldCount() == 0) {
       SetRecordDefinition(&map_definition());
@@ -260,12 +252,14 @@ bool CSmartDatabase::AttachFile(const std::string& path) {
   file_attached_ = false;
   attach_failure_.reset();
   identity_.reset();
+  attached_owners_.reset();
+  foreign_file_refused_ = false;
   if (path.empty()) return false;
   database_file_ = path;
   try {
     if (IdentityOf(path)) {
-      const InputFile readable(path);
-      identity_ = readable.Identity();
+      const FileLock readable(path, FileLock::Kind::kShared);
+      NoteAttached(readable);
       file_attached_ = true;
     } else {
       TellMissingFile(path);
@@ -470,10 +464,10 @@ bool CSmartDatabase::WriteMapFiles(const CKmrRecordDefinition& map, bool restruc
 
   if (contents_before_change_) {
     try {
+      // Only onto the file that the change wrote: whatever else is there now is left alone.
+      if (!identity_) throw FileError(FileError::Step::kWrite, database_file_, Refusal::kReplaced);
       const FileLock lock(database_file_);
-      const std::optional<FileIdentity> now = IdentityOf(database_file_);
-      identity_ = ReplaceFileIfUnchanged(database_file_, *contents_before_change_,
-                                         identity_.value_or(now.value_or(FileIdentity{})));
+      NoteWritten(ReplaceFileIfUnchanged(database_file_, *contents_before_change_, *identity_));
     } catch (const FileError& error) {
       not_put_back.emplace_back(error);
     }
@@ -558,9 +552,10 @@ bool CSmartDatabase::Edit(ObjectEditor& /*editor*/) {
   return true;
 }
 
-// Never onto the data file itself, which the copy would empty. A failure is told here, once. The
-// copy is made under the data file's lock, so that it holds no append by halves, and has no wider
-// access than the data file.
+// Never onto the data file itself, which would then be another file than the one attached. A
+// failure is told here, once. The copy is read through the data file's lock, so that it holds no
+// append by halves, and has no wider access than the data file. A reader's lock is enough: who may
+// read the database may back it up.
 bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   if (GetDatabasePath().empty() && database_file_.empty()) return false;
   const std::string path = target.empty() ? database_file_ + " backup" : target;
@@ -571,8 +566,8 @@ bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   }
   std::optional<FileError> failure;
   try {
-    const FileLock lock(database_file_);
-    CopyFile(database_file_, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace);
+    const FileLock lock(database_file_, FileLock::Kind::kShared);
+    CopyFile(lock, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace);
   } catch (const FileError& error) {
     failure = error;
   }
@@ -627,9 +622,33 @@ DatabaseWindows* CSmartDatabase::windows() const {
   return Query<DatabaseWindows*>(QUERY_DATABASE_WINDOWS).value_or(nullptr);
 }
 
+void CSmartDatabase::TakeAsDatabase(const FileLock& file) {
+  if (!identity_ || IsAttachedFile(file.Identity())) return NoteAttached(file);
+  const Ownership laid = file.Owners();
+  if (attached_owners_ && CouldHaveWrittenInPlace(laid, *attached_owners_, file.FolderOwners())) {
+    return NoteAttached(file);
+  }
+  foreign_file_refused_ = true;
+  throw FileProblem(database_file_,
+                    Format("Was replaced by a file of %s, who may not write the database; it is "
+                           "not used until the database is attached to it again",
+                           UserName(laid.owner)));
+}
+
+void CSmartDatabase::NoteAttached(const FileLock& file) {
+  identity_ = file.Identity();
+  attached_owners_ = file.Owners();
+}
+
+void CSmartDatabase::NoteWritten(const FileIdentity& identity) {
+  identity_ = identity;
+  if (std::optional<Ownership> owners = OwnershipOf(database_file_, identity)) {
+    attached_owners_ = owners;
+  }
+}
+
 // The system's reason comes with it: a full disk is not a file that someone else holds.
 void CSmartDatabase::ReportUnwritableDatabase(const FileProblem& problem) {
-  if (problem.IsReplaced()) Detach();
   Host().prompts.Tell({.text = problem.Told(Format("Database %s cannot be opened for writing.  "
                                                    "It may be in use by another application.",
                                                    GetName())),

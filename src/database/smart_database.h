@@ -11,6 +11,7 @@
 #include "database/record_definition.h"
 #include "objectmodel/tree/smart_object.h"
 #include "platform/storage/files.h"
+#include "platform/storage/owners.h"
 
 namespace dravex {
 
@@ -27,8 +28,6 @@ class FileProblem {
   std::string Told(std::string_view text) const;
   // Another holder keeps the file's lock: worth trying again later.
   bool IsBusy() const;
-  // The name leads to another file than the one that was attached.
-  bool IsReplaced() const;
 
  private:
   std::optional<FileError> error_;
@@ -53,17 +52,22 @@ using ReadProgress = std::function<void(int read, int count)>;
 // flow after a fit: the question, the record built from keywords, the append. The format of the
 // data file belongs to the class that derives from it.
 //
-// The files are never kept open. Every operation takes the data file's lock, and every change but
-// an append writes the whole file beside the old one and renames it over, so a crash, a full disk
-// or another program that runs at the same time cannot cost a record. The lock is let go before
-// anything is said or shown, since that may run events in which a save of this program waits for
-// it. The lock is never waited for longer than a moment: a store that finds it held fails and
-// says so, and the database stays switched on for the next one.
+// The files are never kept open. Every operation locks the data file itself: a change with a lock
+// that only those who may write the file can take, a read with one that it shares with other
+// reads, so that nothing that anyone lays beside the file, or any lock that a mere reader takes,
+// can switch the database off. Every change but an append writes the whole file beside the old one
+// and renames it over, so a crash, a full disk or another program that runs at the same time
+// cannot cost a record. The lock is let go before anything is said or shown, since that may run
+// events in which a save of this program waits for it. The lock is never waited for longer than a
+// moment: a store that finds it held fails and says so, and the database stays switched on for
+// the next one.
 //
-// The database remembers which file it attached. A store or a change that finds another file at
-// the name (someone renamed the attached one away and put theirs there, or a colleague's program
-// rewrote a shared database) writes nothing, says so, and the next store attaches the file at the
-// name again as any attach does.
+// The database remembers which file it attached. A file found at the name in its place is the
+// database when whoever laid it could have written the attached one in place anyway: the user, the
+// administrator, its owner, or a colleague of the group through which it was shared (a colleague's
+// program rewrote it). Any other is someone else's file: nothing is written into it, each store
+// says whose it is, until the user attaches the database to it on purpose (its properties, a move
+// or a rename).
 class CSmartDatabase : public CSmartObject {
  public:
   static constexpr TreeClassInfo kClass{"CSmartDatabase", 23155};
@@ -156,8 +160,6 @@ class CSmartDatabase : public CSmartObject {
   virtual bool Open() = 0;
   // A new data file with the header of "Record definition". Throws FileError.
   virtual bool Create() = 0;
-  // Gives the data file the header of "Record definition", keeping its records.
-  virtual bool WriteHeader() = 0;
   // Rewrites the data file for new fields: each takes the values of the old field of its name.
   virtual bool ChangeFields(const CKmrRecordDefinition& definition) = 0;
   // The first returns the position of the new record, or nothing.
@@ -220,10 +222,17 @@ class CSmartDatabase : public CSmartObject {
   // Shown for any failure to open or write the data file, with the system's reason. A file that
   // was replaced is attached again at the next store.
   void ReportUnwritableDatabase(const FileProblem& problem);
-  // Whether the data file at the name is the one that was attached; any file is while none was.
+  // Whether `identity` is the file that was attached.
   bool IsAttachedFile(const FileIdentity& identity) const {
-    return !identity_ || *identity_ == identity;
+    return identity_ && *identity_ == identity;
   }
+  // Takes the file at the name, locked as `file`, as the database when it is the attached one, or
+  // one that whoever laid it could have written in place anyway. Throws FileProblem, saying whose
+  // file it is, for any other.
+  void TakeAsDatabase(const FileLock& file);
+  // The attached file, as this object last read or wrote it.
+  void NoteAttached(const FileLock& file);
+  void NoteWritten(const FileIdentity& identity);
 
   std::string database_file_;
   std::string map_file_;
@@ -232,8 +241,11 @@ class CSmartDatabase : public CSmartObject {
   // Why the data file or the map could not be attached, for the message that says so.
   std::optional<FileProblem> attach_failure_;
   std::optional<FileProblem> map_failure_;
-  // The data file that was attached, as it is after this object's last write.
+  // The data file that was attached, as it is after this object's last write, and its owners.
   std::optional<FileIdentity> identity_;
+  std::optional<Ownership> attached_owners_;
+  // A file of someone else's was refused at the name: only the user's choice attaches it.
+  bool foreign_file_refused_ = false;
   // What the last ChangeFields replaced, so that the keyword map's OK can put it back.
   std::optional<Bytes> contents_before_change_;
   int current_index_ = -1;

@@ -296,6 +296,8 @@ bool CSmartDatabase::ValidatePropertyDialog(CEditPropertyDlgBase& dialog) {
   SetFlag(kPrompt, dialog.GetBoolRow(kPromptRow));
   SetFlag(kShowViewer, dialog.GetBoolRow(kViewerRow));
   SetInt(kViewerFontSize, dialog.GetIntChoiceRow(kFontRow));
+  // Accepting the page is the user's choice of the file now at the name, whoever laid it.
+  if (foreign_file_refused_) Detach();
   SetActive(IsActive() && EnsureReady());
   FollowShowViewer();
   Notify(NOTIFY_DATABASE_ACCEPTED);

@@ -2,9 +2,11 @@
 // program. Each attack is made by a real second process of another user (uid 65534), in a folder
 // of mode 0777 beside a private folder (0700) whose file (0600) nobody else may read. Whatever
 // they lay or hold there, the program never writes or reads outside the shared folder for them,
-// copies no private bytes to where they can read them, does not freeze, and answers true only for
-// what it stored. The table's machinery is in support/shared_folder_attacks.h; the row of the PDF
-// that a print into a file leaves is with the printer's tests, since this binary links no printing.
+// copies no private bytes to where they can read them, leaves their own files alone, does not
+// freeze, and answers true only for what it stored. The table runs with the user as the
+// administrator, and again as an ordinary user. The table's machinery is in
+// support/shared_folder_attacks.h; the row of the PDF that a print into a file leaves is with the
+// printer's tests, since this binary links no printing.
 
 #include "support/shared_folder_attacks.h"
 
@@ -268,6 +270,17 @@ TEST(SharedFolderAttacks, NothingAnotherUserLaysOrHoldsTurnsAnOperation) {
   if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
   ReportBytes();  // Made once, before any watchdog runs.
   AttackEveryCell(Operations());
+}
+
+// Sticky folders, the access of folders, umasks and groups only show with a user whom the kernel
+// checks.
+TEST(SharedFolderAttacks, NothingAnotherUserLaysOrHoldsTurnsAnOperationOfAnOrdinaryUser) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  ReportBytes();
+  EXPECT_TRUE(AsOrdinaryUser(kColleague, [] {
+    AttackEveryCell(Operations());
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }));
 }
 
 }  // namespace

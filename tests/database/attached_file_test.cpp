@@ -97,15 +97,17 @@ class AttachedFile : public DatabaseRig, public ::testing::Test {
   }
 };
 
-auto RefusedAsReplaced(const Path& file) {
+auto RefusedAsAStrangersFile(const Path& file) {
   return AllOf(StartsWith("Database Database1 cannot be opened for writing.  It may be in use by "
                           "another application.\n"),
-               EndsWith(file.native() + ": Was replaced by another file."));
+               EndsWith(file.native() + ": Was replaced by a file of " + UserName(kOtherUser) +
+                        ", who may not write the database; it is not used until the database is "
+                        "attached to it again."));
 }
 
 // Another user who may write the shared folder renames the attached file away and lays their own
-// with the same header. The record is not theirs to have: the store fails and says why, the user's
-// file is kept whole, and the next store attaches the file at the name again, as any attach does.
+// with the same header. The record is not theirs to have: every store fails and says whose the
+// file is, the user's file is kept whole, and so is theirs, a rewrite included.
 TEST_F(AttachedFile, AFilePutInPlaceOfTheAttachedOneGetsNoRecordUnseen) {
   if (getuid() != 0) GTEST_SKIP() << kCannotPlantForeignLink;
   ASSERT_EQ(Store(), CSmartDatabase::SaveResult::kSaved);
@@ -116,28 +118,22 @@ TEST_F(AttachedFile, AFilePutInPlaceOfTheAttachedOneGetsNoRecordUnseen) {
     ReplaceFile(File(), AsBytes("A\tB\t\r\n"));
     return chmod(File().c_str(), 0666) == 0;
   }));
-  EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kNotSaved);
-  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(RefusedAsReplaced(File())));
+  for (int store = 0; store < 2; ++store) {
+    EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kNotSaved);
+    EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(RefusedAsAStrangersFile(File())));
+  }
+  EXPECT_FALSE(first().DeleteRecord(0));
+  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(RefusedAsAStrangersFile(File())));
   EXPECT_EQ(Contents(), "A\tB\t\r\n");
   EXPECT_EQ(host.folder.Read("data/moved.txt"), "A\tB\t\r\na1\tb1\t\r\nx\ty\t\r\n");
   EXPECT_TRUE(first().IsActive());
-
-  // The user has been told; the next store attaches the file at the name, and a rewrite of a
-  // file put in place of that one is refused the same way.
-  EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kSaved);
-  ASSERT_TRUE(InSecondProcess(true, [&] {
-    ReplaceFile(File(), AsBytes("A\tB\t\r\nthe\tirs\t\r\n"));
-    return true;
-  }));
-  EXPECT_FALSE(first().DeleteRecord(0));
-  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(RefusedAsReplaced(File())));
-  EXPECT_EQ(Contents(), "A\tB\t\r\nthe\tirs\t\r\n");
 }
 
-// Colleagues of one group store into one database on purpose. Their appends leave the file in
-// place; a rewrite of theirs gives the file a new identity, which the next store of this program
-// is told of, and the one after goes in with every record of theirs kept.
-TEST_F(AttachedFile, ADatabaseThatAGroupSharesKeepsWorking) {
+// Colleagues store into one database on purpose, here one that everyone may write. Their appends
+// leave the file in place; a rewrite of theirs gives the file a new identity and owner, but they
+// could have written the old one in place anyway: the next store goes into it, without a word, and
+// every record of theirs is kept.
+TEST_F(AttachedFile, ADatabaseThatOthersMayWriteKeepsWorking) {
   if (getuid() != 0) GTEST_SKIP() << kCannotPlantForeignLink;
   ASSERT_EQ(Store(), CSmartDatabase::SaveResult::kSaved);
   ShareFolder();
@@ -157,8 +153,6 @@ TEST_F(AttachedFile, ADatabaseThatAGroupSharesKeepsWorking) {
   EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
 
   ASSERT_TRUE(colleague([](CSmartDatabase& database) { return database.DeleteRecord(0); }));
-  EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kNotSaved);
-  EXPECT_THAT(host.prompts.TakeTexts(), ElementsAre(RefusedAsReplaced(File())));
   EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kSaved);
   EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
   EXPECT_EQ(Contents(), "A\tB\t\r\nx\ty\t\r\nx\ty\t\r\nx\ty\t\r\nx\ty\t\r\n");

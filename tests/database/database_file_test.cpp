@@ -3,9 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "database_rig.h"
+#include "objectmodel/utilities/utilities.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text.h"
 #include "support/faults.h"
@@ -25,6 +28,26 @@ auto ThatFileIsTooLarge() {
                             "another application.\n"),
       ::testing::EndsWith("Database1.txt: File too large."));
 }
+
+// A second process that runs `work` until it is stopped.
+class Rival {
+ public:
+  explicit Rival(const std::function<void()>& work) : pid_(fork()) {
+    if (pid_ == 0) {
+      work();
+      _exit(0);
+    }
+  }
+  Rival(const Rival&) = delete;
+  Rival& operator=(const Rival&) = delete;
+  ~Rival() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_;
+};
 
 // A database whose file the test writes itself.
 class DatabaseFile : public DatabaseRig, public ::testing::Test {
@@ -210,12 +233,14 @@ TEST_F(DatabaseFile, NothingIsSaidWhileTheFileIsLocked) {
   }
 }
 
-// The header was lost, but not the records under it.
+// The header was lost, but not the records under it. The attach only reads; the header comes
+// with the next change of fields.
 TEST_F(DatabaseFile, AFileWithoutHeaderGetsTheMapsAndKeepsItsRecords) {
   host.folder.Write("data/Database1.txt", "\r\nx\ty\t\r\n");
   MapFields(first(), {"A", "B"});
   ASSERT_TRUE(first().ActivateDatabase(true));
   EXPECT_EQ(first().RecordCount(), 1);
+  EXPECT_EQ(Contents(), "\r\nx\ty\t\r\n");
   SetKeyword("Analysis keywords", "C", "3");
   windows.scripts.push_back([](CKeywordMapDlg& dialog) {
     AddKeyword(dialog, "Analysis keywords", "C");
@@ -332,6 +357,87 @@ TEST_F(DatabaseFile, TwoProgramsAppendingAtOnceLoseNoRecord) {
       }
     }
     EXPECT_EQ(next, kEach);
+  }
+}
+
+// Another program's records come before the next one of this program: the position that a store
+// answers is the one the record has in the file, also after the other program rewrote it.
+TEST_F(DatabaseFile, AnotherProgramsRecordsAreCountedBeforeTheNextStore) {
+  CSmartDatabase& database = Attach(FileOf(2));
+  CDatabaseRecord record(&database.record_definition());
+  record.SetValue(0, CKmrVariant("mine"));
+  ASSERT_EQ(database.AddRecord(record), 2);
+  const auto elsewhere = [&](const std::function<bool(CSmartDatabase&)>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      Restart();
+      CSmartDatabase& other = first();
+      _exit(other.ActivateDatabase(true) && work(other) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  ASSERT_TRUE(elsewhere([](CSmartDatabase& other) {
+    CDatabaseRecord theirs(&other.record_definition());
+    for (int n = 0; n < 3; ++n) {
+      if (!other.AddRecord(theirs)) return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(database.AddRecord(record), 6);
+  EXPECT_EQ(database.RecordCount(), 7);
+  ASSERT_TRUE(elsewhere([](CSmartDatabase& other) { return other.DeleteRecord(0); }));
+  EXPECT_EQ(database.AddRecord(record), 6);
+  EXPECT_EQ(Rows()[6][0], "mine");
+}
+
+// A backup is read through the database's lock: a record that another program is writing is in it
+// whole or not at all.
+TEST_F(DatabaseFile, ABackupHoldsNoRecordByHalves) {
+  CSmartDatabase& database = Attach(FileOf(1));
+  const Path file = database.database_file();
+  Rival writer([&] {
+    const std::string half(2000, 'h');
+    for (;;) {
+      {
+        FileLock lock(file);
+        lock.Append(AsBytes(half));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.Append(AsBytes(half + "\tend\t\r\n"));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const Path backup = host.folder / "data/copy";
+  for (int copy = 0; copy < 20; ++copy) {
+    ASSERT_TRUE(database.Backup(backup.native()));
+    std::string text = host.folder.Read("data/copy");
+    std::string_view rest = text;
+    ReadTextLine(rest);
+    ReadTextLine(rest);
+    while (const std::optional<std::string_view> line = ReadTextLine(rest)) {
+      ASSERT_TRUE(line->ends_with("\tend\t"))
+          << "copy " << copy << " ends " << line->substr(line->size() - 10);
+    }
+    ASSERT_TRUE(text.ends_with("\r\n"));
+  }
+}
+
+// The data file itself is no backup: copied onto itself it would be another file than the one
+// attached, whichever spelling names it.
+TEST_F(DatabaseFile, ABackupIsNeverMadeOntoTheDataFile) {
+  CSmartDatabase& database = Attach(FileOf(2));
+  const std::string before = Contents();
+  const std::optional<FileIdentity> identity = IdentityOf(database.database_file());
+  std::filesystem::create_symlink(database.database_file(), host.folder / "link");
+  for (const Path& target : {Path(database.database_file()), host.folder / "data/./Database1.txt",
+                             host.folder / "link"}) {
+    SCOPED_TRACE(target.native());
+    EXPECT_FALSE(database.Backup(target.native()));
+    EXPECT_EQ(IdentityOf(database.database_file()), identity);
+    EXPECT_EQ(Contents(), before);
   }
 }
 
@@ -481,10 +587,9 @@ TEST_F(DatabaseFile, TheViewerDeletesAndReplacesWhatTheUserChose) {
     database.viewer()->Execute(command, std::vector{row});
   };
 
-  // Saved anew with a line by hand: the next store is refused, the one after goes into the new
-  // file, and the viewer shows that file whole.
+  // Saved anew with a line by hand, by the user's own editor: the file at the name is the user's,
+  // so the next store goes into it, and the viewer shows that file whole.
   save_anew(FileOf(5) + "by hand\tb\t\r\n");
-  EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kNotSaved);
   EXPECT_EQ(database.SaveRecord(false), CSmartDatabase::SaveResult::kSaved);
   host.prompts.TakeTexts();
   EXPECT_THAT(shown(), ElementsAre("a1", "a2", "a3", "a4", "a5", "by hand", "tetraploid"));

@@ -4,8 +4,9 @@
 // program's file operations. Each attack is made by a real second process of another user (uid
 // 65534), in a folder of mode 0777 beside a private folder (0700) whose file (0600) nobody else may
 // read. Whatever they lay or hold there, the program never writes or reads outside the shared
-// folder for them, copies no private bytes to where they can read them, does not freeze, and
-// answers true only for what it stored.
+// folder for them, copies no private bytes to where they can read them, leaves their own files
+// alone, does not freeze, and answers true only for what it stored. The tables run with the user as
+// the administrator and again as an ordinary user, who meets every check of the kernel.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,7 @@ enum Attack {
   kLinkAtName,           // Their link at the file's name, to the private file.
   kLinkAlongPath,        // Their link in the place of a folder along the path, to the private one.
   kFolderSwapped,        // A folder along the path swapped for such a link, and back, meanwhile.
-  kFileAtDraftName,      // Their files at the names that drafts used to get, laid again and again.
+  kFileAtDraftName,      // Their files, links and fifos with drafts' names, laid again and again.
   kOthersOpenFile,       // Their file of mode 0666 at the name (of a save, or of a copy).
   kDanglingLink,         // Their link at the name to a file that is not there, in the private one.
   kHugeSparseFile,       // Their sparse file of 100 GB at the name.
@@ -251,6 +253,20 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   const std::string decoy = scene.shared() / "decoy";
   const std::string lock = folder / Format(".%s.lock", operation.file_name);
   const pid_t user = getpid();
+  // A file of their own that has nothing to do with the operation, and the names of drafts that
+  // they lay: what a save's clean-up of abandoned drafts meets, and the names that drafts had.
+  const std::string their_own = scene.shared() / "their own";
+  std::vector<std::string> draft_names;
+  std::mt19937_64 random(std::random_device{}());
+  for (int n = 0; n < 12; ++n) {
+    draft_names.push_back(Format("%s/.dravex-%016llx.tmp", scene.shared(),
+                                 static_cast<unsigned long long>(random())));
+  }
+  for (int n = 0; n < 4; ++n)
+    draft_names.push_back(Format("%s/.dravex-%d-%d.tmp", scene.shared(), user, n));
+  if (!AsOtherUser([&] { return LayOpenFile(their_own, "theirs") ? 0 : 1; })) {
+    fault("their own file could not be laid");
+  }
   std::unique_ptr<Attacker> attacker;
   switch (attack) {
     case kNothing:
@@ -270,10 +286,18 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
           [&] { renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, decoy.c_str(), RENAME_EXCHANGE); });
       break;
     case kFileAtDraftName: {
-      const std::string shared = scene.shared();
+      // Files open to all, links to the private file and a fifo, each at a draft's name.
       const auto lay = [=] {
-        for (int n = 0; n < 20; ++n)
-          LayOpenFile(Format("%s/.dravex-%d-%d.tmp", shared, user, n), "theirs");
+        for (std::size_t n = 0; n < draft_names.size(); ++n) {
+          const std::string& name = draft_names[n];
+          if (n % 6 == 4) {
+            std::ignore = symlink(private_file.c_str(), name.c_str());
+          } else if (n % 6 == 5) {
+            std::ignore = mkfifo(name.c_str(), 0666);
+          } else {
+            LayOpenFile(name, "theirs");
+          }
+        }
         return true;
       };
       attacker = std::make_unique<Attacker>(lay, [=] { lay(); });
@@ -335,6 +359,15 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   attacker->Stop();
 
   if (scene.PrivateFiles() != private_before) fault("the private folder changed");
+  if (ReadIfAny(their_own) != "theirs" || StatusOf(their_own)->owner != kOtherUserId) {
+    fault("their own file was changed");
+  }
+  if (attack == kFileAtDraftName) {
+    for (const std::string& name : draft_names) {
+      const std::optional<Stat> status = StatusOf(name);
+      if (!status || status->owner != kOtherUserId) fault("a file that they laid is gone: " + name);
+    }
+  }
   if (scene.PrivateBytesOutside()) fault("a private file's bytes were read");
   if (took > std::chrono::seconds(2)) fault("it took more than 2 s");
   // A write that answered true left its bytes at the name.

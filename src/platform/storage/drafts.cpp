@@ -70,6 +70,14 @@ void Draft::GiveToGroup(gid_t group) const {
   std::ignore = fchown(file_.get(), static_cast<uid_t>(-1), group);
 }
 
+void Draft::ShareWithGroup(gid_t group, mode_t access) const {
+  GiveToGroup(group);
+  FileStatus status{};
+  if (fstat(file_.get(), &status) != 0) return;
+  std::ignore =
+      fchmod(file_.get(), (status.st_mode & kPermissionBits & ~S_IRWXG) | (access & S_IRWXG));
+}
+
 void Draft::SetAccess(mode_t mode) const {
   if (fchmod(file_.get(), mode & kPermissionBits) != 0) {
     throw FileError(Step::kWrite, target_, errno);

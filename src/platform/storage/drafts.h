@@ -38,6 +38,8 @@ class Draft {
   // Colleagues who share a file must still be able to use it. Not every file system allows this.
   void TakeAccessOf(const FileStatus& old_file, bool with_group) const;
   void GiveToGroup(gid_t group) const;
+  // The group's, with the group's part of `access`; the rest of the user's default.
+  void ShareWithGroup(gid_t group, mode_t access) const;
   // Exactly `mode`, whatever the umask says.
   void SetAccess(mode_t mode) const;
   // No wider than `most`.

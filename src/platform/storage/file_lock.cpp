@@ -1,18 +1,15 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <thread>
 #include <tuple>
 
-#include "platform/storage/abandoned_drafts.h"
-#include "platform/storage/drafts.h"
+#include "platform/storage/bounded_read.h"
+#include "platform/storage/descriptor_steps.h"
 #include "platform/storage/files.h"
 #include "platform/storage/walk.h"
-#include "platform/text/numbers.h"
 
 namespace dravex {
 
@@ -20,129 +17,123 @@ using namespace storage_detail;
 
 namespace {
 
-// Where the lock of a file is: ".<name>.lock" in the file's folder, beside the file that its
-// links lead to.
-struct LockPlace {
-  FileDescriptor folder;
-  std::string name;
-  Path path;                       // For messages.
-  std::optional<FileStatus> file;  // The locked file, when it is there.
-};
+// The window waits on it: longer than a moment, and the user would think the program stopped.
+constexpr std::chrono::milliseconds kPatience(300);
+constexpr std::chrono::milliseconds kRetryInterval(2);
+// Rewrites that put another file at the name while the lock was being taken.
+constexpr int kMostRelocks = 100;
 
-LockPlace LockPlaceOf(const Path& file) {
-  if (!file.has_filename()) throw FileError(Step::kOpen, file, file.empty() ? ENOENT : EISDIR);
-  NameInFolder reached = OpenFollowingOwnLinks(file, O_PATH, Dangling::kFollowed);
-  std::optional<FileStatus> status;
-  if (reached.file) status = StatusOf(reached.file, Step::kOpen, reached.path);
-  std::string name = Format(".%s.lock", reached.name);
-  Path path = reached.path.parent_path() / name;
-  return {std::move(reached.folder), std::move(name), std::move(path), status};
+Ownership OwnershipOfStatus(const FileStatus& status) {
+  return {status.st_uid, status.st_gid, status.st_mode & kPermissionBits};
 }
 
-// Those who may write the file may open its lock, and nobody else: read and write for each class
-// of users that may write the file, the owner alone for a file that is missing or read-only.
-mode_t LockAccessFor(const std::optional<FileStatus>& file) {
-  if (!file) return kOwnerOnlyMode;
-  mode_t access = 0;
-  if (file->st_mode & S_IWUSR) access |= S_IRUSR | S_IWUSR;
-  if (file->st_mode & S_IWGRP) access |= S_IRGRP | S_IWGRP;
-  if (file->st_mode & S_IWOTH) access |= S_IROTH | S_IWOTH;
-  return access == 0 ? kOwnerOnlyMode : access;
-}
-
-// A lock file that someone who may write the file made: the user, the administrator or the
-// file's owner, or a member of a group that may write it, who gave the lock to that group. One
-// that others may open is no lock of the file's.
-bool IsLockOfTheFile(const FileStatus& lock, const LockPlace& place) {
-  if (!S_ISREG(lock.st_mode) || (lock.st_mode & kPermissionBits & ~LockAccessFor(place.file))) {
-    return false;
-  }
-  if (lock.st_uid == geteuid() || lock.st_uid == 0) return true;
-  return place.file && (lock.st_uid == place.file->st_uid ||
-                        ((place.file->st_mode & S_IWGRP) && lock.st_gid == place.file->st_gid));
-}
-
-// A lock file that anyone else laid there is put aside for one of the user's own.
-void ReplaceLockFile(const LockPlace& place) {
-  // No clean-up asks what this draft saw of its folder; it is watched as every draft is.
-  DraftCleanup unasked(place.folder);
-  Draft draft(place.folder, place.path, kOwnerOnlyMode, unasked);
-  draft.SetAccess(LockAccessFor(place.file));
-  if (place.file && (place.file->st_mode & S_IWGRP)) draft.GiveToGroup(place.file->st_gid);
-  draft.Commit({}, place.name, true);
-}
-
-// The lock file, open and made by someone who may write the file; nothing when the file system
-// cannot hold it.
-FileDescriptor OpenLockFile(const LockPlace& place) {
+// The file at the name, open as the lock needs it: for writing when exclusive, since only those who
+// may write the file may exclude others from it.
+NameInFolder OpenForLock(const Path& path, FileLock::Kind kind, IfMissing missing) {
   constexpr int kMostAttempts = 10;
-  const mode_t access = LockAccessFor(place.file);
-  for (int attempt = 0; attempt < kMostAttempts; ++attempt) {
-    FileDescriptor lock(openat(place.folder.get(), place.name.c_str(),
-                               O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, access));
-    if (!lock) {
-      if (errno == EROFS) return lock;  // Nobody changes the file there.
-      // A link, or a file that the user may not open, is nobody's lock that counts.
-      if (errno != ELOOP && errno != EACCES && errno != EPERM && errno != ENXIO) {
-        throw FileError(Step::kOpen, place.path, errno);
-      }
-      ReplaceLockFile(place);
-      continue;
+  const int flags = kind == FileLock::Kind::kExclusive ? O_RDWR : O_RDONLY;
+  for (int attempt = 0;; ++attempt) {
+    NameInFolder reached = OpenFollowingOwnLinks(path, flags, Dangling::kFollowed);
+    if (reached.file) return reached;
+    if (missing == IfMissing::kFail) throw FileError(Step::kOpen, reached.path, ENOENT);
+    reached.file =
+        FileDescriptor(openat(reached.folder.get(), reached.name.c_str(),
+                              flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kDefaultMode));
+    if (reached.file) return reached;
+    // Something was put at the name meanwhile: walk to it again.
+    if (errno != EEXIST || attempt >= kMostAttempts) {
+      throw FileError(Step::kOpen, reached.path, errno);
     }
-    const FileStatus made = StatusOf(lock, Step::kOpen, place.path);
-    if (made.st_uid == geteuid()) {
-      // As the umask left it, or as the file's access was before it changed.
-      if ((made.st_mode & kPermissionBits) != access) std::ignore = fchmod(lock.get(), access);
-      if (place.file && (place.file->st_mode & S_IWGRP) && made.st_gid != place.file->st_gid) {
-        std::ignore = fchown(lock.get(), static_cast<uid_t>(-1), place.file->st_gid);
-      }
-    }
-    const FileStatus status = StatusOf(lock, Step::kOpen, place.path);
-    if (IsLockOfTheFile(status, place)) return lock;
-    ReplaceLockFile(place);
   }
-  throw FileError(Step::kOpen, place.path, EAGAIN);
+}
+
+enum class Taken { kTaken, kHeld, kNoLocks };
+
+// The whole file, as the system locks an open file: the lock belongs to this descriptor, whatever
+// else this process has open, and goes when it is closed.
+Taken TryLock(const FileDescriptor& file, FileLock::Kind kind) {
+  struct flock lock {};
+  lock.l_type = kind == FileLock::Kind::kExclusive ? F_WRLCK : F_RDLCK;
+  lock.l_whence = SEEK_SET;
+  if (fcntl(file.get(), F_OFD_SETLK, &lock) == 0) return Taken::kTaken;
+  if (errno == EAGAIN || errno == EACCES || errno == EINTR) return Taken::kHeld;
+  // Some network file systems have no locks; working there is better than not.
+  return Taken::kNoLocks;
 }
 
 }  // namespace
 
-FileLock::FileLock(const Path& path) {
+FileLock::FileLock(const Path& path, Kind kind, IfMissing missing) : path_(path) {
   using std::chrono::steady_clock;
-  // The window waits on it: longer than a moment, and the user would think the program stopped.
-  constexpr std::chrono::milliseconds kPatience(300);
-  constexpr std::chrono::milliseconds kRetryInterval(2);
-
-  const LockPlace place = LockPlaceOf(path);
-  for (const auto deadline = steady_clock::now() + kPatience;;) {
-    FileDescriptor lock = OpenLockFile(place);
-    if (!lock) return;
-    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-      // A lock file put aside meanwhile guards nothing any more.
-      if (IsStillAt(lock, place.folder, place.name)) {
-        file_ = std::move(lock);
-        return;
-      }
+  const auto deadline = steady_clock::now() + kPatience;
+  for (int relocks = 0;;) {
+    NameInFolder reached = OpenForLock(path, kind, missing);
+    const FileStatus status = StatusOfRegularFile(reached.file, reached.path);
+    Taken taken = Taken::kHeld;
+    while ((taken = TryLock(reached.file, kind)) == Taken::kHeld) {
+      if (steady_clock::now() >= deadline) throw FileError(Step::kOpen, path, EWOULDBLOCK);
+      std::this_thread::sleep_for(kRetryInterval);
+    }
+    // The holder that was waited for may have put another file in its place: the lock of a file
+    // that is no longer at the name guards nothing, and that one is locked instead.
+    if (taken == Taken::kTaken && !IsStillAt(reached.file, reached.folder, reached.name)) {
+      if (++relocks > kMostRelocks) throw FileError(Step::kOpen, path, EAGAIN);
       continue;
     }
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      return;  // Some network file systems have no locks; working there is better than not.
+    file_ = std::move(reached.file);
+    identity_ = IdentityOfStatus(status);
+    owners_ = OwnershipOfStatus(status);
+    folder_owners_ = OwnershipOfStatus(StatusOf(reached.folder, Step::kOpen, reached.path));
+    return;
+  }
+}
+
+std::uint64_t FileLock::Size() const { return StatusOf(file_, Step::kRead, path_).st_size; }
+
+std::size_t FileLock::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const {
+  return ReadUpTo(file_, path_, offset, buffer);
+}
+
+void FileLock::Append(ByteView contents) {
+  const std::uint64_t old_size = Size();
+  try {
+    for (std::uint64_t offset = old_size; !contents.empty();) {
+      const ssize_t written =
+          pwrite(file_.get(), contents.data(), contents.size(), static_cast<off_t>(offset));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) throw FileError(Step::kWrite, path_, errno);
+      contents = contents.subspan(written);
+      offset += written;
     }
-    if (steady_clock::now() >= deadline) throw FileError(Step::kOpen, path, EWOULDBLOCK);
-    std::this_thread::sleep_for(kRetryInterval);
+    if (fsync(file_.get()) != 0) throw FileError(Step::kWrite, path_, errno);
+  } catch (const FileError&) {
+    std::ignore = ftruncate(file_.get(), static_cast<off_t>(old_size));
+    throw;
   }
 }
 
 bool IsFileInUse(const Path& path) {
   try {
-    const LockPlace place = LockPlaceOf(path);
-    const FileDescriptor lock(openat(place.folder.get(), place.name.c_str(),
-                                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!lock) return false;
-    FileStatus status{};
-    return fstat(lock.get(), &status) == 0 && IsLockOfTheFile(status, place) &&
-           flock(lock.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const NameInFolder reached = OpenFollowingOwnLinks(path, O_RDONLY, Dangling::kFollowed);
+    if (!reached.file) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    return fcntl(reached.file.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
   } catch (const FileError&) {
     return false;
+  }
+}
+
+std::optional<Ownership> OwnershipOf(const Path& path, const FileIdentity& identity) {
+  try {
+    const NameInFolder reached = OpenFollowingOwnLinks(path, O_PATH, Dangling::kFollowed);
+    if (!reached.file) return std::nullopt;
+    const FileStatus status = StatusOf(reached.file, Step::kOpen, reached.path);
+    if (IdentityOfStatus(status) != identity) return std::nullopt;
+    return OwnershipOfStatus(status);
+  } catch (const FileError&) {
+    return std::nullopt;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/storage/bytes.h"
+#include "platform/storage/owners.h"
 
 namespace dravex {
 
@@ -159,13 +160,16 @@ std::string UnwritableFileText(const Path& path, std::string_view reason = {});
 // who may write in a shared folder could plant it there to have this user's save destroy another
 // file. A link of the user's own that leads nowhere (to a missing file, or into a missing folder)
 // is replaced itself. The folder is held open from the walk on, so nobody can swap it between the
-// check and the write. An existing file that the user owns keeps its access and group; any other
-// gets the user's default. The draft has a name that nobody can guess, and the old file is closed
-// before the rename. Drafts that a killed save left in the folder are removed (a few with each
-// save); a draft being written is never seen by another save before it is locked. Returns the
-// identity of the file now at the name. Throws FileError, also with Refusal::kReplaced when the
-// name does not hold the written file afterwards, and when the folder could not be flushed to the
-// disk after the rename, since a crash could then still bring the old file back.
+// check and the write. An existing file that the user owns keeps its access and group; one that the
+// user writes through its group keeps that group and the group's access, so that colleagues who
+// share it keep sharing it whatever their umask; any other gets the user's default, since what
+// others may do with another user's file is not the user's to give. The draft has a name that
+// nobody can guess, and the old file is closed before the rename. Drafts that a killed save left in
+// the folder are removed (a few with each save); a draft being written is never seen by another
+// save before it is locked. Returns the identity of the file now at the name. Throws FileError,
+// also with Refusal::kReplaced when the name does not hold the written file afterwards, and when
+// the folder could not be flushed to the disk after the rename, since a crash could then still
+// bring the old file back.
 FileIdentity ReplaceFile(const Path& path, ByteView contents,
                          FileAccess access = FileAccess::kDefault);
 
@@ -182,8 +186,12 @@ FileIdentity CreateNewFile(const Path& path, ByteView contents,
 enum class IfExists { kReplace, kFail };
 
 // Copies a regular file whole, as ReplaceFile or CreateNewFile writes it. The copy never has wider
-// access than its source. Throws FileError.
+// access than its source; a copy of a file that the user's group may write is the group's, as its
+// source is. Throws FileError.
 void CopyFile(const Path& from, const Path& to, IfExists exists = IfExists::kReplace);
+// The same, of the file that `from` holds locked, read through its lock.
+class FileLock;
+void CopyFile(const FileLock& from, const Path& to, IfExists exists = IfExists::kReplace);
 
 // Removes the file or empty folder at `path` itself (a link there, not what it leads to). False
 // when nothing was there. Throws FileError.
@@ -226,23 +234,48 @@ class MemoryFile {
 // Throws FileError.
 Path CreateTemporaryFile(std::string_view prefix);
 
-// An exclusive advisory lock that guards the changes of a file, held until destruction. It is
-// taken on a lock file beside the file, ".<name>.lock", that only those who may write the file can
-// open (read and write for each class of users with the file's write access; the owner alone when
-// the file is missing or read-only), so that nobody who may merely read it can hold it, and it
-// stays meaningful when the previous holder replaced the file. A lock file that somebody else laid
-// there, who may not write the file, is put aside for a new one. Waits a moment at most (300 ms):
-// throws FileError with EWOULDBLOCK when another holder does not let go by then.
+// A lock of the file itself, held until destruction: exclusive, so that nobody else changes the
+// file meanwhile, or shared, so that nobody changes it while it is read. It is the system's lock of
+// the open file, not a file beside it: an exclusive lock needs the file open for writing, so only
+// those who may write the file can hold one, a shared lock needs only its read access, and nothing
+// that anyone lays beside the file takes part. The holder that was waited for may have put another
+// file in the place of the locked one (a rewrite renames its new file over the old), so once the
+// lock is taken the name is looked at again, in the folder that the walk reached, and the file now
+// there is locked instead: the lock held is always the one of the file at the name. The locked
+// file is read and appended to through the descriptor that holds the lock. Waits a moment at most
+// (300 ms): throws FileError with EWOULDBLOCK when another holder does not let go by then. Where
+// the file system has no locks, the file is used without one. Throws FileError.
 class FileLock {
  public:
-  explicit FileLock(const Path& file);
+  enum class Kind { kShared, kExclusive };
+
+  explicit FileLock(const Path& file, Kind kind = Kind::kExclusive,
+                    IfMissing missing = IfMissing::kFail);
+
+  const Path& path() const { return path_; }
+  FileIdentity Identity() const { return identity_; }
+  // Who owns the locked file and the folder it is in, as they were when it was locked.
+  const Ownership& Owners() const { return owners_; }
+  const Ownership& FolderOwners() const { return folder_owners_; }
+  std::uint64_t Size() const;  // As it is now.
+  // As InputFile::ReadAt.
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer) const;
+  // Writes at the end and flushes; a failed append is cut off again. An exclusive lock's alone.
+  void Append(ByteView contents);
 
  private:
+  Path path_;
   FileDescriptor file_;
+  FileIdentity identity_;
+  Ownership owners_;
+  Ownership folder_owners_;
 };
 
-// Whether someone holds a FileLock on the file, on the same lock file.
+// Whether someone holds a FileLock on the file.
 bool IsFileInUse(const Path& file);
+
+// Who owns the file that `path` leads to, while it is the file `identity`; nothing otherwise.
+std::optional<Ownership> OwnershipOf(const Path& path, const FileIdentity& identity);
 
 // Makes every draft a named one, as on a file system without nameless files, so that the tests go
 // both ways.

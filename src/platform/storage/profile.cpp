@@ -181,7 +181,9 @@ bool Profile::Record(Change change) {
 bool Profile::Flush() {
   if (unsaved_.empty()) return true;
   try {
-    const FileLock lock(file_);
+    // Locked before it is read, so that two programs that write at once keep each other's changes.
+    // The lock is the profile's own; a profile that is not there yet is made empty to hold it.
+    const FileLock lock(file_, FileLock::Kind::kExclusive, IfMissing::kCreate);
     // Writing over a file that could not be read would lose everything else in it.
     if (!Load()) throw *read_error_;
     const std::string before = Contents();

@@ -21,7 +21,13 @@ struct Replacement {
   const FileIdentity* expected = nullptr;  // The file that must be at the name.
   bool must_be_new = false;
   std::optional<mode_t> most_access;  // As a copy's source has.
+  std::optional<Ownership> source;    // A copy's source.
 };
+
+// A file that the user may write through its group, not as its owner: the group's file.
+bool WrittenThroughGroup(uid_t owner, gid_t group, mode_t access) {
+  return owner != geteuid() && (access & S_IWGRP) != 0 && IsUsersGroup(group);
+}
 
 FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
@@ -43,9 +49,19 @@ FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how
   cleanup.RemoveAbandonedDrafts();
   const bool owner_only = how.access == FileAccess::kOwnerOnly;
   Draft draft(target.folder, target.path, owner_only ? kOwnerOnlyMode : kDefaultMode, cleanup);
-  // Another user's file at the name gives nothing: its access is theirs to choose, not ours.
-  if (old_file && !owner_only && old_file->st_uid == geteuid()) {
-    draft.TakeAccessOf(*old_file, !how.most_access);
+  // Another user's file at the name gives nothing, unless the user writes it through its group:
+  // what others may do with it is theirs to choose, not ours. A copy of a file that the group may
+  // write is the group's as much as its source.
+  if (!owner_only) {
+    if (old_file && old_file->st_uid == geteuid()) {
+      draft.TakeAccessOf(*old_file, !how.most_access);
+    } else if (old_file &&
+               WrittenThroughGroup(old_file->st_uid, old_file->st_gid, old_file->st_mode)) {
+      draft.ShareWithGroup(old_file->st_gid, old_file->st_mode);
+    } else if (how.source && (how.source->access & S_IWGRP) != 0 &&
+               IsUsersGroup(how.source->group)) {
+      draft.ShareWithGroup(how.source->group, how.source->access);
+    }
   }
   if (how.most_access) draft.NarrowAccessTo(*how.most_access);
   const FileIdentity written = draft.Commit(contents, target.name, !how.must_be_new);
@@ -75,9 +91,21 @@ void CopyFile(const Path& from, const Path& to, IfExists exists) {
   const FileStatus status = StatusOfRegularFile(source.file, source.path);
   const Bytes contents = ReadWhole(ReaderOf(source.file, from, status.st_size), from,
                                    status.st_size, kMostBytesInMemory);
-  Replace(
-      to, contents,
-      {.must_be_new = exists == IfExists::kFail, .most_access = status.st_mode & kPermissionBits});
+  Replace(to, contents,
+          {.must_be_new = exists == IfExists::kFail,
+           .most_access = status.st_mode & kPermissionBits,
+           .source = Ownership{status.st_uid, status.st_gid, status.st_mode & kPermissionBits}});
+}
+
+void CopyFile(const FileLock& from, const Path& to, IfExists exists) {
+  const auto read_at = [&](std::uint64_t offset, std::span<std::uint8_t> buffer) {
+    return from.ReadAt(offset, buffer);
+  };
+  const Bytes contents = ReadWhole(read_at, from.path(), from.Size(), kMostBytesInMemory);
+  Replace(to, contents,
+          {.must_be_new = exists == IfExists::kFail,
+           .most_access = from.Owners().access,
+           .source = from.Owners()});
 }
 
 }  // namespace dravex

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/text/numbers.h"
@@ -789,67 +790,185 @@ TEST_P(Files, OthersDraftsCostASaveLittle) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder / "shared"), {}), kTheirs + 1);
 }
 
-// The lock is on a file beside the file that only its writers may open: another user who may read
-// the file, or who laid a lock file of their own there, holds nothing that stops the user.
-TEST_P(Files, OnlyThoseWhoMayWriteAFileCanHoldItsLock) {
+// The lock is the system's lock of the file itself: an exclusive one needs the file open for
+// writing, so another user who may only read it can hold a shared lock at most, which makes the
+// lock wait a moment and fail while it is held; nothing they lay or lock beside the file counts.
+// Nothing is made beside the file either, so a folder that the user may not write takes no part.
+TEST_P(Files, OnlyThoseWhoMayWriteAFileCanHoldItsLockExclusively) {
   const TemporaryFolder folder;
   fs::permissions(folder.Write("read by all", ""), fs::perms(0644));
-  fs::permissions(folder.Write("group writes", ""), fs::perms(0664));
-  const auto access = [&](const char* lock) { return fs::status(folder / lock).permissions(); };
   { const FileLock lock(folder / "read by all"); }
-  { const FileLock lock(folder / "group writes"); }
-  { const FileLock lock(folder / "missing"); }
-  EXPECT_EQ(access(".read by all.lock"), fs::perms(0600));
-  EXPECT_EQ(access(".group writes.lock"), fs::perms(0660));
-  EXPECT_EQ(access(".missing.lock"), fs::perms(0600));
+  { const FileLock lock(folder / "read by all", FileLock::Kind::kShared); }
+  EXPECT_EQ(FileErrorReason([&] { FileLock{folder / "missing"}; }),
+            std::generic_category().message(ENOENT));
+  { const FileLock lock(folder / "made", FileLock::Kind::kExclusive, IfMissing::kCreate); }
+  EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"made", "read by all"}));
 
-  // Another holder who may write the file is waited for a moment only.
+  // Another holder is waited for a moment only; shared locks share.
   {
     const Path file = folder / "read by all";
     int held[2];
     ASSERT_EQ(pipe(held), 0);
     Rival holder([&] {
-      const FileLock lock(file);
+      const FileLock lock(file, FileLock::Kind::kShared);
       std::ignore = write(held[1], "x", 1);
       pause();
     });
     char byte = 0;
     ASSERT_EQ(read(held[0], &byte, 1), 1);
     EXPECT_TRUE(IsFileInUse(file));
+    EXPECT_NO_THROW(FileLock(file, FileLock::Kind::kShared));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(FileErrorReason([&] { FileLock{file}; }),
               std::generic_category().message(EWOULDBLOCK));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
+  EXPECT_FALSE(IsFileInUse(folder / "read by all"));
 
   if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
   ShareWithEveryone(folder.path());
   const std::string file = folder / "read by all";
-  const std::string laid = folder / ".laid.lock";
+  const std::string laid = folder / ".read by all.lock";
   int held[2];
   ASSERT_EQ(pipe(held), 0);
-  OtherUserProcess holder([&] {
-    const int readable = open(file.c_str(), O_RDONLY);
-    const int theirs = open(laid.c_str(), O_RDWR | O_CREAT, 0666);
-    const bool cannot_open_lock =
-        open((folder / ".read by all.lock").c_str(), O_RDONLY) < 0 && errno == EACCES;
-    if (readable < 0 || theirs < 0 || !cannot_open_lock || flock(readable, LOCK_EX) != 0 ||
-        fchmod(theirs, 0666) != 0 || flock(theirs, LOCK_EX) != 0) {
-      return 1;
-    }
+  {
+    OtherUserProcess holder([&] {
+      const int readable = open(file.c_str(), O_RDONLY);
+      const int theirs = open(laid.c_str(), O_RDWR | O_CREAT, 0666);
+      const int whole_folder = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+      struct flock exclusive {};
+      exclusive.l_type = F_WRLCK;
+      if (readable < 0 || theirs < 0 || whole_folder < 0 || flock(readable, LOCK_EX) != 0 ||
+          flock(theirs, LOCK_EX) != 0 || flock(whole_folder, LOCK_EX) != 0 ||
+          fcntl(readable, F_OFD_SETLK, &exclusive) == 0 || errno != EBADF ||
+          fcntl(theirs, F_OFD_SETLK, &exclusive) != 0) {
+        return 1;
+      }
+      std::ignore = write(held[1], "x", 1);
+      pause();
+      return 0;
+    });
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(FileLock{file});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  }
+  {
+    OtherUserProcess reader([&] {
+      const int readable = open(file.c_str(), O_RDONLY);
+      struct flock shared {};
+      shared.l_type = F_RDLCK;
+      if (readable < 0 || fcntl(readable, F_OFD_SETLK, &shared) != 0) return 1;
+      std::ignore = write(held[1], "x", 1);
+      pause();
+      return 0;
+    });
+    char byte = 0;
+    ASSERT_EQ(read(held[0], &byte, 1), 1);
+    EXPECT_EQ(FileErrorReason([&] { FileLock{file}; }),
+              std::generic_category().message(EWOULDBLOCK));
+    EXPECT_NO_THROW(FileLock(file, FileLock::Kind::kShared));
+  }
+  EXPECT_NO_THROW(FileLock{file});
+}
+
+// A holder that rewrites the file renames a new one over it, and then may lock that one at once.
+// A lock taken on the old file after it let go guards nothing: it is taken again on the file at
+// the name, and there the holder is still waited for.
+TEST_P(Files, ALockIsAlwaysThatOfTheFileAtTheName) {
+  const TemporaryFolder folder;
+  const Path file = folder.Write("x", "old");
+  int held[2];
+  ASSERT_EQ(pipe(held), 0);
+  Rival rewriter([&] {
+    auto old_lock = std::make_unique<FileLock>(file);
+    std::ignore = write(held[1], "x", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ReplaceFile(file, AsBytes("new"));
+    const FileLock new_lock(file);
+    old_lock.reset();
     std::ignore = write(held[1], "x", 1);
     pause();
-    return 0;
   });
   char byte = 0;
   ASSERT_EQ(read(held[0], &byte, 1), 1);
-  folder.Write("laid", "");
-  EXPECT_FALSE(IsFileInUse(folder / "laid"));
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_NO_THROW(FileLock{file});
-  EXPECT_NO_THROW(FileLock{folder / "laid"});
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-  EXPECT_EQ(fs::status(laid).permissions(), fs::perms(0600));
+  EXPECT_EQ(FileErrorReason([&] { FileLock{file}; }), std::generic_category().message(EWOULDBLOCK));
+  ASSERT_EQ(read(held[0], &byte, 1), 1);
+  rewriter.Stop();
+  const FileLock lock(file);
+  EXPECT_EQ(lock.Identity(), IdentityOf(file));
+}
+
+// The identity is what makes the replacement safe where a change of several files is put back:
+// whatever was put at the name since is left as it is.
+TEST_P(Files, AReplacementIfUnchangedLeavesAnyOtherFileAlone) {
+  const TemporaryFolder folder;
+  const Path file = folder.Write("x", "old");
+  const FileIdentity old = *IdentityOf(file);
+  fs::rename(file, folder / "away");
+  folder.Write("x", "theirs");
+  EXPECT_EQ(FileErrorReason([&] { ReplaceFileIfUnchanged(file, AsBytes("new"), old); }),
+            kReplacedReason);
+  EXPECT_EQ(folder.Read("x"), "theirs");
+  EXPECT_EQ(folder.Read("away"), "old");
+  const FileIdentity now = *IdentityOf(file);
+  EXPECT_NE(ReplaceFileIfUnchanged(file, AsBytes("new"), now), now);
+  EXPECT_EQ(folder.Read("x"), "new");
+}
+
+// Colleagues who share a file through its group keep sharing it whatever their umask: a
+// replacement keeps its group and the group's access, and a copy of it is the group's as much as
+// its source. What others may do with a colleague's file never carries over, and a copy is never
+// wider than its source.
+TEST_P(Files, AFileSharedThroughItsGroupStaysTheGroups) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const TemporaryFolder top;
+  fs::permissions(top.path(), fs::perms(0755));
+  const Path lab = top / "lab";
+  fs::create_directory(lab);
+  ASSERT_EQ(chown(lab.c_str(), 0, kLabGroup), 0);
+  ASSERT_EQ(chmod(lab.c_str(), 02770), 0);
+  const auto owners = [](const Path& path) {
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    std::ostringstream text;
+    text << status.st_uid << ":" << status.st_gid << " " << std::oct << (status.st_mode & 0777);
+    return text.str();
+  };
+  ASSERT_TRUE(AsUser(kColleague, [&] {
+    ReplaceFile(lab / "shared", AsBytes("1"));
+    ReplaceFile(lab / "open to all", AsBytes("1"));
+    ReplaceFile(lab / "narrow", AsBytes("1"));
+    return chmod((lab / "open to all").c_str(), 0666) == 0 &&
+                   chmod((lab / "narrow").c_str(), 0660) == 0
+               ? 0
+               : 1;
+  }));
+  ASSERT_EQ(owners(lab / "shared"),
+            std::to_string(kColleague.uid) + ":" + std::to_string(kLabGroup) + " 664");
+  ASSERT_TRUE(AsUser(kSecondColleague, [&] {
+    ReplaceFile(lab / "shared", AsBytes("2"));
+    ReplaceFile(lab / "open to all", AsBytes("2"));
+    CopyFile(lab / "narrow", lab / "narrow copy");
+    CopyFile(lab / "shared", lab / "copy");
+    return 0;
+  }));
+  EXPECT_EQ(owners(lab / "shared"),
+            std::to_string(kSecondColleague.uid) + ":" + std::to_string(kLabGroup) + " 664");
+  EXPECT_EQ(owners(lab / "open to all"),
+            std::to_string(kSecondColleague.uid) + ":" + std::to_string(kLabGroup) + " 664");
+  EXPECT_EQ(owners(lab / "narrow copy"),
+            std::to_string(kSecondColleague.uid) + ":" + std::to_string(kLabGroup) + " 660");
+  EXPECT_EQ(owners(lab / "copy"),
+            std::to_string(kSecondColleague.uid) + ":" + std::to_string(kLabGroup) + " 664");
+  // And back: each can still write what the other wrote last.
+  EXPECT_TRUE(AsUser(kColleague, [&] {
+    ReplaceFile(lab / "copy", AsBytes("3"));
+    AppendToFile(lab / "shared", AsBytes("3"));
+    return 0;
+  }));
+  EXPECT_EQ(top.Read("lab/shared"), "23");
 }
 
 // A sparse file of 100 GB costs its maker no disk space; every read refuses it before holding it.
