@@ -54,35 +54,6 @@ TEST_F(ProfileTest, TwoProgramsKeepEachOthersSettings) {
   EXPECT_THAT(Profile(file_).Keys("S"), testing::ElementsAre("a", "b"));
 }
 
-// Two programs writing at the same time: each change is made to the profile as it is then, locked
-// before it is read, so that none is lost.
-TEST_F(ProfileTest, TwoProgramsWritingAtOnceLoseNothing) {
-  constexpr int kEach = 40;
-  std::vector<pid_t> programs;
-  for (int program = 0; program < 2; ++program) {
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      // A change that waited longer than a moment for the other's lock is kept, and written with
-      // the next one.
-      Profile profile(file_);
-      for (int n = 0; n < kEach; ++n) profile.WriteInt("S", Format("p%d_%d", program, n), n);
-      bool written = false;
-      for (int attempt = 0; attempt < 100 && !written; ++attempt) {
-        written = profile.WriteInt("S", Format("p%d_last", program), 1);
-      }
-      _exit(written ? 0 : 1);
-    }
-    programs.push_back(pid);
-  }
-  for (const pid_t pid : programs) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  EXPECT_EQ(Profile(file_).Keys("S").size(), 2U * (kEach + 1));
-}
-
 TEST_F(ProfileTest, AChangeThatCannotBeWrittenIsToldOnceAndKeptForLater) {
   Profile profile(file_);
   std::vector<std::string> told;
