@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <tuple>
 
 namespace dravex::storage_detail {
 
@@ -39,6 +40,29 @@ void WriteAll(const FileDescriptor& file, ByteView contents, const Path& path) {
 void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path) {
   WriteAll(file, contents, path);
   if (fsync(file.get()) != 0) throw FileError(Step::kWrite, path, errno);
+}
+
+void WriteAllAt(const FileDescriptor& file, std::uint64_t offset, ByteView contents,
+                const Path& path) {
+  while (!contents.empty()) {
+    const ssize_t written =
+        pwrite(file.get(), contents.data(), contents.size(), static_cast<off_t>(offset));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw FileError(Step::kWrite, path, errno);
+    contents = contents.subspan(written);
+    offset += written;
+  }
+}
+
+void AppendAndFlush(const FileDescriptor& file, std::uint64_t old_size, ByteView contents,
+                    const Path& path) {
+  try {
+    WriteAllAt(file, old_size, contents, path);
+    if (fsync(file.get()) != 0) throw FileError(Step::kWrite, path, errno);
+  } catch (const FileError&) {
+    std::ignore = ftruncate(file.get(), static_cast<off_t>(old_size));
+    throw;
+  }
 }
 
 void FlushFolder(const FileDescriptor& folder, const Path& path) {

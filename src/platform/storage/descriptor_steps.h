@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/storage/files.h"
@@ -30,6 +31,13 @@ FileDescriptor Duplicate(const FileDescriptor& file, const Path& path);
 
 void WriteAll(const FileDescriptor& file, ByteView contents, const Path& path);
 void WriteAndFlush(const FileDescriptor& file, ByteView contents, const Path& path);
+// All of `contents` at `offset`, without flushing.
+void WriteAllAt(const FileDescriptor& file, std::uint64_t offset, ByteView contents,
+                const Path& path);
+// `contents` after the first `old_size` bytes, flushed to the disk; an append that fails is cut
+// back to `old_size`, so that no part of it stays for the next to follow.
+void AppendAndFlush(const FileDescriptor& file, std::uint64_t old_size, ByteView contents,
+                    const Path& path);
 
 // A rename survives a power cut only once its folder is on the disk: a flush that fails is told
 // for `path`, with the system's reason. A folder that may not be read, and a file system that

@@ -94,23 +94,7 @@ std::size_t FileLock::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffe
   return ReadUpTo(file_, path_, offset, buffer);
 }
 
-void FileLock::Append(ByteView contents) {
-  const std::uint64_t old_size = Size();
-  try {
-    for (std::uint64_t offset = old_size; !contents.empty();) {
-      const ssize_t written =
-          pwrite(file_.get(), contents.data(), contents.size(), static_cast<off_t>(offset));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) throw FileError(Step::kWrite, path_, errno);
-      contents = contents.subspan(written);
-      offset += written;
-    }
-    if (fsync(file_.get()) != 0) throw FileError(Step::kWrite, path_, errno);
-  } catch (const FileError&) {
-    std::ignore = ftruncate(file_.get(), static_cast<off_t>(old_size));
-    throw;
-  }
-}
+void FileLock::Append(ByteView contents) { AppendAndFlush(file_, Size(), contents, path_); }
 
 bool IsFileInUse(const Path& path) {
   try {

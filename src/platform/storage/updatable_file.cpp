@@ -39,26 +39,10 @@ std::size_t UpdatableFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> 
 }
 
 void UpdatableFile::WriteAt(std::uint64_t offset, ByteView contents) {
-  while (!contents.empty()) {
-    const ssize_t written =
-        pwrite(file_.get(), contents.data(), contents.size(), static_cast<off_t>(offset));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw FileError(Step::kWrite, path_, errno);
-    contents = contents.subspan(written);
-    offset += written;
-  }
+  WriteAllAt(file_, offset, contents, path_);
 }
 
-void UpdatableFile::Append(ByteView contents) {
-  const std::uint64_t old_size = Size();
-  try {
-    WriteAt(old_size, contents);
-    Flush();
-  } catch (const FileError&) {
-    std::ignore = ftruncate(file_.get(), static_cast<off_t>(old_size));
-    throw;
-  }
-}
+void UpdatableFile::Append(ByteView contents) { AppendAndFlush(file_, Size(), contents, path_); }
 
 void UpdatableFile::Flush() {
   if (fsync(file_.get()) != 0) throw FileError(Step::kWrite, path_, errno);
