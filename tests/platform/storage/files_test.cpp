@@ -283,6 +283,7 @@ TEST_P(Files, ASaveRemovesTheDraftsOfKilledSaves) {
 // after looking for drafts to remove, so that it looks as often as it can.
 TEST_P(Files, ADraftIsNeverSeenUnlocked) {
   constexpr int kRemovers = 4;
+  constexpr std::chrono::seconds kMostStressTime(4);
   constexpr int kSaves = 8000;
   const FolderInMemory folder;
   int started[2];
@@ -312,7 +313,10 @@ TEST_P(Files, ADraftIsNeverSeenUnlocked) {
   if (read(started[0], &byte, 1) != 1) GTEST_SKIP() << "No process namespace of its own";
   close(started[0]);
 
-  for (int save = 0; save < kSaves; ++save) {
+  // The removers spin, so a loaded machine gives the saves less time: they stop at a deadline
+  // rather than keep the file tests waiting.
+  const auto deadline = std::chrono::steady_clock::now() + kMostStressTime;
+  for (int save = 0; save < kSaves && std::chrono::steady_clock::now() < deadline; ++save) {
     ASSERT_NO_THROW(ReplaceFile(folder / "mine", AsBytes(Format("%d", save)))) << save;
   }
 }

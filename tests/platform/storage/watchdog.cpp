@@ -6,7 +6,12 @@
 namespace dravex {
 namespace {
 
+// The sanitizers make the slowest tests two or three times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr unsigned kMostSeconds = 30;
+#else
 constexpr unsigned kMostSeconds = 10;
+#endif
 
 [[maybe_unused]] const bool watched = [] {
   testing::UnitTest::GetInstance()->listeners().Append(
