@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,11 +43,50 @@ void DecodeIntegers(const std::uint8_t* at, std::size_t count, std::size_t strid
   }
 }
 
+#if defined(__SSE2__)
+// The four 32-bit values at `at`, `stride` bytes apart, as they are stored.
+inline __m128i LoadFour(const std::uint8_t* at, std::size_t stride) {
+  const auto load = [](const std::uint8_t* bytes) {
+    int value = 0;
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+  };
+  return _mm_setr_epi32(load(at), load(at + stride), load(at + 2 * stride), load(at + 3 * stride));
+}
+
+// Reverses the bytes of each 32-bit value: those of each half, then the halves.
+inline __m128i SwapBytes(__m128i values) {
+  const __m128i halves = _mm_or_si128(_mm_slli_epi16(values, 8), _mm_srli_epi16(values, 8));
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(halves, 0xB1), 0xB1);
+}
+
+// Up to this top, a float limited to 0 .. top, its whole part and what is left are exact as floats,
+// so four values are rounded at a time as single precision, with the results of LimitTo: the whole
+// part, and one more when the rest is a half or more.
+constexpr std::uint32_t kExactFloatTop = 1U << 24;
+#endif
+
 template <bool kBigEndian>
 void DecodeFloats(const std::uint8_t* at, std::size_t count, std::size_t stride, std::uint32_t top,
                   std::uint32_t* out) {
   std::size_t i = 0;
 #if defined(__SSE2__)
+  if (top < kExactFloatTop) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 half = _mm_set1_ps(0.5F);
+    const __m128 limit = _mm_set1_ps(static_cast<float>(top));
+    for (; i + 4 <= count; i += 4, at += 4 * stride) {
+      __m128i bits = LoadFour(at, stride);
+      if constexpr (kBigEndian) bits = SwapBytes(bits);
+      // The instruction answers its second operand for a NaN: 0.
+      const __m128 within = _mm_min_ps(_mm_max_ps(_mm_castsi128_ps(bits), zero), limit);
+      const __m128i whole = _mm_cvttps_epi32(within);
+      const __m128 rest = _mm_sub_ps(within, _mm_cvtepi32_ps(whole));
+      // All ones, -1, where the rest rounds up.
+      const __m128i up = _mm_castps_si128(_mm_cmpge_ps(rest, half));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi32(whole, up));
+    }
+  }
   // Two at a time, with the steps of LimitTo, while the top fits the processor's conversion to a
   // signed 32-bit integer.
   if (top <= static_cast<std::uint32_t>(INT32_MAX)) {
