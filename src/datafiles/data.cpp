@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "datafiles/rebin.h"
+#include "datafiles/wide_vectors.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 
@@ -99,10 +100,13 @@ constexpr std::uint32_t kTied = 1U << 31;
 // The cells of `count` events, a multiple of kEventsAtATime, with every tie rounded up and marked,
 // and for each group of kEventsAtATime events whether it has a tie. Kept to a few operations
 // without branches; the ties, which are few, are settled afterwards in their order.
-template <std::size_t kAxes, bool kRowsOfPowerOfTwo = false>
-void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
-                    const std::uint32_t* __restrict ys, std::size_t count,
-                    std::uint32_t* __restrict cells, std::uint8_t* __restrict groups_with_ties) {
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo>
+[[gnu::always_inline]] inline void CellsRoundedUpIn(RoundedAxis x, RoundedAxis y,
+                                                    const std::uint32_t* __restrict xs,
+                                                    const std::uint32_t* __restrict ys,
+                                                    std::size_t count,
+                                                    std::uint32_t* __restrict cells,
+                                                    std::uint8_t* __restrict groups_with_ties) {
   for (std::size_t first = 0; first < count; first += kEventsAtATime) {
     std::uint32_t ties = 0;
     for (std::size_t k = 0; k < kEventsAtATime; ++k) {
@@ -122,6 +126,30 @@ void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restric
       ties |= tie;
     }
     groups_with_ties[first / kEventsAtATime] = ties != 0 ? 1 : 0;
+  }
+}
+
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo>
+void CellsRoundedUpNarrow(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs,
+                          const std::uint32_t* ys, std::size_t count, std::uint32_t* cells,
+                          std::uint8_t* groups_with_ties) {
+  CellsRoundedUpIn<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
+}
+
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo>
+DRAVEX_WIDE_VECTORS void CellsRoundedUpWide(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs,
+                                            const std::uint32_t* ys, std::size_t count,
+                                            std::uint32_t* cells, std::uint8_t* groups_with_ties) {
+  CellsRoundedUpIn<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
+}
+
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo = false>
+void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs, const std::uint32_t* ys,
+                    std::size_t count, std::uint32_t* cells, std::uint8_t* groups_with_ties) {
+  if (HasWideVectors()) {
+    CellsRoundedUpWide<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
+  } else {
+    CellsRoundedUpNarrow<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
   }
 }
 
