@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "datafiles/rebin.h"
+#include "datafiles/wide_vectors.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 
@@ -55,18 +56,32 @@ std::size_t CellOf(std::span<const AxisReader> axes, std::size_t i, std::uint32_
 struct RoundedAxis {
   explicit RoundedAxis(const AxisReader& axis)
       : shift(axis.shift),
+        half_shift(std::max(axis.shift - 1, 0)),
+        rounds(axis.shift > 0 ? 1U : 0U),
         dropped(axis.dropped),
         half(axis.half),
-        last(static_cast<std::uint32_t>(axis.last)),
+        last(static_cast<std::int32_t>(axis.last)),
         stride(static_cast<std::uint32_t>(axis.stride)),
         stride_shift(std::countr_zero(stride)) {}
 
   bool StrideIsPowerOfTwo() const { return std::has_single_bit(stride); }
 
+  // The channel of `value` with a tie rounded up: the highest of the dropped bits is the half
+  // that rounds up, so no comparison is needed. Never past the last, compared as signed numbers,
+  // which the processor does for several at once where it has no unsigned comparison: a value is
+  // below its range, which the shift brings within the channels, so the channel before the limit
+  // is far below 2^31 (the mask keeps any other from turning negative).
+  std::uint32_t Channel(std::uint32_t value) const {
+    const std::uint32_t up = (value >> shift) + (value >> half_shift & rounds);
+    return static_cast<std::uint32_t>(std::min(static_cast<std::int32_t>(up & 0x7FFFFFFFU), last));
+  }
+
   int shift;
+  int half_shift;
+  std::uint32_t rounds;  // 1 when a bit is dropped, so that the highest of them can round up.
   std::uint32_t dropped;
   std::uint32_t half;
-  std::uint32_t last;
+  std::int32_t last;
   std::uint32_t stride;
   int stride_shift;
 };
@@ -85,30 +100,56 @@ constexpr std::uint32_t kTied = 1U << 31;
 // The cells of `count` events, a multiple of kEventsAtATime, with every tie rounded up and marked,
 // and for each group of kEventsAtATime events whether it has a tie. Kept to a few operations
 // without branches; the ties, which are few, are settled afterwards in their order.
-template <std::size_t kAxes, bool kRowsOfPowerOfTwo = false>
-void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* __restrict xs,
-                    const std::uint32_t* __restrict ys, std::size_t count,
-                    std::uint32_t* __restrict cells, std::uint8_t* __restrict groups_with_ties) {
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo>
+[[gnu::always_inline]] inline void CellsRoundedUpIn(RoundedAxis x, RoundedAxis y,
+                                                    const std::uint32_t* __restrict xs,
+                                                    const std::uint32_t* __restrict ys,
+                                                    std::size_t count,
+                                                    std::uint32_t* __restrict cells,
+                                                    std::uint8_t* __restrict groups_with_ties) {
   for (std::size_t first = 0; first < count; first += kEventsAtATime) {
     std::uint32_t ties = 0;
     for (std::size_t k = 0; k < kEventsAtATime; ++k) {
       const std::size_t i = first + k;
-      const std::uint32_t x_low = xs[i] & x.dropped;
-      std::uint32_t cell = std::min((xs[i] >> x.shift) + (x_low >= x.half ? 1U : 0U), x.last);
-      std::uint32_t tie = x_low == x.half ? kTied : 0U;
+      const std::uint32_t x_value = xs[i];
+      std::uint32_t cell = x.Channel(x_value);
+      std::uint32_t tie = (x_value & x.dropped) == x.half ? kTied : 0U;
       if constexpr (kAxes == 2) {
-        const std::uint32_t y_low = ys[i] & y.dropped;
-        const std::uint32_t row =
-            std::min((ys[i] >> y.shift) + (y_low >= y.half ? 1U : 0U), y.last);
+        const std::uint32_t y_value = ys[i];
+        const std::uint32_t row = y.Channel(y_value);
         // The processor has no multiplication of several 32-bit numbers at once, but a plot's
         // rows are a power of two long.
         cell += kRowsOfPowerOfTwo ? row << y.stride_shift : row * y.stride;
-        tie |= y_low == y.half ? kTied : 0U;
+        tie |= (y_value & y.dropped) == y.half ? kTied : 0U;
       }
       cells[i] = cell | tie;
       ties |= tie;
     }
     groups_with_ties[first / kEventsAtATime] = ties != 0 ? 1 : 0;
+  }
+}
+
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo>
+void CellsRoundedUpNarrow(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs,
+                          const std::uint32_t* ys, std::size_t count, std::uint32_t* cells,
+                          std::uint8_t* groups_with_ties) {
+  CellsRoundedUpIn<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
+}
+
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo>
+DRAVEX_WIDE_VECTORS void CellsRoundedUpWide(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs,
+                                            const std::uint32_t* ys, std::size_t count,
+                                            std::uint32_t* cells, std::uint8_t* groups_with_ties) {
+  CellsRoundedUpIn<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
+}
+
+template <std::size_t kAxes, bool kRowsOfPowerOfTwo = false>
+void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs, const std::uint32_t* ys,
+                    std::size_t count, std::uint32_t* cells, std::uint8_t* groups_with_ties) {
+  if (HasWideVectors()) {
+    CellsRoundedUpWide<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
+  } else {
+    CellsRoundedUpNarrow<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
   }
 }
 

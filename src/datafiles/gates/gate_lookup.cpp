@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "datafiles/wide_vectors.h"
+
 namespace dravex {
 namespace {
 
@@ -13,6 +15,75 @@ constexpr std::uint32_t kLargestTable = 1024;
 
 std::uint32_t CellsOf(std::uint32_t top, int shift) {
   return std::min<std::uint32_t>(top >> shift, kLargestTable - 1) + 1;
+}
+
+// A table that has a cell for every value.
+struct CoveredTable {
+  const std::uint8_t* cells = nullptr;
+  int x_shift = 0;
+  int y_shift = 0;
+  int row_shift = 0;
+  std::uint32_t row_mask = 0;
+};
+
+// Every value has its cell in the table; the masks only keep a read inside it. Only the lookups
+// are done one event at a time: the places of the cells and the count of what passes are done for
+// a group of events at once, in a few instructions for all of them.
+[[gnu::always_inline]] inline std::int64_t KeepInsideIn(const CoveredTable& table,
+                                                        const std::uint32_t* __restrict xs,
+                                                        const std::uint32_t* __restrict ys,
+                                                        std::span<std::uint8_t> passing) {
+  constexpr std::size_t kGroup = 16;
+  const int x_shift = table.x_shift;
+  const int y_shift = table.y_shift;
+  const int row_shift = table.row_shift;
+  const std::uint32_t column_mask = (1U << row_shift) - 1;
+  const std::uint32_t row_mask = table.row_mask;
+  const std::uint8_t* const cells = table.cells;
+  std::uint8_t* __restrict const pass = passing.data();
+  const std::size_t count = passing.size();
+  std::int64_t kept = 0;
+  std::array<std::uint32_t, kGroup> places{};
+  std::size_t i = 0;
+  for (; i + kGroup <= count; i += kGroup) {
+    for (std::size_t k = 0; k < kGroup; ++k) {
+      const std::uint32_t column = xs[i + k] >> x_shift & column_mask;
+      const std::uint32_t row = ys[i + k] >> y_shift & row_mask;
+      places[k] = (row << row_shift) + column;
+    }
+    // Four at a time by hand: the compiler keeps a loop of single lookups.
+    for (std::size_t k = 0; k < kGroup; k += 4) {
+      const std::uint8_t a = cells[places[k]];
+      const std::uint8_t b = cells[places[k + 1]];
+      const std::uint8_t c = cells[places[k + 2]];
+      const std::uint8_t d = cells[places[k + 3]];
+      pass[i + k] &= a;
+      pass[i + k + 1] &= b;
+      pass[i + k + 2] &= c;
+      pass[i + k + 3] &= d;
+    }
+    std::uint32_t passed = 0;
+    for (std::size_t k = 0; k < kGroup; ++k) passed += pass[i + k];
+    kept += passed;
+  }
+  for (; i < count; ++i) {
+    const std::uint32_t column = xs[i] >> x_shift & column_mask;
+    const std::uint32_t row = ys[i] >> y_shift & row_mask;
+    pass[i] &= cells[(row << row_shift) + column];
+    kept += pass[i];
+  }
+  return kept;
+}
+
+std::int64_t KeepInsideNarrow(const CoveredTable& table, const std::uint32_t* xs,
+                              const std::uint32_t* ys, std::span<std::uint8_t> passing) {
+  return KeepInsideIn(table, xs, ys, passing);
+}
+
+DRAVEX_WIDE_VECTORS std::int64_t KeepInsideWide(const CoveredTable& table, const std::uint32_t* xs,
+                                                const std::uint32_t* ys,
+                                                std::span<std::uint8_t> passing) {
+  return KeepInsideIn(table, xs, ys, passing);
 }
 
 }  // namespace
@@ -25,13 +96,12 @@ GateLookup::GateLookup(CAnalysisRegion region, int x_shift, int y_shift, std::ui
       columns_(CellsOf(x_top, x_shift)),
       rows_(CellsOf(y_top, y_shift)),
       covers_all_((x_top >> x_shift) < columns_ && (y_top >> y_shift) < rows_),
-      words_per_row_((columns_ + kWordBits - 1) / kWordBits),
-      bits_(std::size_t{words_per_row_} * rows_) {
+      row_shift_(std::countr_zero(std::bit_ceil(columns_))),
+      row_count_(std::bit_ceil(rows_)),
+      cells_(std::size_t{row_count_} << row_shift_) {
   for (std::uint32_t y = 0; y < rows_; ++y) {
     for (std::uint32_t x = 0; x < columns_; ++x) {
-      if (region_.Contains(x, y)) {
-        bits_[std::size_t{y} * words_per_row_ + x / kWordBits] |= Word{1} << (x % kWordBits);
-      }
+      if (region_.Contains(x, y)) cells_[(std::size_t{y} << row_shift_) + x] = 1;
     }
   }
 }
@@ -40,80 +110,32 @@ bool GateLookup::Contains(std::uint32_t x, std::uint32_t y) const {
   const std::uint32_t column = x >> x_shift_;
   const std::uint32_t row = y >> y_shift_;
   if (column >= columns_ || row >= rows_) return region_.Contains(column, row);
-  return (bits_[std::size_t{row} * words_per_row_ + column / kWordBits] >> (column % kWordBits) &
-          1) != 0;
+  return Cell(column, row) != 0;
 }
 
 std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
                                     std::span<std::uint8_t> passing) const {
-  // In locals: a store to a byte could change any member.
-  const int x_shift = x_shift_;
-  const int y_shift = y_shift_;
-  const std::uint32_t columns = columns_;
-  const std::uint32_t rows = rows_;
-  const std::size_t words_per_row = words_per_row_;
-  const Word* const bits = bits_.data();
-  std::uint8_t* const pass = passing.data();
-  const std::size_t count = passing.size();
-  std::int64_t kept = 0;
   if (covers_all_) {
-    // Every value has its cell in the table; the limits only keep a read inside it. Only the
-    // lookups are done one event at a time: the places of the bits, the masking and the count of
-    // what passes are done for a group of events at once, in a few instructions for all of them.
-    constexpr std::size_t kGroup = 16;
-    // A row of 128 cells takes two words: a power of two, by which the places are shifted, for
-    // the processor has no multiplication of several 32-bit numbers at once.
-    const auto row_bits = static_cast<std::uint32_t>(words_per_row * kWordBits);
-    const int row_shift = std::has_single_bit(row_bits) ? std::countr_zero(row_bits) : -1;
-    std::array<std::uint32_t, kGroup> places{};
-    std::array<std::uint8_t, kGroup> inside{};
-    std::size_t i = 0;
-    for (; i + kGroup <= count; i += kGroup) {
-      if (row_shift >= 0) {
-        for (std::size_t k = 0; k < kGroup; ++k) {
-          const std::uint32_t column = std::min(xs[i + k] >> x_shift, columns - 1);
-          const std::uint32_t row = std::min(ys[i + k] >> y_shift, rows - 1);
-          places[k] = (row << row_shift) + column;
-        }
-      } else {
-        for (std::size_t k = 0; k < kGroup; ++k) {
-          const std::uint32_t column = std::min(xs[i + k] >> x_shift, columns - 1);
-          const std::uint32_t row = std::min(ys[i + k] >> y_shift, rows - 1);
-          places[k] = row * row_bits + column;
-        }
-      }
-      for (std::size_t k = 0; k < kGroup; ++k) {
-        inside[k] =
-            static_cast<std::uint8_t>(bits[places[k] / kWordBits] >> (places[k] % kWordBits) & 1);
-      }
-      std::uint32_t passed = 0;
-      for (std::size_t k = 0; k < kGroup; ++k) {
-        pass[i + k] &= inside[k];
-        passed += pass[i + k];
-      }
-      kept += passed;
-    }
-    for (; i < count; ++i) {
-      const std::uint32_t column = std::min(xs[i] >> x_shift, columns - 1);
-      const std::uint32_t row = std::min(ys[i] >> y_shift, rows - 1);
-      const std::uint32_t place = row * row_bits + column;
-      pass[i] &= static_cast<std::uint8_t>(bits[place / kWordBits] >> (place % kWordBits) & 1);
-      kept += pass[i];
-    }
-    return kept;
+    const CoveredTable table{.cells = cells_.data(),
+                             .x_shift = x_shift_,
+                             .y_shift = y_shift_,
+                             .row_shift = row_shift_,
+                             .row_mask = row_count_ - 1};
+    return HasWideVectors() ? KeepInsideWide(table, xs, ys, passing)
+                            : KeepInsideNarrow(table, xs, ys, passing);
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t column = xs[i] >> x_shift;
-    const std::uint32_t row = ys[i] >> y_shift;
+  std::int64_t kept = 0;
+  for (std::size_t i = 0; i < passing.size(); ++i) {
+    const std::uint32_t column = xs[i] >> x_shift_;
+    const std::uint32_t row = ys[i] >> y_shift_;
     std::uint8_t inside = 0;
-    if (column < columns && row < rows) [[likely]] {
-      inside = static_cast<std::uint8_t>(
-          bits[row * words_per_row + column / kWordBits] >> (column % kWordBits) & 1);
+    if (column < columns_ && row < rows_) [[likely]] {
+      inside = Cell(column, row);
     } else {
       inside = region_.Contains(column, row) ? 1 : 0;
     }
-    pass[i] &= inside;
-    kept += pass[i];
+    passing[i] &= inside;
+    kept += passing[i];
   }
   return kept;
 }

@@ -8,8 +8,11 @@
 
 namespace dravex {
 
-// A gate's region over the cells of its plot, one bit a cell, so that the test of an event is a
-// lookup: its two values, without the low bits that the plot drops, give the bit.
+// A gate's region over the cells of its plot, so that the test of an event is a lookup: its two
+// values, without the low bits that the plot drops, give the cell. The table holds a byte a cell,
+// 0 or 1, which is loaded and added to what passes as it stands; its rows and columns are powers
+// of two, so that a cell's place is two shifts and an addition, and masking them keeps every read
+// inside the table.
 class GateLookup {
  public:
   // `x_top` and `y_top` are the largest values that the two parameters take. A plot too large
@@ -25,17 +28,19 @@ class GateLookup {
                           std::span<std::uint8_t> passing) const;
 
  private:
-  using Word = std::uint64_t;
-  static constexpr std::uint32_t kWordBits = 64;
+  std::uint8_t Cell(std::uint32_t column, std::uint32_t row) const {
+    return cells_[(std::size_t{row} << row_shift_) + column];
+  }
 
   CAnalysisRegion region_;
   int x_shift_;
   int y_shift_;
-  std::uint32_t columns_;  // Of the table; cells at or beyond it ask the region.
+  std::uint32_t columns_;  // Of the plot that the table holds; cells beyond it ask the region.
   std::uint32_t rows_;
-  bool covers_all_;  // Whether the table has a cell for every value up to the tops.
-  std::uint32_t words_per_row_;
-  std::vector<Word> bits_;
+  bool covers_all_;          // Whether the table has a cell for every value up to the tops.
+  int row_shift_;            // The table's rows are 2^row_shift_ long,
+  std::uint32_t row_count_;  // and there are a power of two of them.
+  std::vector<std::uint8_t> cells_;
 };
 
 }  // namespace dravex

@@ -4,9 +4,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#include "datafiles/wide_vectors.h"
+
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+#include <immintrin.h>
 #endif
 
 #include "datafiles/list_mode/binary_value.h"
@@ -42,11 +49,83 @@ void DecodeIntegers(const std::uint8_t* at, std::size_t count, std::size_t strid
   }
 }
 
+#if defined(__SSE2__)
+// The four 32-bit values at `at`, `stride` bytes apart, as they are stored.
+inline __m128i LoadFour(const std::uint8_t* at, std::size_t stride) {
+  const auto load = [](const std::uint8_t* bytes) {
+    int value = 0;
+    std::memcpy(&value, bytes, sizeof(value));
+    return value;
+  };
+  return _mm_setr_epi32(load(at), load(at + stride), load(at + 2 * stride), load(at + 3 * stride));
+}
+
+// Reverses the bytes of each 32-bit value: those of each half, then the halves.
+inline __m128i SwapBytes(__m128i values) {
+  const __m128i halves = _mm_or_si128(_mm_slli_epi16(values, 8), _mm_srli_epi16(values, 8));
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(halves, 0xB1), 0xB1);
+}
+
+// Up to this top, a float limited to 0 .. top, its whole part and what is left are exact as floats,
+// so four values are rounded at a time as single precision, with the results of LimitTo: the whole
+// part, and one more when the rest is a half or more.
+constexpr std::uint32_t kExactFloatTop = 1U << 24;
+#endif
+
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+// The steps of the four at a time, eight at a time. Returns how many values it decoded.
+template <bool kBigEndian>
+DRAVEX_WIDE_VECTORS std::size_t DecodeEightFloatsAtATime(const std::uint8_t* at, std::size_t count,
+                                                         std::size_t stride, std::uint32_t top,
+                                                         std::uint32_t* out) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 half = _mm256_set1_ps(0.5F);
+  const __m256 limit = _mm256_set1_ps(static_cast<float>(top));
+  // Reverses the bytes of each 32-bit value.
+  const __m256i swap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
+                                        1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, at += 8 * stride) {
+    __m256i bits = _mm256_inserti128_si256(_mm256_castsi128_si256(LoadFour(at, stride)),
+                                           LoadFour(at + 4 * stride, stride), 1);
+    if constexpr (kBigEndian) bits = _mm256_shuffle_epi8(bits, swap);
+    const __m256 within = _mm256_min_ps(_mm256_max_ps(_mm256_castsi256_ps(bits), zero), limit);
+    const __m256i whole = _mm256_cvttps_epi32(within);
+    const __m256 rest = _mm256_sub_ps(within, _mm256_cvtepi32_ps(whole));
+    const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(rest, half, _CMP_GE_OQ));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_sub_epi32(whole, up));
+  }
+  return i;
+}
+#endif
+
 template <bool kBigEndian>
 void DecodeFloats(const std::uint8_t* at, std::size_t count, std::size_t stride, std::uint32_t top,
                   std::uint32_t* out) {
   std::size_t i = 0;
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+  if (top < kExactFloatTop && HasWideVectors()) {
+    i = DecodeEightFloatsAtATime<kBigEndian>(at, count, stride, top, out);
+    at += i * stride;
+  }
+#endif
 #if defined(__SSE2__)
+  if (top < kExactFloatTop) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 half = _mm_set1_ps(0.5F);
+    const __m128 limit = _mm_set1_ps(static_cast<float>(top));
+    for (; i + 4 <= count; i += 4, at += 4 * stride) {
+      __m128i bits = LoadFour(at, stride);
+      if constexpr (kBigEndian) bits = SwapBytes(bits);
+      // The instruction answers its second operand for a NaN: 0.
+      const __m128 within = _mm_min_ps(_mm_max_ps(_mm_castsi128_ps(bits), zero), limit);
+      const __m128i whole = _mm_cvttps_epi32(within);
+      const __m128 rest = _mm_sub_ps(within, _mm_cvtepi32_ps(whole));
+      // All ones, -1, where the rest rounds up.
+      const __m128i up = _mm_castps_si128(_mm_cmpge_ps(rest, half));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi32(whole, up));
+    }
+  }
   // Two at a time, with the steps of LimitTo, while the top fits the processor's conversion to a
   // signed 32-bit integer.
   if (top <= static_cast<std::uint32_t>(INT32_MAX)) {

@@ -1,0 +1,34 @@
+#pragma once
+
+// The loops that decode floating-point values and find the channels of a block and the cells of
+// the gates are written for any processor, and the compiler does them four events at a time with
+// the instructions that every x86-64 processor has. Where the processor has AVX2, a second copy of
+// them does eight at a time, with three operands and comparisons of unsigned numbers: the same
+// operations on each value, so the same results, in far fewer instructions. The copy is chosen at
+// each block.
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+#define DRAVEX_WIDE_VECTORS [[gnu::target("avx2")]]
+#define DRAVEX_HAS_WIDE_VECTORS 1
+
+namespace dravex {
+
+inline bool HasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+}  // namespace dravex
+
+#else
+
+#define DRAVEX_WIDE_VECTORS
+
+namespace dravex {
+
+inline bool HasWideVectors() { return false; }
+
+}  // namespace dravex
+
+#endif
