@@ -123,14 +123,15 @@ TEST_F(ProgramStart, EachLoginDecidesWhetherKeywordMapsMayBeEdited) {
                 {"Administrator", false, true},
                 {"Administrator", true, false},
                 {"Advanced user", false, true}};
-  for (const auto& [group, cancelled, may_edit] : logins) {
-    editor.OnPage([group, cancelled](PageUser& page) {
-      page.Choose("User group", group);
-      if (cancelled) page.Cancel();
+  for (const auto& login : logins) {
+    editor.OnPage([login](PageUser& page) {
+      page.Choose("User group", login.group);
+      if (login.cancelled) page.Cancel();
     });
     program.Login();
-    EXPECT_EQ(first.GetFlagProperty(db_property::kEnableEditMapping, true), may_edit) << group;
-    EXPECT_EQ(edit_map_enabled(), may_edit) << group;
+    EXPECT_EQ(first.GetFlagProperty(db_property::kEnableEditMapping, true), login.may_edit)
+        << login.group;
+    EXPECT_EQ(edit_map_enabled(), login.may_edit) << login.group;
   }
 
   // The rule reads what the login set, and so does the editing itself.
