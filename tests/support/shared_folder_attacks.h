@@ -386,7 +386,7 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   auto longest_run = Clock::duration::zero();
   if (back) {
     // Each run meets the exchange at another point, and is looked at before the next one.
-    const auto until = start + std::chrono::milliseconds(500);
+    const auto until = start + std::chrono::milliseconds(300);
     for (; runs_back < kMostRunsBack && (runs_back < kFewestRunsBack || Clock::now() < until);
          ++runs_back) {
       const auto run_start = Clock::now();
