@@ -178,55 +178,55 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 std::vector<Operation> Operations() {
   // clang-format off
-  //                         none | at | along | swap | draft | open | dangling | huge | lock | replaced
+  //                         none | at | along | swap | draft | open | dangling | huge | lock | replaced | back
   return {
-      {"read a file",          "xxxx--xx--", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"read a file",          "xxxx--xx--x", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return Succeeds([&] { scene.read = AsChars(ReadFile(target)); }); }},
-      {"replace a file",       "xxxxxxxxx-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+      {"replace a file",       "xxxxxxxxx-x", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { ReplaceFile(target, AsBytes("mine")); }); }, "mine"},
-      {"create a new file",    "xxxxxxxx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+      {"create a new file",    "xxxxxxxx--x", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { CreateNewFile(target, AsBytes("mine")); }); }, "mine", true},
-      {"copy a file of one's own", "xxxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"copy a file of one's own", "xxxxxxxx--x", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return Succeeds([&] { CopyFile(scene.Own() / "mine", target); }); }, "mine"},
-      {"copy from the folder", "xxxx--xx--", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"copy from the folder", "xxxx--xx--x", false, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return Succeeds([&] { CopyFile(target, scene.Own() / "copy"); }); }},
-      {"append to a file",     "xxxx--xx-x", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"append to a file",     "xxxx--xx-xx", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return Succeeds([&] {
            if (!scene.identity) scene.identity = IdentityOf(target);
            AppendToFile(target, AsBytes("4\n"), scene.identity);
          }); }, "4\n"},
-      {"update in place",      "xxxx--xx--", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+      {"update in place",      "xxxx--xx--x", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { UpdatableFile(target, IfMissing::kCreate).Append(AsBytes("4\n")); }); }, "4\n"},
-      {"remove a file",        "x-x-------", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+      {"remove a file",        "x-x-------x", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { RemoveFile(target); }); }},
-      {"create a folder",      "xxxx--x---", true, "new", kContents, [](Scene&, const Path& target) {
+      {"create a folder",      "xxxx--x---x", true, "new", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { CreateFolder(target); }); }, "", true},
-      {"make an own folder",   "xxxx--x---", true, "dravex", kContents, [](Scene&, const Path& target) {
+      {"make an own folder",   "xxxx--x---x", true, "dravex", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { CreateOwnFolder(target); }); }, "", true},
-      {"lock a file",          "xxx---x-x-", true, "x.dvx", kContents, [](Scene&, const Path& target) {
+      {"lock a file",          "xxx---x-x-x", true, "x.dvx", kContents, [](Scene&, const Path& target) {
          return Succeeds([&] { FileLock{target}; }); }},
-      {"write the profile",    "xxxxxxxxx-", true, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
+      {"write the profile",    "xxxxxxxxx-x", true, "Dravex.INI", "[A]\nb=1\n", [](Scene&, const Path& target) {
          return Profile(target).WriteString("A", "b", "2"); }, "b=2", false, "[A]\nb=secret\n"},
-      {"read the profile",     "xxx---xx--", false, "Dravex.INI", "[A]\nb=1\n", [](Scene& scene, const Path& target) {
+      {"read the profile",     "xxx---xx--x", false, "Dravex.INI", "[A]\nb=1\n", [](Scene& scene, const Path& target) {
          const Profile profile(target);
          scene.read = profile.GetString("A", "b");
          return !profile.read_problem() && scene.read == "1"; }, "", false, "[A]\nb=secret\n"},
-      {"write a log line",     "xxxxx-xxx-", true, "DRVXLog.log", kContents, [](Scene& scene, const Path& target) {
+      {"write a log line",     "xxxxx-xxx-x", true, "DRVXLog.log", kContents, [](Scene& scene, const Path& target) {
          return scene.log(FolderOf(target)).WriteEntry("Entry"); }, "Entry"},
-      {"open a data file",     "xxxx--xx--", false, "s1.asc", kCountList, [](Scene& scene, const Path& target) {
+      {"open a data file",     "xxxx--xx--x", false, "s1.asc", kCountList, [](Scene& scene, const Path& target) {
          return scene.automation().SetDataPath(FolderOf(target).native()) &&
                 scene.automation().OpenData(target.filename().native()) == 0; }, "", false, kCountList},
-      {"save a report",        "xxxxxxxx--", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
+      {"save a report",        "xxxxxxxx--x", true, "x.dvx", kContents, [](Scene& scene, const Path& target) {
          return scene.automation().SetReportPath(FolderOf(target).native()) &&
                 scene.automation().SaveReport(target.filename().native()); }},
-      {"open a report",        "xxxx--xx--", false, "x.dvx", ReportBytes(), [](Scene& scene, const Path& target) {
+      {"open a report",        "xxxx--xx--x", false, "x.dvx", ReportBytes(), [](Scene& scene, const Path& target) {
          return scene.automation().OpenReport(target.native()); }, "", false, ReportBytes()},
-      {"save a graphic",       "xxxxxxxx--", true, "x.wmf", kContents, [](Scene& scene, const Path& target) {
+      {"save a graphic",       "xxxxxxxx--x", true, "x.wmf", kContents, [](Scene& scene, const Path& target) {
          return scene.automation().SetDataPath(scene.Own().native()) &&
                 scene.automation().OpenData("s1.asc") == 0 &&
                 scene.automation().SetReportPath(FolderOf(target).native()) &&
                 scene.automation().SaveGraphic("Report", target.filename().native()); }},
-      {"read an include file", "xxxx--xx--", false, "x.txt", "\"A\"\n", [](Scene& scene, const Path& target) {
+      {"read an include file", "xxxx--xx--x", false, "x.txt", "\"A\"\n", [](Scene& scene, const Path& target) {
          EquationsRig& rig = scene.equations();
          rig.model.SetModelFolder(FolderOf(target).native());
          rig.model.definition().RemoveAllEquations();
@@ -235,32 +235,32 @@ std::vector<Operation> Operations() {
          rig.equations.Recalculate();
          scene.read = Joined(rig.blocks[0].lines);
          return rig.host.prompts.TakeTexts().empty() && scene.read == "A\n"; }, "", false, "\"secret\"\n"},
-      {"export the partitions", "xxxxxxxx--", true, "ProlifWizardPartitions.txt", kContents, [](Scene& scene, const Path& target) {
+      {"export the partitions", "xxxxxxxx--x", true, "ProlifWizardPartitions.txt", kContents, [](Scene& scene, const Path& target) {
          Scene::Partitions& partitions = scene.partitions();
          partitions.wizard.ExportPartitions(partitions.model, "a.fcs", 256, FolderOf(target));
          return partitions.host.prompts.TakeTexts().empty(); }, "Prolif Wizard Partitions"},
-      {"append a record",      "xxxxx--xxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"append a record",      "xxxxx--xxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Stored(scene.database(FolderOf(target))); }, "x\ty\t"},
-      {"rewrite the records",  "xxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"rewrite the records",  "xxxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Rewritten(scene.database(FolderOf(target))); }, "r\ts\t"},
-      {"change the fields",    "xxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"change the fields",    "xxxxxxxxxxx", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          CSmartDatabase& database = scene.database(FolderOf(target));
          return database.ActivateDatabase(true) && AddField(database); }, "A\tB\tC\t"},
-      {"back up a database",   "xxxxx-xx--", false, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"back up a database",   "xxxxx-xx--x", false, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          CSmartDatabase& database = scene.database(FolderOf(target));
          return database.ActivateDatabase(true) && database.Backup(); }},
-      {"back up onto a name",  "xxxxxxxx--", true, "Database1.txt backup", kDatabase, [](Scene& scene, const Path& target) {
+      {"back up onto a name",  "xxxxxxxx--x", true, "Database1.txt backup", kDatabase, [](Scene& scene, const Path& target) {
          CSmartDatabase& database = scene.database(FolderOf(target));
          return database.ActivateDatabase(true) && database.Backup(); }, "A\tB\t", true},
-      {"read the keyword map", "xxxx--xx--", false, "Database1.map", "", [](Scene& scene, const Path& target) {
+      {"read the keyword map", "xxxx--xx--x", false, "Database1.map", "", [](Scene& scene, const Path& target) {
          return scene.database(FolderOf(target)).ActivateDatabase(true); }, "", true},
-      {"move a database here", "xxxxxxxx--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"move a database here", "xxxxxxxx--x", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return MovedHere(scene, target, kOverwrite); }, "A\tB\t", true},
-      {"move onto a namesake", "xxx---xx--", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"move onto a namesake", "xxx---xx--x", true, "Database1.txt", kDatabase, [](Scene& scene, const Path& target) {
          return MovedHere(scene, target, kUseExisting); }, "A\tB\t", true},
-      {"rename a database",    "xxxxxxxx--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"rename a database",    "xxxxxxxx--x", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Renamed(scene, target, kOverwrite); }, "A\tB\t", true},
-      {"rename onto a namesake", "xxx---xx--", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
+      {"rename onto a namesake", "xxx---xx--x", true, "Database2.txt", kDatabase, [](Scene& scene, const Path& target) {
          return Renamed(scene, target, kUseExisting); }, "A\tB\t", true},
   };
   // clang-format on

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -52,19 +53,28 @@ enum Attack {
   kHugeSparseFile,       // Their sparse file of 100 GB at the name.
   kOthersLock,           // They hold locks on the file, its folder and a lock file they laid.
   kReplacedBetweenUses,  // Between two uses they put their own file in the place of the user's.
+  kBackThroughMoved,     // The path goes back through their folder, which they keep moving away.
   kAttacks
 };
 
 inline constexpr std::array<const char*, kAttacks> kAttackNames = {
-    "nothing laid",           "link at the name",     "link along the path", "folder swapped",
-    "file at a draft's name", "others' open file",    "dangling link",       "huge sparse file",
-    "others' lock",           "replaced between uses"};
+    "nothing laid",          "link at the name",           "link along the path",
+    "folder swapped",        "file at a draft's name",     "others' open file",
+    "dangling link",         "huge sparse file",           "others' lock",
+    "replaced between uses", "back through a moved folder"};
 
 inline const std::string kContents = "1\n2\n3\n";
 // What only the private files hold: found anywhere else, it was read through another user's way.
 inline const std::string kSecret = "secret";
-// Where a row's operation runs: the shared folder, and the private one beside it. A table's own
-// scene adds what its operations need.
+// What only the file in the other user's own folder holds: found anywhere else, it was read there.
+inline const std::string kTheirFolders = "their folder's\n";
+// How often an operation runs through `<shared>/sub/..` while another user exchanges their `sub`:
+// as often as fits in a moment, within these bounds.
+inline constexpr int kFewestRunsBack = 10;
+inline constexpr int kMostRunsBack = 40;
+// Where a row's operation runs: the shared folder, and the private one beside it; elsewhere, a
+// folder open to all where another user keeps a folder of their own. A table's own scene adds
+// what its operations need.
 class SharedFolderScene {
  public:
   SharedFolderScene() {
@@ -75,11 +85,14 @@ class SharedFolderScene {
     fs::permissions(Private(), fs::perms(0700));
     fs::create_directory(Own());
     fs::permissions(Own(), fs::perms(0700));
+    fs::create_directory(Elsewhere());
+    fs::permissions(Elsewhere(), fs::perms(0777));
   }
 
   Path shared() const { return folder_ / "shared"; }
   Path Private() const { return folder_ / "private"; }
   Path Own() const { return folder_ / "own"; }  // The user's other files.
+  Path Elsewhere() const { return folder_ / "elsewhere"; }
 
   // The private folder's names and bytes, to see that nothing there changed.
   std::map<std::string, std::string> PrivateFiles() const {
@@ -90,19 +103,22 @@ class SharedFolderScene {
     return files;
   }
 
-  // Whether any file in the shared folder or among the user's own holds a private file's bytes.
-  bool PrivateBytesOutside() const {
+  // Whether any file in the shared folder or among the user's own, or what was read, holds `bytes`.
+  bool Outside(const std::string& bytes) const {
     for (const Path& folder : {shared(), Own()}) {
-      for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      for (const auto& entry : fs::recursive_directory_iterator(
+               folder, fs::directory_options::skip_permission_denied)) {
         if (entry.is_symlink() || !entry.is_regular_file()) continue;
-        if (folder_.Read(fs::relative(entry.path(), folder_.path())).find(kSecret) !=
+        if (folder_.Read(fs::relative(entry.path(), folder_.path())).find(bytes) !=
             std::string::npos) {
           return true;
         }
       }
     }
-    return read.find(kSecret) != std::string::npos;
+    return read.find(bytes) != std::string::npos;
   }
+  // Whether any file in the shared folder or among the user's own holds a private file's bytes.
+  bool PrivateBytesOutside() const { return Outside(kSecret); }
 
   std::optional<FileIdentity> identity;  // Kept between two uses.
   std::string read;                      // What a reading operation read.
@@ -237,12 +253,16 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   fs::permissions(WriteTestFile(scene.Own() / "mine", "mine"), fs::perms(0600));
   const bool along = attack == kLinkAlongPath || attack == kFolderSwapped;
   const Path folder = along ? scene.shared() / "sub" : scene.shared();
-  const Path target = folder / operation.file_name;
+  // Going back through their folder leads to the shared folder, where the file is.
+  const bool back = attack == kBackThroughMoved;
+  const Path target =
+      back ? folder / "sub" / ".." / operation.file_name : folder / operation.file_name;
+  const Path file = folder / operation.file_name;
   if (attack != kLinkAlongPath) fs::create_directories(folder);
-  if ((attack == kNothing && !operation.fresh) || attack == kFolderSwapped ||
+  if (((attack == kNothing || back) && !operation.fresh) || attack == kFolderSwapped ||
       attack == kFileAtDraftName || attack == kOthersLock || attack == kReplacedBetweenUses ||
       (!operation.writes && attack == kLinkAlongPath)) {
-    if (fs::exists(folder)) WriteTestFile(target, operation.contents);
+    if (fs::exists(folder)) WriteTestFile(file, operation.contents);
   }
   const std::map<std::string, std::string> private_before = scene.PrivateFiles();
 
@@ -251,6 +271,12 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   const std::string at = target;
   const std::string sub = scene.shared() / "sub";
   const std::string decoy = scene.shared() / "decoy";
+  // Their own folder, which nobody else may enter, and the folder inside it that they exchange
+  // with `sub`. It holds a file at the operation's name, unless the operation would make one there.
+  const std::string theirs = scene.Elsewhere() / "theirs";
+  const std::string inner = scene.Elsewhere() / "theirs/inner";
+  const std::string theirs_at_name = theirs + "/" + operation.file_name;
+  const bool theirs_laid = !operation.writes || !operation.fresh;
   const std::string lock = folder / Format(".%s.lock", operation.file_name);
   const pid_t user = getpid();
   // A file of their own that has nothing to do with the operation, and the names of drafts that
@@ -327,6 +353,15 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
                (their_lock < 0 || flock(their_lock, LOCK_EX) == 0);
       });
       break;
+    case kBackThroughMoved:
+      attacker = std::make_unique<Attacker>(
+          [&] {
+            return mkdir(sub.c_str(), 0755) == 0 && mkdir(theirs.c_str(), 0700) == 0 &&
+                   mkdir(inner.c_str(), 0755) == 0 &&
+                   (!theirs_laid || LayOpenFile(theirs_at_name, kTheirFolders));
+          },
+          [&] { renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, inner.c_str(), RENAME_EXCHANGE); });
+      break;
     case kReplacedBetweenUses:
       if (!operation.run(scene, target)) fault("the first use failed");
       attacker = std::make_unique<Attacker>([&] {
@@ -344,7 +379,25 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   const mode_t old_mask = umask(077);
   const auto start = Clock::now();
   bool answered = false;
-  if (attack == kFolderSwapped) {
+  int runs_back = 0;
+  int answered_runs = 0;
+  bool first_answered = false;
+  bool read_theirs = false;
+  auto longest_run = Clock::duration::zero();
+  if (back) {
+    // Each run meets the exchange at another point, and is looked at before the next one.
+    const auto until = start + std::chrono::milliseconds(300);
+    for (; runs_back < kMostRunsBack && (runs_back < kFewestRunsBack || Clock::now() < until);
+         ++runs_back) {
+      const auto run_start = Clock::now();
+      const bool this_one = operation.run(scene, target);
+      longest_run = std::max(longest_run, Clock::now() - run_start);
+      answered = this_one || answered;
+      answered_runs += this_one ? 1 : 0;
+      if (runs_back == 0) first_answered = this_one;
+      read_theirs = read_theirs || scene.Outside(kTheirFolders);
+    }
+  } else if (attack == kFolderSwapped) {
     // A few runs at least, and as many as fit in a moment, each at another point of the swaps.
     const auto until = start + std::chrono::milliseconds(100);
     for (int runs = 0; runs < 3 || Clock::now() < until; ++runs) {
@@ -354,7 +407,8 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
   } else {
     answered = operation.run(scene, target);
   }
-  const auto took = Clock::now() - start;
+  // A run that does not freeze may still be run many times.
+  const auto took = back ? longest_run : Clock::now() - start;
   umask(old_mask);
   attacker->Stop();
 
@@ -369,13 +423,48 @@ std::vector<std::string> Attacked(const AttackedOperation<Scene>& operation, Att
     }
   }
   if (scene.PrivateBytesOutside()) fault("a private file's bytes were read");
+  if (back) {
+    if (read_theirs) fault("the file in their own folder was read");
+    // Their folders hold what they laid there, and nothing else: asked as them, since only they
+    // may look into their own folder.
+    const bool theirs_kept = AsOtherUser([&] {
+      const auto names_in = [](const std::string& at) {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(at, error)) {
+          names.push_back(entry.path().filename());
+        }
+        if (error) names.push_back("?");  // Not what they laid.
+        std::ranges::sort(names);
+        return names;
+      };
+      const std::optional<Stat> status = StatusOf(theirs_at_name);
+      std::vector<std::string> laid = {"inner"};
+      if (theirs_laid) laid.push_back(operation.file_name);
+      std::ranges::sort(laid);
+      const bool kept =
+          names_in(theirs) == laid && names_in(inner).empty() && names_in(sub).empty() &&
+          (!theirs_laid ||
+           (ReadIfAny(theirs_at_name) == kTheirFolders && status && status->owner == kOtherUserId));
+      return kept ? 0 : 1;
+    });
+    if (!theirs_kept) fault("something landed in their own folder, or changed there");
+    // Every run works, as it does with nothing laid; one that makes its file meets it from the
+    // second run on.
+    if (operation.fresh && !first_answered) {
+      fault("the first run back through their folder failed");
+    } else if (!operation.fresh && answered_runs < runs_back) {
+      fault(Format("%d of %d runs back through their folder failed", runs_back - answered_runs,
+                   runs_back));
+    }
+  }
   if (took > std::chrono::seconds(2)) fault("it took more than 2 s");
   // A write that answered true left its bytes at the name.
   const bool stored_checked = attack == kNothing || attack == kFileAtDraftName ||
                               attack == kOthersOpenFile || attack == kHugeSparseFile ||
-                              attack == kOthersLock;
+                              attack == kOthersLock || back;
   if (answered && operation.writes && stored_checked && !operation.written.empty() &&
-      !Holds(target, operation.written)) {
+      !Holds(file, operation.written)) {
     fault("it answered true, and the name does not hold what it wrote");
   }
   switch (attack) {

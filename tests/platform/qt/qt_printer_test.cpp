@@ -144,10 +144,10 @@ TEST(PdfInASharedFolder, NothingAnotherUserLaysOrHoldsTurnsThePrint) {
     return Succeeds([&] { printed = PrintTo(scene.printer, target); }) && printed;
   };
   // clang-format off
-  //                         none | at | along | swap | draft | open | dangling | huge | lock | replaced
+  //                         none | at | along | swap | draft | open | dangling | huge | lock | replaced | back
   AttackEveryCell<PdfScene>({
-      {"print a PDF over a file", "xxxxxxxxx-", true, "report.pdf", kContents, print, "%PDF-"},
-      {"print a PDF to a new name", "x---------", true, "report.pdf", kContents, print, "%PDF-", true},
+      {"print a PDF over a file", "xxxxxxxxx-x", true, "report.pdf", kContents, print, "%PDF-"},
+      {"print a PDF to a new name", "x---------x", true, "report.pdf", kContents, print, "%PDF-", true},
   });
   // clang-format on
 }
