@@ -508,7 +508,7 @@ bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition, bool restru
         }
         if (beside) beside->Prepare(*contents.lock);
         if (!restructure) {
-          written_beside = beside->Write(*contents.lock);
+          written_beside = !beside || beside->Write(*contents.lock);
           return std::nullopt;
         }
         std::string text = header;

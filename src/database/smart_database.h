@@ -58,9 +58,12 @@ using ReadProgress = std::function<void(int read, int count)>;
 // can switch the database off. Every change but an append writes the whole file beside the old one
 // and renames it over, so a crash, a full disk or another program that runs at the same time
 // cannot cost a record. The lock is let go before anything is said or shown, since that may run
-// events in which a save of this program waits for it. The lock is never waited for longer than a
-// moment: a store that finds it held fails and says so, and the database stays switched on for
-// the next one.
+// events in which a save of this program waits for it. A reader's lock is never waited for longer
+// than a moment, a writer's no longer than a rewrite of a large file may take: a store that finds
+// it held longer fails and says so, and the database stays switched on for the next one. The data
+// file's lock guards every file of the database: the map, the key listing and the backup are
+// written under it, and read with the header under it, so that no program finds them disagreeing
+// half way through another's change of fields.
 //
 // The database remembers which file it attached. A file found at the name in its place is the
 // database when whoever laid it could have written the attached one in place anyway: the user, the
