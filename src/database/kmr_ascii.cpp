@@ -257,8 +257,15 @@ bool CKmrAscii::Create() {
   return true;
 }
 
+// A file without a header has the fields of its map, which the attach took.
+bool CKmrAscii::HasOwnFields(const Contents& contents) {
+  CKmrRecordDefinition header(kRecordDefinitionName, {});
+  ParseHeader(contents.header, header);
+  return header.FieldCount() == 0 || header.SameFieldNames(record_definition());
+}
+
 template <class Change>
-bool CKmrAscii::Rewrite(Change change) {
+bool CKmrAscii::Rewrite(Change change, FilesBeside* beside) {
   if (database_file_.empty()) return false;
   bool rewritten = false;
   const std::optional<FileProblem> problem = Attempt([&] {
@@ -269,7 +276,12 @@ bool CKmrAscii::Rewrite(Change change) {
     SetRecordCount(SizeOf(contents.records));
     const std::optional<std::string> replaced = change(contents);
     if (!replaced) return;
-    NoteWritten(ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity));
+    try {
+      NoteWritten(ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity));
+    } catch (const FileError&) {
+      if (beside) beside->PutBack();
+      throw;
+    }
     NoteSize(replaced->size());
     rewritten = true;
   });
@@ -292,6 +304,7 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
   if (database_file_.empty()) return std::nullopt;
   int index = 0;
   bool after_cut = false;
+  bool fields_taken = false;
   const std::optional<FileProblem> problem = Attempt([&] {
     FileLock file(database_file_);
     const bool same_file = IsAttachedFile(file.Identity());
@@ -307,6 +320,15 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
       const Contents lines(file, database_file_);
       SetRecordCount(SizeOf(lines.records));
       after_cut = lines.last_is_cut;
+      // Another program changed the fields: the record is made for the fields as they are now.
+      if (!HasOwnFields(lines)) {
+        CKmrRecordDefinition header(kRecordDefinitionName, {});
+        ParseHeader(lines.header, header);
+        TakeFieldsOfFile(header);
+        fields_taken = true;
+        if (&record == &current_record()) BuildRecord();
+        line = Encoded(FormatRecordLine(RowOf(record)) + record_separator_);
+      }
     }
     // Whatever the last line holds, it stays whole, and the record starts a line of its own.
     if (!ends_line) line.insert(0, record_separator_);
@@ -320,7 +342,12 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
     return std::nullopt;
   }
   if (after_cut) TellCutRecord(index);
-  if (viewer()) viewer()->RecordAppended(index, RowOf(record));
+  if (viewer() && fields_taken) {
+    viewer()->SetColumns(&map_definition());
+    viewer()->Reload();
+  } else if (viewer()) {
+    viewer()->RecordAppended(index, RowOf(record));
+  }
   return index;
 }
 
@@ -365,6 +392,9 @@ bool CKmrAscii::DeleteRecord(int index, const RecordRow* shown) {
 bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record, const RecordRow* shown) {
   const std::string new_line = Encoded(FormatRecordLine(RowOf(record)));
   const bool replaced = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
+    if (!HasOwnFields(contents)) {
+      throw FileProblem(database_file_, std::string(kChangedSinceShownReason));
+    }
     RequireShown(contents, index, shown);
     if (!IsIndexOf(contents.records, index)) return std::nullopt;
     std::string text(contents.header);
@@ -382,8 +412,9 @@ bool CKmrAscii::ReplaceRecord(int index, const CDatabaseRecord& record, const Re
 
 bool CKmrAscii::DeleteAllRecords(const std::vector<RecordRow>* shown) {
   if (database_file_.empty()) return false;
-  const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
+  // The header as the file has it: another program may have changed the fields since.
   const bool emptied = Rewrite([&](const Contents& contents) {
+    const std::string header = std::string(contents.header) + record_separator_;
     if (shown) {
       if (contents.records.size() != shown->size()) {
         throw FileProblem(database_file_, std::string(kChangedSinceShownReason));
@@ -455,38 +486,59 @@ std::optional<std::vector<RecordRow>> CKmrAscii::ReadAllRecords(const ReadProgre
 
 // Each new field takes the column of the old field it was made from: by its former name when the
 // user renamed it, else by its name. A new column holds "??". The old file is kept as the backup.
-bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition) {
+bool CKmrAscii::ChangeFields(const CKmrRecordDefinition& definition, bool restructure,
+                             FilesBeside* beside) {
   const WaitCursor wait;
   CKmrRecordDefinition& old_definition = record_definition();
-  if (definition.SameFields(old_definition)) return true;
+  const bool same = definition.SameFields(old_definition);
+  if (same && !beside) return true;
+  restructure = restructure && !same;
 
   const std::vector<int> columns = SourceColumns(definition, old_definition);
   const int old_fields = old_definition.FieldCount();
   const std::string header = Encoded(FormatHeaderLine(definition) + record_separator_);
 
   std::optional<std::string> backup_failure;
-  const bool changed = Rewrite([&](const Contents& contents) -> std::optional<std::string> {
-    std::string text = header;
-    if (definition.FieldCount() > 0) {
-      RecordRow old_values;
-      RecordRow new_values(columns.size());
-      text.reserve(contents.bytes.size() + contents.records.size() * columns.size());
-      for (const std::string_view line : contents.records) {
-        ParseRecordLine(line, old_fields, old_values);
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-          new_values[j] = columns[j] == kNoColumn ? "??" : old_values[columns[j]];
+  bool written_beside = false;
+  const bool changed = Rewrite(
+      [&](const Contents& contents) -> std::optional<std::string> {
+        // The user chose the new fields from the old ones as this object read them.
+        if (!HasOwnFields(contents)) {
+          throw FileProblem(database_file_, std::string(kChangedSinceShownReason));
         }
-        (text += Encoded(FormatRecordLine(new_values))) += record_separator_;
-      }
-    }
-    // Without its backup the rewrite does not happen: the backup is the user's way back.
-    backup_failure = WriteBackup(*contents.lock);
-    if (backup_failure) return std::nullopt;
-    contents_before_change_ = contents.bytes;
-    return text;
-  });
+        if (beside) beside->Prepare(*contents.lock);
+        if (!restructure) {
+          written_beside = !beside || beside->Write(*contents.lock);
+          return std::nullopt;
+        }
+        std::string text = header;
+        if (definition.FieldCount() > 0) {
+          RecordRow old_values;
+          RecordRow new_values(columns.size());
+          text.reserve(contents.bytes.size() + contents.records.size() * columns.size());
+          for (const std::string_view line : contents.records) {
+            ParseRecordLine(line, old_fields, old_values);
+            for (std::size_t j = 0; j < columns.size(); ++j) {
+              new_values[j] = columns[j] == kNoColumn ? "??" : old_values[columns[j]];
+            }
+            (text += Encoded(FormatRecordLine(new_values))) += record_separator_;
+          }
+        }
+        // Without its backup the rewrite does not happen: the backup is the user's way back.
+        backup_failure = WriteBackup(*contents.lock);
+        if (backup_failure) {
+          if (beside) beside->PutBack();
+          return std::nullopt;
+        }
+        // The other files first: once the data file is replaced, its lock no longer holds others
+        // off, and they must find the files agreeing.
+        if (beside && !beside->Write(*contents.lock)) return std::nullopt;
+        return text;
+      },
+      beside);
   // Said only now, when the lock is no longer held.
   if (backup_failure) ReportUnwritableFile(BackupFile(), *backup_failure);
+  if (!restructure) return written_beside;
   if (!changed) return false;
   if (definition.FieldCount() == 0) SetRecordCount(0);
   return true;

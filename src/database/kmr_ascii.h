@@ -27,7 +27,9 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
 
   bool Open() override;
   bool Create() override;
-  bool ChangeFields(const CKmrRecordDefinition& definition) override;
+  using CSmartDatabase::ChangeFields;
+  bool ChangeFields(const CKmrRecordDefinition& definition, bool restructure,
+                    FilesBeside* beside) override;
   std::optional<int> AddRecord(const CDatabaseRecord& record) override;
   using CSmartDatabase::DeleteAllRecords;
   using CSmartDatabase::DeleteRecord;
@@ -73,9 +75,12 @@ class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
 
   void SetDefaults();
   // Reads the file under its lock and, when `change` gives new contents, replaces it. A failure is
-  // reported and leaves the file as it was. `change` runs under the lock, so it must ask nothing.
+  // reported and leaves the file as it was; `beside`, when given, is put back then, under the lock.
+  // `change` runs under the lock, so it must ask nothing.
   template <class Change>
-  bool Rewrite(Change change);
+  bool Rewrite(Change change, FilesBeside* beside = nullptr);
+  // Whether the file's header names the fields of "Record definition", or none.
+  bool HasOwnFields(const Contents& contents);
   // The whole file, read under its lock, which is let go again before this returns.
   Contents ReadUnderLock() const;
   // Refuses the change when the file no longer holds what was shown of it.

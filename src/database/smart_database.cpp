@@ -211,7 +211,20 @@ bool CSmartDatabase::Initialize(std::string_view database_path, std::string_view
   return ready;
 }
 
+// The header and the map are read under one lock of the data file, which every change of either
+// holds exclusively: they are seen as one change left them, never half way. A missing map is made
+// under it too, where nothing is at its name, so that a map that another program makes meanwhile
+// is read rather than replaced.
 bool CSmartDatabase::ReconcileWithMap() {
+  std::optional<FileLock> lock;
+  try {
+    lock.emplace(database_file_, FileLock::Kind::kShared);
+  } catch (const FileError& error) {
+    attach_failure_ = error;
+    file_attached_ = false;
+    SetRecordDefinition(&map_definition());
+    return false;
+  }
   // Compared with a header that could not be read, the map would only be compared with itself.
   if (!Open()) {
     file_attached_ = false;
@@ -228,8 +241,22 @@ bool CSmartDatabase::ReconcileWithMap() {
   map_attached_ = false;
   map_failure_.reset();
   if (!map_file_.empty()) {
-    map_attached_ =
-        IsRegularFile(map_file_) ? ReadMapFile() : map_definition().WriteToFile(map_file_);
+    std::vector<Message> held;
+    {
+      HoldingMessages holding;
+      if (IsRegularFile(map_file_)) {
+        map_attached_ = ReadMapFile();
+      } else {
+        try {
+          map_attached_ = WriteMapFile(map_definition(), lock->Owners(), IfExists::kFail);
+        } catch (const FileError&) {
+          map_attached_ = ReadMapFile();
+        }
+      }
+      held = holding.Take();
+    }
+    lock.reset();
+    for (const Message& message : held) Host().prompts.Tell(message);
   }
   return map_attached_ && SameStructure();
 }
@@ -367,16 +394,24 @@ void CSmartDatabase::SetMapDefinition(const CKmrRecordDefinition* definition) {
   TakeFields(map_definition(), definition);
 }
 
+// Under the data file's lock, as every write of a file of the database.
 bool CSmartDatabase::WriteKeyFile() {
-  WriteKeyListing(map_definition());
-  return map_definition().WriteToFile(map_file_);
+  CKmrRecordDefinition map(kMapDefinitionName, kMapDescription);
+  map.CopyDefinitionFrom(&map_definition());
+  return ApplyMap(map, false);
 }
 
 bool CSmartDatabase::WriteKeyListing(const CKmrRecordDefinition& map) {
-  return !TryWriteKeyListing(map);
+  try {
+    const FileLock lock(database_file_);
+    return !TryWriteKeyListing(map, lock.Owners());
+  } catch (const FileError&) {
+    return false;
+  }
 }
 
-std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefinition& map) {
+std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefinition& map,
+                                                            const Ownership& like) {
   constexpr std::string_view kEnd = "\r\n";
   std::string text = "This file shows how database fields are mapped to keywords.\r\n";
   text += "Database file name: " + database_file_ + "\r\n";
@@ -389,7 +424,7 @@ std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefi
     text += kEnd;
   }
   try {
-    ReplaceFile(KeyListingFile(), AsBytes(EncodeStoredText(text)));
+    ReplaceFileSharedLike(KeyListingFile(), AsBytes(EncodeStoredText(text)), like);
     return std::nullopt;
   } catch (const FileError& error) {
     return error;
@@ -431,50 +466,91 @@ bool CSmartDatabase::ApplyMap(const CKmrRecordDefinition& map, bool restructure)
   return false;
 }
 
+// The key listing, the map and the backup, as they were before a change of fields, written again
+// under the data file's lock just before the data file takes the new fields, and put back when
+// any of them, or the data file, cannot be written. A file made anew is shared as the data file
+// is.
+class CSmartDatabase::MapFilesBeside final : public FilesBeside {
+ public:
+  MapFilesBeside(CSmartDatabase& database, const CKmrRecordDefinition& map,
+                 std::vector<FileProblem>& not_put_back)
+      : database_(database), map_(map), not_put_back_(not_put_back) {}
+
+  void Prepare(const FileLock& /*data_file*/) override {
+    snapshots_ = {TakeSnapshot(database_.database_file_ + " backup"),
+                  TakeSnapshot(database_.KeyListingFile()), TakeSnapshot(database_.map_file_)};
+  }
+
+  bool Write(const FileLock& data_file) override {
+    if (const std::optional<FileError> failure =
+            database_.TryWriteKeyListing(map_, data_file.Owners())) {
+      ReportUnwritableFile(database_.KeyListingFile(), failure->reason());
+    } else if (database_.WriteMapFile(map_, data_file.Owners(), IfExists::kReplace)) {
+      return true;
+    }
+    PutBack();
+    return false;
+  }
+
+  void PutBack() override {
+    for (const Snapshot& snapshot : std::exchange(snapshots_, {})) {
+      if (std::optional<FileProblem> problem = dravex::PutBack(snapshot)) {
+        not_put_back_.push_back(*problem);
+      }
+    }
+  }
+
+ private:
+  CSmartDatabase& database_;
+  const CKmrRecordDefinition& map_;
+  std::vector<FileProblem>& not_put_back_;
+  std::vector<Snapshot> snapshots_;
+};
+
+bool CSmartDatabase::WriteMapFile(const CKmrRecordDefinition& map, const Ownership& like,
+                                  IfExists exists) {
+  const auto report_write_error = [&](const std::exception& error) {
+    Host().prompts.Tell(
+        {Format("An error occurred writing \"%s\" to disk: %s", map_file_, error.what())});
+  };
+  try {
+    Archive archive = Archive::ForWriting();
+    CKmrRecordDefinition stored(kMapDefinitionName, kMapDescription);
+    stored.CopyDefinitionFrom(&map);
+    stored.Serialize(archive);
+    ReplaceFileSharedLike(map_file_, archive.Written(), like, exists);
+    return true;
+  } catch (const FileError& error) {
+    if (exists == IfExists::kFail && error.error_number() == EEXIST) throw;
+    if (error.step() == FileError::Step::kOpen) {
+      ReportUnwritableFile(map_file_, error.reason());
+    } else {
+      report_write_error(error);
+    }
+  } catch (const ArchiveError& error) {
+    report_write_error(error);
+  }
+  return false;
+}
+
 bool CSmartDatabase::WriteMapFiles(const CKmrRecordDefinition& map, bool restructure,
                                    std::vector<FileProblem>& not_put_back) {
-  const Snapshot backup = TakeSnapshot(database_file_ + " backup");
-  const Snapshot listing = TakeSnapshot(KeyListingFile());
-  const Snapshot map_file = TakeSnapshot(map_file_);
   CKmrRecordDefinition old_record(kRecordDefinitionName, kRecordDescription);
   old_record.CopyDefinitionFrom(&record_definition());
   CKmrRecordDefinition old_map(kMapDefinitionName, kMapDescription);
   old_map.CopyDefinitionFrom(&map_definition());
-
-  contents_before_change_.reset();
-  const bool restructured = !restructure || ChangeFields(map);
-  // A rewrite that failed left the data file as it was.
-  if (!restructured) contents_before_change_.reset();
-  if (restructured) {
-    // The former names served the rewrite; the stored map knows only the names.
-    CKmrRecordDefinition applied(map.GetName(), map.GetDescription());
-    applied.CopyDefinitionFrom(&map);
-    for (int index = 0; index < applied.FieldCount(); ++index) {
-      applied.GetField(index)->Remove(db_property::kFormerName);
-    }
+  // The former names serve the rewrite; the stored map knows only the names.
+  CKmrRecordDefinition applied(map.GetName(), map.GetDescription());
+  applied.CopyDefinitionFrom(&map);
+  for (int index = 0; index < applied.FieldCount(); ++index) {
+    applied.GetField(index)->Remove(db_property::kFormerName);
+  }
+  MapFilesBeside beside(*this, applied, not_put_back);
+  if (ChangeFields(map, restructure, &beside)) {
     SetRecordDefinition(&applied);
     SetMapDefinition(&applied);
-    if (const std::optional<FileError> failure = TryWriteKeyListing(applied)) {
-      ReportUnwritableFile(KeyListingFile(), failure->reason());
-    } else if (map_definition().WriteToFile(map_file_)) {
-      RecountRecords();
-      return true;
-    }
-  }
-
-  if (contents_before_change_) {
-    try {
-      // Only onto the file that the change wrote: whatever else is there now is left alone.
-      if (!identity_) throw FileError(FileError::Step::kWrite, database_file_, Refusal::kReplaced);
-      const FileLock lock(database_file_);
-      NoteWritten(ReplaceFileIfUnchanged(database_file_, *contents_before_change_, *identity_));
-    } catch (const FileError& error) {
-      not_put_back.emplace_back(error);
-    }
-    contents_before_change_.reset();
-  }
-  for (const Snapshot* snapshot : {&backup, &listing, &map_file}) {
-    if (std::optional<FileProblem> problem = PutBack(*snapshot)) not_put_back.push_back(*problem);
+    RecountRecords();
+    return true;
   }
   SetRecordDefinition(&old_record);
   SetMapDefinition(&old_map);
@@ -554,8 +630,9 @@ bool CSmartDatabase::Edit(ObjectEditor& /*editor*/) {
 
 // Never onto the data file itself, which would then be another file than the one attached. A
 // failure is told here, once. The copy is read through the data file's lock, so that it holds no
-// append by halves, and has no wider access than the data file. A reader's lock is enough: who may
-// read the database may back it up.
+// append by halves, and has no wider access than the data file. The lock is the writer's, as for
+// every write of a file of the database, since a reader's makes the stores of others give up after
+// a moment; who may only read the database backs it up under a reader's lock.
 bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   if (GetDatabasePath().empty() && database_file_.empty()) return false;
   const std::string path = target.empty() ? database_file_ + " backup" : target;
@@ -566,8 +643,15 @@ bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
   }
   std::optional<FileError> failure;
   try {
-    const FileLock lock(database_file_, FileLock::Kind::kShared);
-    CopyFile(lock, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace);
+    std::optional<FileLock> lock;
+    try {
+      lock.emplace(database_file_);
+    } catch (const FileError& error) {
+      const int number = error.error_number();
+      if (number != EACCES && number != EPERM && number != EROFS) throw;
+      lock.emplace(database_file_, FileLock::Kind::kShared);
+    }
+    CopyFile(*lock, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace);
   } catch (const FileError& error) {
     failure = error;
   }
@@ -633,6 +717,22 @@ void CSmartDatabase::TakeAsDatabase(const FileLock& file) {
                     Format("Was replaced by a file of %s, who may not write the database; it is "
                            "not used until the database is attached to it again",
                            UserName(laid.owner)));
+}
+
+void CSmartDatabase::TakeFieldsOfFile(const CKmrRecordDefinition& header) {
+  CKmrRecordDefinition map(kMapDefinitionName, kMapDescription);
+  bool read = false;
+  {
+    // Nothing is shown while the lock is held; what the reading would say, the refusal says.
+    HoldingMessages holding;
+    read = IsRegularFile(map_file_) && map.ReadFromFile(map_file_);
+  }
+  if (!read || !map.SameFieldNames(header)) {
+    Detach();
+    throw FileProblem(map_file_, "Has other fields than the database file");
+  }
+  SetMapDefinition(&map);
+  SetRecordDefinition(&map);
 }
 
 void CSmartDatabase::NoteAttached(const FileLock& file) {

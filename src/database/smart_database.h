@@ -58,9 +58,12 @@ using ReadProgress = std::function<void(int read, int count)>;
 // can switch the database off. Every change but an append writes the whole file beside the old one
 // and renames it over, so a crash, a full disk or another program that runs at the same time
 // cannot cost a record. The lock is let go before anything is said or shown, since that may run
-// events in which a save of this program waits for it. The lock is never waited for longer than a
-// moment: a store that finds it held fails and says so, and the database stays switched on for
-// the next one.
+// events in which a save of this program waits for it. A reader's lock is never waited for longer
+// than a moment, a writer's no longer than a rewrite of a large file may take: a store that finds
+// it held longer fails and says so, and the database stays switched on for the next one. The data
+// file's lock guards every file of the database: the map, the key listing and the backup are
+// written under it, and read with the header under it, so that no program finds them disagreeing
+// half way through another's change of fields.
 //
 // The database remembers which file it attached. A file found at the name in its place is the
 // database when whoever laid it could have written the attached one in place anyway: the user, the
@@ -160,8 +163,29 @@ class CSmartDatabase : public CSmartObject {
   virtual bool Open() = 0;
   // A new data file with the header of "Record definition". Throws FileError.
   virtual bool Create() = 0;
+  // Files that a change of fields writes beside the data file, under the data file's lock.
+  class FilesBeside {
+   public:
+    // Before anything is written.
+    virtual void Prepare(const FileLock& data_file) = 0;
+    // Just before the data file takes its new contents. False when a file could not be written;
+    // what was written is put back then.
+    virtual bool Write(const FileLock& data_file) = 0;
+    // When the data file could not take its new contents.
+    virtual void PutBack() = 0;
+
+   protected:
+    ~FilesBeside() = default;
+  };
   // Rewrites the data file for new fields: each takes the values of the old field of its name.
-  virtual bool ChangeFields(const CKmrRecordDefinition& definition) = 0;
+  bool ChangeFields(const CKmrRecordDefinition& definition) {
+    return ChangeFields(definition, true, nullptr);
+  }
+  // The same, with `beside` written under the same lock; without `restructure` only `beside` is.
+  // Refused when the file has other fields than "Record definition": another program changed
+  // them since they were read.
+  virtual bool ChangeFields(const CKmrRecordDefinition& definition, bool restructure,
+                            FilesBeside* beside) = 0;
   // The first returns the position of the new record, or nothing.
   virtual std::optional<int> AddRecord(const CDatabaseRecord& record) = 0;
   // With what was shown of the records, a delete or replace goes ahead only while the file still
@@ -214,6 +238,7 @@ class CSmartDatabase : public CSmartObject {
   void Serialize(Archive& archive) override;
 
  protected:
+  const CDatabaseRecord& current_record() const { return record_; }
   // Records are read and written as rows of texts.
   RecordRow RowOf(const CDatabaseRecord& record) const;
   void LoadCurrentRecord(int index, const RecordRow& values);
@@ -230,6 +255,11 @@ class CSmartDatabase : public CSmartObject {
   // one that whoever laid it could have written in place anyway. Throws FileProblem, saying whose
   // file it is, for any other.
   void TakeAsDatabase(const FileLock& file);
+  // Takes the fields that the data file has now, `header`, with their keywords from the map file,
+  // read under the data file's lock that the caller holds: another program changed them. Throws
+  // FileProblem when the map has other fields; the database is then attached again at its next
+  // use, which lets the user decide.
+  void TakeFieldsOfFile(const CKmrRecordDefinition& header);
   // The attached file, as this object last read or wrote it.
   void NoteAttached(const FileLock& file);
   void NoteWritten(const FileIdentity& identity);
@@ -246,8 +276,6 @@ class CSmartDatabase : public CSmartObject {
   std::optional<Ownership> attached_owners_;
   // A file of someone else's was refused at the name: only the user's choice attaches it.
   bool foreign_file_refused_ = false;
-  // What the last ChangeFields replaced, so that the keyword map's OK can put it back.
-  std::optional<Bytes> contents_before_change_;
   int current_index_ = -1;
   // The values of the current record as they were read, which a replace expects to find there.
   std::optional<RecordRow> current_values_;
@@ -256,8 +284,13 @@ class CSmartDatabase : public CSmartObject {
 
  private:
   void SetDefaults();
-  // Writes the key listing; the failure when it cannot.
-  std::optional<FileError> TryWriteKeyListing(const CKmrRecordDefinition& map);
+  class MapFilesBeside;
+  // Writes the key listing, shared as `like` is when made anew; the failure when it cannot.
+  std::optional<FileError> TryWriteKeyListing(const CKmrRecordDefinition& map,
+                                              const Ownership& like);
+  // Writes the map file, shared as `like` is when made anew, and tells a failure. With
+  // IfExists::kFail a file at its name is refused with a FileError of EEXIST, untold.
+  bool WriteMapFile(const CKmrRecordDefinition& map, const Ownership& like, IfExists exists);
   // ApplyMap's steps; what could not be put back after a failure goes to `not_put_back`.
   bool WriteMapFiles(const CKmrRecordDefinition& map, bool restructure,
                      std::vector<FileProblem>& not_put_back);

@@ -161,6 +161,11 @@ TEST_F(AttachedFile, ADatabaseThatOthersMayWriteKeepsWorking) {
 // Another process holds the lock for longer than a store waits: the store fails visibly, at the
 // attach with the text for a file in use, and the database stays on for the next store.
 TEST_F(AttachedFile, ALockHeldElsewhereFailsTheStoreAndTheNextOneGoesIn) {
+  // The holder here never lets go, as no writer of ours would.
+  struct ShortPatience {
+    ShortPatience() { SetWriterLockPatience(std::chrono::milliseconds(400)); }
+    ~ShortPatience() { SetWriterLockPatience({}); }
+  } const patience;
   {
     const LockHolder holder(File());
     EXPECT_EQ(Store(), CSmartDatabase::SaveResult::kNotSaved);

@@ -496,6 +496,7 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
     std::function<void()> fail;  // Lays what makes the step fail, once the files are attached.
     std::optional<rlim_t> disk;  // The bytes that may be written, as on a full disk.
     std::string told;
+    int records = 3;  // More than the map's bytes, for the data file's rewrite alone to fail.
   };
   const auto folder_at = [&](const std::string& name) {
     return [this, name] {
@@ -505,7 +506,8 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
   };
   const std::vector<Case> cases = {
       {"backup", folder_at("data/Database1.txt backup"), {}, "Database1.txt backup"},
-      {"rewrite", [] {}, FileOf(3).size() + 8, "Database Database1 cannot be opened for writing."},
+      {"rewrite", [] {}, FileOf(300).size() + 8, "Database Database1 cannot be opened for writing.",
+       300},
       {"key listing", folder_at(key_listing), {}, "Database1 key.txt"},
       // The listing's own write fails, and so would writing it back: it was never changed.
       {"key listing too large", [] {}, 50, "Database1 key.txt: File too large."},
@@ -521,7 +523,7 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
     }
     std::filesystem::remove_all(host.folder / "data/Database1.map");
     host.folder.Write("data/Database1.txt backup", "an earlier backup");
-    CSmartDatabase& database = Attach(FileOf(3));
+    CSmartDatabase& database = Attach(FileOf(test.records));
     ASSERT_TRUE(database.WriteKeyFile());
     test.fail();
     FilesAtEachMessage prompts;
@@ -551,7 +553,7 @@ TEST_F(DatabaseFile, AChangeOfFieldsIsOneStep) {
     EXPECT_EQ(database.record_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(database.map_definition().FieldNames(), (std::vector<std::string>{"A", "B"}));
     ASSERT_EQ(prompts.said.size(), 2U);
-    EXPECT_THAT(prompts.said[0], HasSubstr("will affect 3 records"));
+    EXPECT_THAT(prompts.said[0], HasSubstr(Format("will affect %d records", test.records)));
     EXPECT_THAT(prompts.said[1], HasSubstr(test.told));
     EXPECT_THAT(prompts.said[1],
                 EndsWith("\n\nThe keyword map of Database1 was not changed: the database and its "

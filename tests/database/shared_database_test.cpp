@@ -198,6 +198,59 @@ TEST(SharedDatabase, ColleaguesOfOneGroupStoreDeleteChangeAndBackUpAtOnce) {
   }
 }
 
+// A colleague whose umask keeps new files to themselves makes the map and the key listing that
+// were missing: both are the group's, as the data file is, so the other colleague can change the
+// fields. The first colleague's next store then takes the new fields, with their keywords, from
+// the file and its map, and writes a whole record for them.
+TEST(SharedDatabase, FilesThatAColleagueMakesAreTheGroupsAndTheirFieldsAreTakenByTheNextStore) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const Top top;
+  const Path lab = top.Folder("lab", 0, kLabGroup, 02770);
+  ASSERT_TRUE(AsUser(kColleague, [&] {
+    LabDatabase database(lab);
+    return database.first().ActivateDatabase(true) ? 0 : 1;
+  }));
+  fs::remove(lab / "Database1.map");
+  int attached[2];
+  int changed[2];
+  ASSERT_EQ(pipe(attached), 0);
+  ASSERT_EQ(pipe(changed), 0);
+  OtherUserProcess second(kSecondColleague, [&] {
+    LabDatabase database(lab);
+    CSmartDatabase& shared = database.first();
+    if (!shared.ActivateDatabase(true) || !shared.WriteKeyFile()) return 1;
+    char byte = 'x';
+    if (write(attached[1], &byte, 1) != 1 || read(changed[0], &byte, 1) != 1) return 2;
+    database.SetKeyword("Analysis keywords", "C", "c");
+    if (!database.Store("second", "1")) return 3;
+    const std::vector<std::string> fields{"A", "B", "C"};
+    return shared.map_definition().FieldNames() == fields &&
+                   database.host.prompts.TakeTexts().empty()
+               ? 0
+               : 4;
+  });
+  char byte = 0;
+  ASSERT_EQ(read(attached[0], &byte, 1), 1);
+  for (const char* name : {"Database1.map", "Database1 key.txt"}) {
+    EXPECT_EQ(OwnersOf(lab / name), (Owners{kSecondColleague.uid, kLabGroup, 0664})) << name;
+  }
+  EXPECT_TRUE(AsUser(kColleague, [&] {
+    LabDatabase database(lab);
+    CSmartDatabase& shared = database.first();
+    database.SetKeyword("Analysis keywords", "C", "c");
+    if (!shared.ActivateDatabase(true)) return 1;
+    CKmrRecordDefinition map("Map definition", {});
+    map.CopyDefinitionFrom(&shared.map_definition());
+    auto field = std::make_unique<CKmrFieldDefinition>("C");
+    shared.InitFieldDefinition("C", database.PathOf("Analysis keywords", "C"), *field);
+    map.AddField(std::move(field));
+    return shared.ApplyMap(map, true) ? 0 : 2;
+  }));
+  ASSERT_EQ(write(changed[1], &byte, 1), 1);
+  EXPECT_EQ(second.Wait(), 0);
+  EXPECT_EQ(ReadAll(lab / "Database1.txt"), "A\tB\tC\t\r\nsecond\t1\tc\t\r\n");
+}
+
 // Another user, of no group of the user's, renames the database away in a folder that everyone
 // may write and lays a copy of their own, open to all. It is their file, which they can read and
 // change: every store refuses it and says whose it is, until the user attaches it on purpose.

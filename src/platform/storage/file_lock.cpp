@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -18,7 +19,13 @@ using namespace storage_detail;
 namespace {
 
 // The window waits on it: longer than a moment, and the user would think the program stopped.
+// A reader's lock, which anyone who may read the file can take, is waited for that moment alone.
 constexpr std::chrono::milliseconds kPatience(300);
+// An exclusive lock needs the file open for writing, so only those who may write the file hold
+// one, and they hold it for a rewrite, which takes about a second for a large file: that is
+// waited for, up to a bound, rather than refused.
+constexpr std::chrono::milliseconds kWriterPatience(30'000);
+std::atomic<std::chrono::milliseconds::rep> writer_patience = kWriterPatience.count();
 constexpr std::chrono::milliseconds kRetryInterval(2);
 // Rewrites that put another file at the name while the lock was being taken.
 constexpr int kMostRelocks = 100;
@@ -61,17 +68,31 @@ Taken TryLock(const FileDescriptor& file, FileLock::Kind kind) {
   return Taken::kNoLocks;
 }
 
+// Whether the lock that keeps `kind` from being taken is an exclusive one. False also when it has
+// been let go meanwhile, so that the next try is made at once.
+bool IsHeldExclusively(const FileDescriptor& file, FileLock::Kind kind) {
+  struct flock probe {};
+  probe.l_type = kind == FileLock::Kind::kExclusive ? F_WRLCK : F_RDLCK;
+  probe.l_whence = SEEK_SET;
+  return fcntl(file.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type == F_WRLCK;
+}
+
 }  // namespace
 
 FileLock::FileLock(const Path& path, Kind kind, IfMissing missing) : path_(path) {
   using std::chrono::steady_clock;
-  const auto deadline = steady_clock::now() + kPatience;
+  const auto start = steady_clock::now();
+  const auto deadline = start + kPatience;
+  const auto writers_deadline = start + std::chrono::milliseconds(writer_patience.load());
   for (int relocks = 0;;) {
     NameInFolder reached = OpenForLock(path, kind, missing);
     const FileStatus status = StatusOfRegularFile(reached.file, reached.path);
     Taken taken = Taken::kHeld;
     while ((taken = TryLock(reached.file, kind)) == Taken::kHeld) {
-      if (steady_clock::now() >= deadline) throw FileError(Step::kOpen, path, EWOULDBLOCK);
+      const auto now = steady_clock::now();
+      if (now >= (IsHeldExclusively(reached.file, kind) ? writers_deadline : deadline)) {
+        throw FileError(Step::kOpen, path, EWOULDBLOCK);
+      }
       std::this_thread::sleep_for(kRetryInterval);
     }
     // The holder that was waited for may have put another file in its place: the lock of a file
@@ -95,6 +116,10 @@ std::size_t FileLock::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffe
 }
 
 void FileLock::Append(ByteView contents) { AppendAndFlush(file_, Size(), contents, path_); }
+
+void SetWriterLockPatience(std::chrono::milliseconds patience) {
+  writer_patience = (patience.count() > 0 ? patience : kWriterPatience).count();
+}
 
 bool IsFileInUse(const Path& path) {
   try {

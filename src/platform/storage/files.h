@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -185,6 +186,12 @@ FileIdentity CreateNewFile(const Path& path, ByteView contents,
 
 enum class IfExists { kReplace, kFail };
 
+// As ReplaceFile (or CreateNewFile with IfExists::kFail), for a file that belongs with another,
+// `like`: a file made anew is shared through the group of `like`, with that group's access, when
+// the user may write `like` through it, so that colleagues who share one file of a set share all.
+FileIdentity ReplaceFileSharedLike(const Path& path, ByteView contents, const Ownership& like,
+                                   IfExists exists = IfExists::kReplace);
+
 // Copies a regular file whole, as ReplaceFile or CreateNewFile writes it. The copy never has wider
 // access than its source; a copy of a file that the user's group may write is the group's, as its
 // source is. Throws FileError.
@@ -242,9 +249,11 @@ Path CreateTemporaryFile(std::string_view prefix);
 // file in the place of the locked one (a rewrite renames its new file over the old), so once the
 // lock is taken the name is looked at again, in the folder that the walk reached, and the file now
 // there is locked instead: the lock held is always the one of the file at the name. The locked
-// file is read and appended to through the descriptor that holds the lock. Waits a moment at most
-// (300 ms): throws FileError with EWOULDBLOCK when another holder does not let go by then. Where
-// the file system has no locks, the file is used without one. Throws FileError.
+// file is read and appended to through the descriptor that holds the lock. A shared lock, which
+// any reader can hold, is waited for a moment at most (300 ms); an exclusive one, which only a
+// writer of the file can hold, for as long as a rewrite of a large file may take, up to 30 s.
+// Throws FileError with EWOULDBLOCK when the holder does not let go by then. Where the file system
+// has no locks, the file is used without one. Throws FileError.
 class FileLock {
  public:
   enum class Kind { kShared, kExclusive };
@@ -270,6 +279,9 @@ class FileLock {
   Ownership owners_;
   Ownership folder_owners_;
 };
+
+// For the tests: how long an exclusive holder is waited for; zero for the 30 s again.
+void SetWriterLockPatience(std::chrono::milliseconds patience);
 
 // Whether someone holds a FileLock on the file.
 bool IsFileInUse(const Path& file);

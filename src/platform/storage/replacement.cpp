@@ -84,6 +84,11 @@ FileIdentity CreateNewFile(const Path& path, ByteView contents, FileAccess acces
   return Replace(path, contents, {.access = access, .must_be_new = true});
 }
 
+FileIdentity ReplaceFileSharedLike(const Path& path, ByteView contents, const Ownership& like,
+                                   IfExists exists) {
+  return Replace(path, contents, {.must_be_new = exists == IfExists::kFail, .source = like});
+}
+
 void CopyFile(const Path& from, const Path& to, IfExists exists) {
   const NameInFolder source = OpenFollowingOwnLinks(from, O_RDONLY, Dangling::kFollowed);
   if (!source.file) throw FileError(Step::kOpen, source.path, ENOENT);

@@ -879,7 +879,7 @@ TEST_P(Files, OnlyThoseWhoMayWriteAFileCanHoldItsLockExclusively) {
 
 // A holder that rewrites the file renames a new one over it, and then may lock that one at once.
 // A lock taken on the old file after it let go guards nothing: it is taken again on the file at
-// the name, and there the holder is still waited for.
+// the name, and there the holder is still waited for, as a writer, until its change is done.
 TEST_P(Files, ALockIsAlwaysThatOfTheFileAtTheName) {
   const TemporaryFolder folder;
   const Path file = folder.Write("x", "old");
@@ -890,18 +890,22 @@ TEST_P(Files, ALockIsAlwaysThatOfTheFileAtTheName) {
     std::ignore = write(held[1], "x", 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ReplaceFile(file, AsBytes("new"));
-    const FileLock new_lock(file);
+    auto new_lock = std::make_unique<FileLock>(file);
     old_lock.reset();
-    std::ignore = write(held[1], "x", 1);
+    // Longer than a reader's lock is waited for: a writer's is waited for as long as a rewrite of
+    // a large file takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    new_lock->Append(AsBytes(", then more"));
+    new_lock.reset();
     pause();
   });
   char byte = 0;
   ASSERT_EQ(read(held[0], &byte, 1), 1);
-  EXPECT_EQ(FileErrorReason([&] { FileLock{file}; }), std::generic_category().message(EWOULDBLOCK));
-  ASSERT_EQ(read(held[0], &byte, 1), 1);
-  rewriter.Stop();
   const FileLock lock(file);
   EXPECT_EQ(lock.Identity(), IdentityOf(file));
+  std::string seen(32, '\0');
+  seen.resize(lock.ReadAt(0, {reinterpret_cast<std::uint8_t*>(seen.data()), seen.size()}));
+  EXPECT_EQ(seen, "new, then more");
 }
 
 // The identity is what makes the replacement safe where a change of several files is put back:
