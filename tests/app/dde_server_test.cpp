@@ -193,26 +193,50 @@ TEST_F(DdeServer, TakesKeywordsSeparatedByTabs) {
   EXPECT_EQ(Request("[IGNORED]"), "IGNORED");
 }
 
-TEST_F(DdeServer, AnswersBusyDuringAFit) {
+// A transaction that arrives from inside the message pump of one this server is processing is
+// answered busy; during a fit started from the menu, the command object's own rules decide.
+TEST_F(DdeServer, AnswersBusyOnlyInsideItsOwnTransactions) {
   ASSERT_EQ(Execute(Format("[SETDATAPATH(%s)]", WithTrailingSlash(host.folder.path()))),
             DdeAnswer::kAcknowledged);
   ASSERT_EQ(Execute("[OPENDATA(s1.asc)]"), DdeAnswer::kAcknowledged);
-  std::vector<DdeAnswer> answers;
-  std::optional<std::string> requested = "";
-  fit_observer.during_fit = [&] {
-    if (!answers.empty()) return;
-    answers.push_back(Poke("DATA", Words({0, 4, 1, 0, 10, 20, 30, 40})));
-    answers.push_back(Execute("[PRINT]"));
-    requested = server.Request("a", conversation, "1", "CF_TEXT");
+  host.folder.Write("other.asc", CountListText(RoundedGaussians({{80, 3, 5000}})));
+  struct Seen {
+    std::vector<DdeAnswer> answers;
+    std::optional<std::string> requested;
+    std::string file;
   };
-  // From the menu as from another client.
+  std::optional<Seen> seen;
+  fit_observer.during_fit = [&] {
+    if (seen) return;
+    seen.emplace();
+    seen->answers.push_back(Poke("DATA", Words({0, 4, 1, 0, 10, 20, 30, 40})));
+    seen->answers.push_back(Poke("KEYWORDS", AsBytes(std::string_view("FILE\tx.fcs"))));
+    seen->answers.push_back(Execute("[OPENDATA(other.asc)]"));
+    seen->answers.push_back(Execute("[PRINT]"));
+    seen->requested = server.Request("a", conversation, "1+1", "CF_TEXT");
+    seen->file = server.Request("a", conversation, "[FILE]", "CF_TEXT").value_or("(no data)");
+  };
+
   ASSERT_TRUE(command().AutoAnalysis());
-  EXPECT_THAT(answers, ElementsAre(DdeAnswer::kBusy, DdeAnswer::kBusy));
-  EXPECT_EQ(requested, std::nullopt);
-  answers.clear();
+  ASSERT_TRUE(seen);
+  // The histogram and the other file are refused by the running analysis, the keywords whole; the
+  // print and the equations are served.
+  EXPECT_THAT(seen->answers, ElementsAre(DdeAnswer::kNotProcessed, DdeAnswer::kBusy,
+                                         DdeAnswer::kAcknowledged, DdeAnswer::kAcknowledged));
+  EXPECT_EQ(seen->requested, "2.00");
+  EXPECT_EQ(seen->file, "s1.asc");
+  EXPECT_EQ(printer.pages.size(), 1U);
+  EXPECT_EQ(Request("[FILE]"), "s1.asc");
+  EXPECT_EQ(Request("[ANALYSIS]"), "Automatic analysis");
+
+  seen.reset();
   EXPECT_EQ(Execute("[FIT]"), DdeAnswer::kAcknowledged);
-  EXPECT_THAT(answers, ElementsAre(DdeAnswer::kBusy, DdeAnswer::kBusy));
-  EXPECT_TRUE(printer.pages.empty());
+  ASSERT_TRUE(seen);
+  EXPECT_THAT(seen->answers,
+              ElementsAre(DdeAnswer::kBusy, DdeAnswer::kBusy, DdeAnswer::kBusy, DdeAnswer::kBusy));
+  EXPECT_EQ(seen->requested, std::nullopt);
+  EXPECT_EQ(seen->file, "(no data)");
+  EXPECT_EQ(printer.pages.size(), 1U);
   EXPECT_EQ(Request("[FILE]"), "s1.asc");
 }
 

@@ -104,11 +104,9 @@ bool CDdeServer::Owns(const Peer& peer, Conversation conversation) const {
   return found != conversations_.end() && found->second == peer;
 }
 
-bool CDdeServer::IsBusy() const { return busy_ || command_.IsBusy(); }
-
 DdeAnswer CDdeServer::Execute(const Peer& peer, Conversation conversation, std::string_view text) {
   if (!Owns(peer, conversation)) return DdeAnswer::kNotProcessed;
-  if (IsBusy()) return DdeAnswer::kBusy;
+  if (busy_) return DdeAnswer::kBusy;
   const ScopedValue busy(busy_, true);
   const ParsedDdeCommand parsed = DdeParseCommand(text);
   return RunCommand(parsed.command, parsed.argument) ? DdeAnswer::kAcknowledged
@@ -175,7 +173,7 @@ bool CDdeServer::RunCommand(DdeCommand command, const std::string& argument) {
 DdeAnswer CDdeServer::Poke(const Peer& peer, Conversation conversation, std::string_view item,
                            std::string_view format, ByteView data) {
   if (!Owns(peer, conversation)) return DdeAnswer::kNotProcessed;
-  if (IsBusy()) return DdeAnswer::kBusy;
+  if (busy_) return DdeAnswer::kBusy;
   if (!EqualsNoCase(format, kDataFormat)) return DdeAnswer::kNotProcessed;
   const ScopedValue busy(busy_, true);
   if (EqualsNoCase(item, "KEYWORDS")) return PokeKeywords(data);
@@ -185,6 +183,8 @@ DdeAnswer CDdeServer::Poke(const Peer& peer, Conversation conversation, std::str
 
 // "FILE\ts1.fcs\tOPERATOR\tJ. Doe\0": pairs until the first empty keyword, or the end.
 DdeAnswer CDdeServer::PokeKeywords(ByteView data) {
+  // The name is taken at once, before the keywords: it must not change alone.
+  if (command_.IsBusy()) return DdeAnswer::kBusy;
   std::string_view text = AsChars(data);
   text = text.substr(0, text.find('\0'));
   std::vector<std::string_view> fields;
@@ -218,7 +218,7 @@ DdeAnswer CDdeServer::PokeData(ByteView data) {
 
 std::optional<std::string> CDdeServer::Request(const Peer& peer, Conversation conversation,
                                                std::string_view item, std::string_view format) {
-  if (!Owns(peer, conversation) || IsBusy() || !EqualsNoCase(format, kTextFormat) || item.empty()) {
+  if (!Owns(peer, conversation) || busy_ || !EqualsNoCase(format, kTextFormat) || item.empty()) {
     return std::nullopt;
   }
   const ScopedValue busy(busy_, true);

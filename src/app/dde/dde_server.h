@@ -53,7 +53,10 @@ ParsedDdeCommand DdeParseCommand(std::string_view text);
 // equations, in conversations on the topic "EQUATION". Each conversation belongs to the client that
 // opened it; a client that ends one, or leaves, switches redrawing back on.
 //
-// Whatever arrives while a command runs, from here or from the menu, is answered busy.
+// Whatever arrives while another transaction of this server is processed (from inside the message
+// pump of a fit or a batch that one started) is answered busy. Anything else goes to the command
+// object, whose own rules refuse what may not run while a command runs; keywords, which would
+// rename the data under a running analysis, are answered busy then.
 class CDdeServer {
  public:
   using Peer = std::string;
@@ -85,7 +88,6 @@ class CDdeServer {
 
  private:
   bool Owns(const Peer& peer, Conversation conversation) const;
-  bool IsBusy() const;
   DdeAnswer PokeKeywords(ByteView data);
   DdeAnswer PokeData(ByteView data);
 
