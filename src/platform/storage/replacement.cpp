@@ -29,6 +29,15 @@ bool WrittenThroughGroup(uid_t owner, gid_t group, mode_t access) {
   return owner != geteuid() && (access & S_IWGRP) != 0 && IsUsersGroup(group);
 }
 
+// A folder with the set-group bit gives every file made in it the folder's group, so that all who
+// share the folder share its files; a copy that lands there from elsewhere is the folder's, not the
+// group's of the place it came from.
+bool FolderGivesOtherGroup(const FileDescriptor& folder, gid_t group) {
+  FileStatus status{};
+  return fstat(folder.get(), &status) == 0 && (status.st_mode & S_ISGID) != 0 &&
+         status.st_gid != group;
+}
+
 FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 
@@ -59,7 +68,8 @@ FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how
                WrittenThroughGroup(old_file->st_uid, old_file->st_gid, old_file->st_mode)) {
       draft.ShareWithGroup(old_file->st_gid, old_file->st_mode);
     } else if (how.source && (how.source->access & S_IWGRP) != 0 &&
-               IsUsersGroup(how.source->group)) {
+               IsUsersGroup(how.source->group) &&
+               !FolderGivesOtherGroup(target.folder, how.source->group)) {
       draft.ShareWithGroup(how.source->group, how.source->access);
     }
   }

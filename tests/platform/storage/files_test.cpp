@@ -977,6 +977,21 @@ TEST_P(Files, AFileSharedThroughItsGroupStaysTheGroups) {
     return 0;
   }));
   EXPECT_EQ(top.Read("lab/shared"), "23");
+
+  // A file of a member's own group, copied into the folder from a folder of theirs (as a database
+  // is moved there), is the folder's group's, as anything made in the folder is.
+  const Path own = top / "own";
+  fs::create_directory(own);
+  ASSERT_EQ(chown(own.c_str(), kColleague.uid, kColleague.gid), 0);
+  ASSERT_TRUE(AsUser(kColleague, [&] {
+    ReplaceFile(own / "mine", AsBytes("4"));
+    CopyFile(own / "mine", lab / "brought");
+    return 0;
+  }));
+  EXPECT_EQ(owners(own / "mine"),
+            std::to_string(kColleague.uid) + ":" + std::to_string(kColleague.gid) + " 664");
+  EXPECT_EQ(owners(lab / "brought"),
+            std::to_string(kColleague.uid) + ":" + std::to_string(kLabGroup) + " 664");
 }
 
 // A sparse file of 100 GB costs its maker no disk space; every read refuses it before holding it.
