@@ -37,6 +37,7 @@ struct CoveredTable {
 [[gnu::always_inline]] inline std::int64_t KeepInsideIn(const CoveredTable& table,
                                                         const std::uint32_t* __restrict xs,
                                                         const std::uint32_t* __restrict ys,
+                                                        const std::uint8_t* __restrict before,
                                                         std::span<std::uint8_t> passing) {
   constexpr std::size_t kGroup = 16;
   const int x_shift = table.x_shift;
@@ -61,10 +62,10 @@ struct CoveredTable {
     // would wait until the stores are done.
     std::uint32_t passed = 0;
     for (std::size_t k = 0; k < kGroup; k += 4) {
-      const std::uint32_t a = pass[i + k] & BitAt(words, places[k]);
-      const std::uint32_t b = pass[i + k + 1] & BitAt(words, places[k + 1]);
-      const std::uint32_t c = pass[i + k + 2] & BitAt(words, places[k + 2]);
-      const std::uint32_t d = pass[i + k + 3] & BitAt(words, places[k + 3]);
+      const std::uint32_t a = before[i + k] & BitAt(words, places[k]);
+      const std::uint32_t b = before[i + k + 1] & BitAt(words, places[k + 1]);
+      const std::uint32_t c = before[i + k + 2] & BitAt(words, places[k + 2]);
+      const std::uint32_t d = before[i + k + 3] & BitAt(words, places[k + 3]);
       pass[i + k] = static_cast<std::uint8_t>(a);
       pass[i + k + 1] = static_cast<std::uint8_t>(b);
       pass[i + k + 2] = static_cast<std::uint8_t>(c);
@@ -76,15 +77,16 @@ struct CoveredTable {
   for (; i < count; ++i) {
     const std::uint32_t column = xs[i] >> x_shift & column_mask;
     const std::uint32_t row = ys[i] >> y_shift & row_mask;
-    pass[i] &= static_cast<std::uint8_t>(BitAt(words, (row << row_shift) + column));
+    pass[i] = before[i] & static_cast<std::uint8_t>(BitAt(words, (row << row_shift) + column));
     kept += pass[i];
   }
   return kept;
 }
 
 std::int64_t KeepInsideNarrow(const CoveredTable& table, const std::uint32_t* xs,
-                              const std::uint32_t* ys, std::span<std::uint8_t> passing) {
-  return KeepInsideIn(table, xs, ys, passing);
+                              const std::uint32_t* ys, const std::uint8_t* before,
+                              std::span<std::uint8_t> passing) {
+  return KeepInsideIn(table, xs, ys, before, passing);
 }
 
 #if defined(DRAVEX_HAS_WIDE_VECTORS)
@@ -92,7 +94,7 @@ std::int64_t KeepInsideNarrow(const CoveredTable& table, const std::uint32_t* xs
 // table at once, and what passes stays in a register from the lookup to its count. The same
 // operations on each event as KeepInsideIn.
 DRAVEX_WIDE_VECTORS std::int64_t KeepInsideWide(const CoveredTable& table, const std::uint32_t* xs,
-                                                const std::uint32_t* ys,
+                                                const std::uint32_t* ys, const std::uint8_t* before,
                                                 std::span<std::uint8_t> passing) {
   constexpr std::size_t kGroup = 8;
   const __m128i x_shift = _mm_cvtsi32_si128(table.x_shift);
@@ -121,10 +123,10 @@ DRAVEX_WIDE_VECTORS std::int64_t KeepInsideWide(const CoveredTable& table, const
     const __m256i word = _mm256_i32gather_epi32(words, _mm256_srli_epi32(place, 5), 4);
     const __m256i bit =
         _mm256_and_si256(_mm256_srlv_epi32(word, _mm256_and_si256(place, bit_in_word)), one);
-    std::uint64_t before = 0;
-    std::memcpy(&before, pass + i, sizeof(before));
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, before + i, sizeof(eight));
     const __m256i passed = _mm256_and_si256(
-        _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(before))), bit);
+        _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight))), bit);
     kept = _mm256_add_epi32(kept, passed);
     const __m256i bytes =
         _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(passed, lowest_bytes), first_of_each_half);
@@ -135,7 +137,7 @@ DRAVEX_WIDE_VECTORS std::int64_t KeepInsideWide(const CoveredTable& table, const
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes.data()), kept);
   std::int64_t total = 0;
   for (const std::uint32_t lane : lanes) total += lane;
-  return total + KeepInsideIn(table, xs + i, ys + i, passing.subspan(i));
+  return total + KeepInsideIn(table, xs + i, ys + i, before + i, passing.subspan(i));
 }
 #endif
 
@@ -169,6 +171,7 @@ bool GateLookup::Contains(std::uint32_t x, std::uint32_t y) const {
 }
 
 std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
+                                    const std::uint8_t* before,
                                     std::span<std::uint8_t> passing) const {
   if (covers_all_) {
     const CoveredTable table{.words = words_.data(),
@@ -177,9 +180,9 @@ std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t
                              .row_shift = row_shift_,
                              .row_mask = row_count_ - 1};
 #if defined(DRAVEX_HAS_WIDE_VECTORS)
-    if (HasWideVectors()) return KeepInsideWide(table, xs, ys, passing);
+    if (HasWideVectors()) return KeepInsideWide(table, xs, ys, before, passing);
 #endif
-    return KeepInsideNarrow(table, xs, ys, passing);
+    return KeepInsideNarrow(table, xs, ys, before, passing);
   }
   std::int64_t kept = 0;
   for (std::size_t i = 0; i < passing.size(); ++i) {
@@ -191,7 +194,7 @@ std::int64_t GateLookup::KeepInside(const std::uint32_t* xs, const std::uint32_t
     } else {
       inside = region_.Contains(column, row) ? 1 : 0;
     }
-    passing[i] &= inside;
+    passing[i] = before[i] & inside;
     kept += passing[i];
   }
   return kept;

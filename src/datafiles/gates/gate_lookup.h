@@ -30,10 +30,10 @@ class GateLookup {
 
   bool Contains(std::uint32_t x, std::uint32_t y) const;
 
-  // Clears the entries of `passing` whose event (xs[i], ys[i]) lies outside, and returns how many
-  // stay set. No value may be above its top.
+  // Sets each entry of `passing` to that of `before` where the event (xs[i], ys[i]) lies inside,
+  // to 0 elsewhere, and returns how many are set. No value may be above its top.
   std::int64_t KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
-                          std::span<std::uint8_t> passing) const;
+                          const std::uint8_t* before, std::span<std::uint8_t> passing) const;
 
  private:
   std::uint32_t Cell(std::uint32_t column, std::uint32_t row) const {
