@@ -90,9 +90,9 @@ std::int64_t KeepInsideNarrow(const CoveredTable& table, const std::uint32_t* xs
 }
 
 #if defined(DRAVEX_HAS_WIDE_VECTORS)
-// Eight events at a time, the lookups among them: the processor loads the eight words of the
-// table at once, and what passes stays in a register from the lookup to its count. The same
-// operations on each event as KeepInsideIn.
+// Eight events at a time: the processor loads the eight words of the table in one instruction,
+// and what passes stays in a register from the lookup to its count. The same operations on each
+// event as KeepInsideIn.
 DRAVEX_WIDE_VECTORS std::int64_t KeepInsideWide(const CoveredTable& table, const std::uint32_t* xs,
                                                 const std::uint32_t* ys, const std::uint8_t* before,
                                                 std::span<std::uint8_t> passing) {
