@@ -6,6 +6,13 @@
 
 #include "datafiles/rebin.h"
 #include "datafiles/wide_vectors.h"
+
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+#include <immintrin.h>
+
+#include <cstring>
+#endif
+
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
 
@@ -152,6 +159,58 @@ void CellsRoundedUp(RoundedAxis x, RoundedAxis y, const std::uint32_t* xs, const
     CellsRoundedUpNarrow<kAxes, kRowsOfPowerOfTwo>(x, y, xs, ys, count, cells, groups_with_ties);
   }
 }
+
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+// For each way that eight events can pass or not (bit k for event k), the places of those that
+// pass, in their order, and how many they are.
+struct PassingPlaces {
+  std::array<std::array<std::uint8_t, 8>, 256> places{};
+  std::array<std::uint8_t, 256> counts{};
+};
+
+constexpr PassingPlaces MakePassingPlaces() {
+  PassingPlaces table;
+  for (std::size_t pattern = 0; pattern < 256; ++pattern) {
+    std::uint8_t passed = 0;
+    for (std::uint8_t k = 0; k < 8; ++k) {
+      if ((pattern >> k & 1U) != 0) table.places[pattern][passed++] = k;
+    }
+    table.counts[pattern] = passed;
+  }
+  return table;
+}
+
+constexpr PassingPlaces kPassingPlaces = MakePassingPlaces();
+
+// Moves the cells of the events that passed to the front of `cells`, in their order, and returns
+// how many they are, so that only they are counted: an event that did not pass costs a count of
+// nothing in a plot far larger than the processor's first-level cache. Eight events at a time,
+// whose cells are moved in one step and written over those already read.
+DRAVEX_WIDE_VECTORS std::size_t KeepCellsThatPassed(std::uint32_t* cells,
+                                                    const std::uint8_t* passing,
+                                                    std::size_t count) {
+  std::size_t kept = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, passing + i, sizeof(eight));
+    // Each entry is 0 or 1, which the shift moves to the top bit of its byte.
+    const auto pattern = static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_slli_epi16(_mm_cvtsi64_si128(static_cast<long long>(eight)), 7)));
+    const __m256i places = _mm256_cvtepu8_epi32(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kPassingPlaces.places[pattern].data())));
+    const __m256i eight_cells = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(cells + kept),
+                        _mm256_permutevar8x32_epi32(eight_cells, places));
+    kept += kPassingPlaces.counts[pattern];
+  }
+  for (; i < count; ++i) {
+    cells[kept] = cells[i];
+    kept += passing[i];
+  }
+  return kept;
+}
+#endif
 
 void SerializeCounts(Archive& archive, std::vector<CData::Count>& counts) {
   archive.Collection(counts, sizeof(CData::Count), [&](CData::Count& c) { archive.UInt32(c); });
@@ -447,6 +506,13 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
   Count* const counts = small ? ties.copies_.data() : counts_.data();
   const std::size_t copy = small ? cells : 0;
   std::size_t i = 0;
+  std::size_t counted = count;
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+  if (passing != nullptr && HasWideVectors()) {
+    counted = KeepCellsThatPassed(block_cells, passing, count);
+    passing = nullptr;
+  }
+#endif
   if (passing != nullptr) {
     for (; i + kCopies <= count; i += kCopies) {
       counts[block_cells[i]] += passing[i];
@@ -456,13 +522,13 @@ void CData::AddEvents(std::span<const std::uint32_t* const> columns, std::size_t
     }
     for (; i < count; ++i) counts[block_cells[i]] += passing[i];
   } else {
-    for (; i + kCopies <= count; i += kCopies) {
+    for (; i + kCopies <= counted; i += kCopies) {
       ++counts[block_cells[i]];
       ++counts[copy + block_cells[i + 1]];
       ++counts[2 * copy + block_cells[i + 2]];
       ++counts[3 * copy + block_cells[i + 3]];
     }
-    for (; i < count; ++i) ++counts[block_cells[i]];
+    for (; i < counted; ++i) ++counts[block_cells[i]];
   }
   ties.round_down_ = down != 0;
 }

@@ -66,6 +66,41 @@ TEST_F(ListMode, ValuesAreDecodedAndLimitedToTheirRange) {
   }
 }
 
+// Floats that lie close together in an event are decoded eight events at a time, the last
+// parameters through the event's last 32 bytes; any number of events gives the values of one at a
+// time.
+TEST_F(ListMode, FloatsOfManyParametersGiveTheValuesOfEachAlone) {
+  const std::vector<std::string> names = {"A", "B", "C", "D", "E", "F", "G", "H", "FSC", "DNA"};
+  for (const int events : {1000, 1003}) {
+    for (const bool big_endian : {false, true}) {
+      FcsBuilder fcs = FcsBuilder::ListMode(names, {1024, 32, true, big_endian});
+      Channels expected;
+      std::int64_t passed = 0;
+      for (int i = 0; i < events; ++i) {
+        const double fsc = 60 + (i * 13) % 130 + 0.5;
+        const double dna = 70 + (i * 7) % 110 + 0.25 * (i % 4);
+        std::vector<double> event = {-1e9, std::nan(""), 1e9, 3.5, 0, 1023.5, 7, i % 1024 + 0.0};
+        event.push_back(fsc);
+        event.push_back(dna);
+        fcs.AddEvents(event);
+        // Halves round up; the gate takes the cells 10 to 20 of values shifted by 3.
+        const auto value = [](double x) { return static_cast<int>(std::floor(x + 0.5)); };
+        const auto inside = [](int v) { return v >= 80 && v <= 167; };
+        if (inside(value(fsc)) && inside(value(dna))) {
+          ++expected[value(dna)];
+          ++passed;
+        }
+      }
+      dialogs.parameter = 9;
+      SetGate(0, 8, 9, kTenToTwenty);
+      ASSERT_EQ(Open(fcs, 1024), OpenResult::kOk);
+      EXPECT_EQ(Occupied(), expected) << events << " " << big_endian;
+      EXPECT_THAT(Counters(file), ElementsAre(passed, 0, 0)) << events << " " << big_endian;
+      EXPECT_EQ(plot(0).events_shown, static_cast<std::uint64_t>(events));
+    }
+  }
+}
+
 TEST_F(ListMode, ParametersHaveTheirOwnWidthsRangesAndNames) {
   FcsBuilder fcs = FcsBuilder::ListMode({"A", "B"});
   fcs.Set("$P1B", "24").Remove("$P1N").Set("$P2B", "8").Remove("$P2R");

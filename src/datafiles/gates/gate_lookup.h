@@ -8,11 +8,19 @@
 
 namespace dravex {
 
+inline constexpr std::size_t kBitsPerWord = 32;
+
+// Bit `place` of the table, 0 or 1; the processor's shift takes the place within the word alone.
+inline std::uint32_t BitAt(const std::uint32_t* words, std::uint32_t place) {
+  return words[place / kBitsPerWord] >> (place % kBitsPerWord) & 1U;
+}
+
 // A gate's region over the cells of its plot, so that the test of an event is a lookup: its two
-// values, without the low bits that the plot drops, give the cell. The table holds a byte a cell,
-// 0 or 1, which is loaded and added to what passes as it stands; its rows and columns are powers
-// of two, so that a cell's place is two shifts and an addition, and masking them keeps every read
-// inside the table.
+// values, without the low bits that the plot drops, give the cell. The table holds a bit a cell,
+// so that the tables of three gates take a few kilobytes of the processor's first-level cache,
+// beside the plots that are counted in the same pass; its rows and columns are powers of two, so
+// that a cell's place is two shifts and an addition, and masking them keeps every read inside
+// the table.
 class GateLookup {
  public:
   // `x_top` and `y_top` are the largest values that the two parameters take. A plot too large
@@ -22,14 +30,14 @@ class GateLookup {
 
   bool Contains(std::uint32_t x, std::uint32_t y) const;
 
-  // Clears the entries of `passing` whose event (xs[i], ys[i]) lies outside, and returns how many
-  // stay set. No value may be above its top.
+  // Sets each entry of `passing` to that of `before` where the event (xs[i], ys[i]) lies inside,
+  // to 0 elsewhere, and returns how many are set. No value may be above its top.
   std::int64_t KeepInside(const std::uint32_t* xs, const std::uint32_t* ys,
-                          std::span<std::uint8_t> passing) const;
+                          const std::uint8_t* before, std::span<std::uint8_t> passing) const;
 
  private:
-  std::uint8_t Cell(std::uint32_t column, std::uint32_t row) const {
-    return cells_[(std::size_t{row} << row_shift_) + column];
+  std::uint32_t Cell(std::uint32_t column, std::uint32_t row) const {
+    return BitAt(words_.data(), (row << row_shift_) + column);
   }
 
   CAnalysisRegion region_;
@@ -40,7 +48,7 @@ class GateLookup {
   bool covers_all_;          // Whether the table has a cell for every value up to the tops.
   int row_shift_;            // The table's rows are 2^row_shift_ long,
   std::uint32_t row_count_;  // and there are a power of two of them.
-  std::vector<std::uint8_t> cells_;
+  std::vector<std::uint32_t> words_;
 };
 
 }  // namespace dravex

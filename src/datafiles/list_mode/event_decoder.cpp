@@ -1,6 +1,7 @@
 #include "datafiles/list_mode/event_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -73,27 +74,74 @@ constexpr std::uint32_t kExactFloatTop = 1U << 24;
 #endif
 
 #if defined(DRAVEX_HAS_WIDE_VECTORS)
+// The steps of the four at a time, for eight floats as they are stored, into `out`. `limit` holds
+// the top as a float.
+template <bool kBigEndian>
+DRAVEX_WIDE_VECTORS inline void RoundEightFloats(__m256i bits, __m256 limit, std::uint32_t* out) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 half = _mm256_set1_ps(0.5F);
+  if constexpr (kBigEndian) {
+    // Reverses the bytes of each 32-bit value.
+    const __m256i swap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3,
+                                          2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    bits = _mm256_shuffle_epi8(bits, swap);
+  }
+  const __m256 within = _mm256_min_ps(_mm256_max_ps(_mm256_castsi256_ps(bits), zero), limit);
+  const __m256i whole = _mm256_cvttps_epi32(within);
+  const __m256 rest = _mm256_sub_ps(within, _mm256_cvtepi32_ps(whole));
+  const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(rest, half, _CMP_GE_OQ));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_sub_epi32(whole, up));
+}
+
 // The steps of the four at a time, eight at a time. Returns how many values it decoded.
 template <bool kBigEndian>
 DRAVEX_WIDE_VECTORS std::size_t DecodeEightFloatsAtATime(const std::uint8_t* at, std::size_t count,
                                                          std::size_t stride, std::uint32_t top,
                                                          std::uint32_t* out) {
-  const __m256 zero = _mm256_setzero_ps();
-  const __m256 half = _mm256_set1_ps(0.5F);
   const __m256 limit = _mm256_set1_ps(static_cast<float>(top));
-  // Reverses the bytes of each 32-bit value.
-  const __m256i swap = _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2,
-                                        1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
   std::size_t i = 0;
   for (; i + 8 <= count; i += 8, at += 8 * stride) {
-    __m256i bits = _mm256_inserti128_si256(_mm256_castsi128_si256(LoadFour(at, stride)),
-                                           LoadFour(at + 4 * stride, stride), 1);
-    if constexpr (kBigEndian) bits = _mm256_shuffle_epi8(bits, swap);
-    const __m256 within = _mm256_min_ps(_mm256_max_ps(_mm256_castsi256_ps(bits), zero), limit);
-    const __m256i whole = _mm256_cvttps_epi32(within);
-    const __m256 rest = _mm256_sub_ps(within, _mm256_cvtepi32_ps(whole));
-    const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(rest, half, _CMP_GE_OQ));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_sub_epi32(whole, up));
+    const __m256i bits = _mm256_inserti128_si256(_mm256_castsi128_si256(LoadFour(at, stride)),
+                                                 LoadFour(at + 4 * stride, stride), 1);
+    RoundEightFloats<kBigEndian>(bits, limit, out + i);
+  }
+  return i;
+}
+
+// Eight floats that follow each other in every event, eight events at a time: the 32 bytes of each
+// event are loaded at once and turned so that each value of the eight becomes a register of its
+// own, where a value at a time would load each. `tops` and `outs` are those of the values, with
+// no output for a value that is not wanted. Returns how many events it decoded.
+template <bool kBigEndian>
+DRAVEX_WIDE_VECTORS std::size_t DecodeEightFloatsOfEightEvents(
+    const std::uint8_t* at, std::size_t count, std::size_t stride,
+    const std::array<std::uint32_t, 8>& tops, const std::array<std::uint32_t*, 8>& outs) {
+  __m256 limits[8];
+  for (std::size_t v = 0; v < 8; ++v) limits[v] = _mm256_set1_ps(static_cast<float>(tops[v]));
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8, at += 8 * stride) {
+#define DRAVEX_ROW(event) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + (event)*stride))
+    // Pairs of events, then fours, then the halves of the eight.
+    const __m256i r0 = DRAVEX_ROW(0), r1 = DRAVEX_ROW(1), r2 = DRAVEX_ROW(2), r3 = DRAVEX_ROW(3);
+    const __m256i r4 = DRAVEX_ROW(4), r5 = DRAVEX_ROW(5), r6 = DRAVEX_ROW(6), r7 = DRAVEX_ROW(7);
+#undef DRAVEX_ROW
+    const __m256i t0 = _mm256_unpacklo_epi32(r0, r1), t1 = _mm256_unpackhi_epi32(r0, r1);
+    const __m256i t2 = _mm256_unpacklo_epi32(r2, r3), t3 = _mm256_unpackhi_epi32(r2, r3);
+    const __m256i t4 = _mm256_unpacklo_epi32(r4, r5), t5 = _mm256_unpackhi_epi32(r4, r5);
+    const __m256i t6 = _mm256_unpacklo_epi32(r6, r7), t7 = _mm256_unpackhi_epi32(r6, r7);
+    const __m256i u0 = _mm256_unpacklo_epi64(t0, t2), u1 = _mm256_unpackhi_epi64(t0, t2);
+    const __m256i u2 = _mm256_unpacklo_epi64(t1, t3), u3 = _mm256_unpackhi_epi64(t1, t3);
+    const __m256i u4 = _mm256_unpacklo_epi64(t4, t6), u5 = _mm256_unpackhi_epi64(t4, t6);
+    const __m256i u6 = _mm256_unpacklo_epi64(t5, t7), u7 = _mm256_unpackhi_epi64(t5, t7);
+    const __m256i values[8] = {
+        _mm256_permute2x128_si256(u0, u4, 0x20), _mm256_permute2x128_si256(u1, u5, 0x20),
+        _mm256_permute2x128_si256(u2, u6, 0x20), _mm256_permute2x128_si256(u3, u7, 0x20),
+        _mm256_permute2x128_si256(u0, u4, 0x31), _mm256_permute2x128_si256(u1, u5, 0x31),
+        _mm256_permute2x128_si256(u2, u6, 0x31), _mm256_permute2x128_si256(u3, u7, 0x31)};
+#pragma GCC unroll 8
+    for (std::size_t v = 0; v < 8; ++v) {
+      if (outs[v] != nullptr) RoundEightFloats<kBigEndian>(values[v], limits[v], outs[v] + i);
+    }
   }
   return i;
 }
@@ -197,32 +245,84 @@ void EventDecoder::DecodeBlock(const std::uint8_t* events, std::size_t count) {
   // Nothing writes to it: it only needs to grow.
   if (zeros_.size() < count) zeros_.assign(count, 0);
   std::ranges::fill(column_of_parameter_, zeros_.data());
-  std::uint32_t* out = columns_.data();
-  for (const Field& field : fields_) {
-    column_of_parameter_[field.parameter] = out;
-    const std::uint8_t* at = events + field.offset;
+  decoded_.assign(fields_.size(), 0);
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    column_of_parameter_[fields_[f].parameter] = columns_.data() + f * count;
+  }
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+  if (HasWideVectors()) DecodeFloatsTogether(events, count);
+#endif
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    const Field& field = fields_[f];
+    const std::size_t done = decoded_[f];
+    std::uint32_t* const out = columns_.data() + f * count + done;
+    const std::size_t left = count - done;
+    const std::uint8_t* at = events + field.offset + done * event_size_;
     if (field.decades > 0.0) {
-      for (std::size_t i = 0; i < count; ++i, at += event_size_) out[i] = Decode(field, at);
+      for (std::size_t i = 0; i < left; ++i, at += event_size_) out[i] = Decode(field, at);
     } else if (layout_.floating_point && field.width == 4) {
       if (layout_.big_endian) {
-        DecodeFloats<true>(at, count, event_size_, field.top, out);
+        DecodeFloats<true>(at, left, event_size_, field.top, out);
       } else {
-        DecodeFloats<false>(at, count, event_size_, field.top, out);
+        DecodeFloats<false>(at, left, event_size_, field.top, out);
       }
     } else if (!layout_.floating_point) {
       if (layout_.big_endian) {
-        DecodeIntegersOfWidth<true>(field.width, at, count, event_size_, field.mask, field.top,
-                                    out);
+        DecodeIntegersOfWidth<true>(field.width, at, left, event_size_, field.mask, field.top, out);
       } else {
-        DecodeIntegersOfWidth<false>(field.width, at, count, event_size_, field.mask, field.top,
+        DecodeIntegersOfWidth<false>(field.width, at, left, event_size_, field.mask, field.top,
                                      out);
       }
     } else {
-      for (std::size_t i = 0; i < count; ++i, at += event_size_) out[i] = Decode(field, at);
+      for (std::size_t i = 0; i < left; ++i, at += event_size_) out[i] = Decode(field, at);
     }
-    out += count;
   }
 }
+
+#if defined(DRAVEX_HAS_WIDE_VECTORS)
+// Floats that lie within 32 bytes of each other are decoded together, eight events at a time,
+// with the same steps as one at a time. A window of the event's last 32 bytes keeps every load
+// inside the event.
+void EventDecoder::DecodeFloatsTogether(const std::uint8_t* events, std::size_t count) {
+  constexpr std::size_t kWindow = 32;
+  constexpr std::size_t kFloat = 4;
+  if (!layout_.floating_point || event_size_ < kWindow || count < 8) return;
+  const auto together = [&](const Field& field) {
+    return field.decades == 0.0 && field.width == kFloat && field.top < kExactFloatTop;
+  };
+  std::vector<bool> placed(fields_.size(), false);
+  for (;;) {
+    std::size_t first = fields_.size();
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+      if (placed[f] || !together(fields_[f])) continue;
+      if (first == fields_.size() || fields_[f].offset < fields_[first].offset) first = f;
+    }
+    if (first == fields_.size()) return;
+    const std::size_t start = std::min(fields_[first].offset, event_size_ - kWindow);
+    std::array<std::uint32_t, 8> tops{};
+    std::array<std::uint32_t*, 8> outs{};
+    std::vector<std::size_t> members;
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+      const std::size_t offset = fields_[f].offset;
+      if (placed[f] || !together(fields_[f]) || offset < start ||
+          offset + kFloat > start + kWindow || (offset - start) % kFloat != 0) {
+        continue;
+      }
+      placed[f] = true;
+      members.push_back(f);
+      tops[(offset - start) / kFloat] = fields_[f].top;
+      outs[(offset - start) / kFloat] = columns_.data() + f * count;
+    }
+    // One float alone is decoded as well on its own.
+    if (members.size() < 2) continue;
+    const std::size_t done =
+        layout_.big_endian
+            ? DecodeEightFloatsOfEightEvents<true>(events + start, count, event_size_, tops, outs)
+            : DecodeEightFloatsOfEightEvents<false>(events + start, count, event_size_, tops, outs);
+    for (const std::size_t f : members) decoded_[f] = done;
+  }
+}
+#endif
 
 std::uint32_t EventDecoder::Decode(const Field& field, const std::uint8_t* event) {
   const std::uint32_t bits = ReadUnsigned(event, field.width, layout_.big_endian);

@@ -41,6 +41,9 @@ class EventDecoder {
   // Any field, one value at a time.
   std::uint32_t Decode(const Field& field, const std::uint8_t* event);
   std::uint32_t ToLogScale(const Field& field, double value);
+  // Decodes the floats that lie close together in the event, for the events that it can; sets
+  // decoded_ for them.
+  void DecodeFloatsTogether(const std::uint8_t* events, std::size_t count);
 
   const EventLayout& layout_;
   const LogConversion& conversion_;
@@ -50,6 +53,7 @@ class EventDecoder {
   std::vector<std::uint32_t> columns_;  // The values of the block, a field after the other.
   std::vector<std::uint32_t> zeros_;
   std::vector<const std::uint32_t*> column_of_parameter_;
+  std::vector<std::size_t> decoded_;  // Of each field, the events of the block done so far.
 };
 
 }  // namespace dravex

@@ -27,11 +27,13 @@ class GateTest {
         y_parameter_(static_cast<std::size_t>(gate.y_parameter())),
         counter_(&counter) {}
 
-  // Takes the events of the decoded block that lie outside off `passing`, and counts the others.
-  // Values are cut down to the plot's channels here, although the plot itself rounds them.
-  void Test(const EventDecoder& decoder, std::span<std::uint8_t> passing) const {
+  // Of the events of the decoded block that passed the gates before (`before`), keeps in
+  // `passing` those that lie inside, and counts them. Values are cut down to the plot's channels
+  // here, although the plot itself rounds them.
+  void Test(const EventDecoder& decoder, const std::uint8_t* before,
+            std::span<std::uint8_t> passing) const {
     *counter_ += lookup_.KeepInside(decoder.Columns()[x_parameter_],
-                                    decoder.Columns()[y_parameter_], passing);
+                                    decoder.Columns()[y_parameter_], before, passing);
   }
 
  private:
@@ -222,18 +224,17 @@ bool CFMListMode::Accumulate(std::span<const Filling> fillings) {
   // or none when all did.
   std::array<std::vector<std::uint8_t>, kGateCount> passed;
   std::array<const std::uint8_t*, kGateCount + 1> passing_before{};
+  std::vector<std::uint8_t> all;  // Before the first gate that is tested.
   const bool read =
       ForEachBlockOfEvents(file_, layout_, [&](const std::uint8_t* events, std::size_t count) {
         decoder.DecodeBlock(events, count);
         for (std::size_t i = 0; i < tests.size(); ++i) {
           passing_before[i + 1] = passing_before[i];
           if (!tests[i]) continue;
-          if (passing_before[i] != nullptr) {
-            passed[i].assign(passing_before[i], passing_before[i] + count);
-          } else {
-            passed[i].assign(count, 1);
-          }
-          tests[i]->Test(decoder, passed[i]);
+          if (passing_before[i] == nullptr && all.size() < count) all.assign(count, 1);
+          passed[i].resize(count);
+          tests[i]->Test(decoder, passing_before[i] != nullptr ? passing_before[i] : all.data(),
+                         passed[i]);
           passing_before[i + 1] = passed[i].data();
         }
         for (std::size_t i = 0; i < fillings.size(); ++i) {
