@@ -270,14 +270,18 @@ TEST_F(Companion, OneThatAnswersFalseKeepsTheOthersUntold) {
   EXPECT_FALSE(link().agent().NotifyAll(Event::kDataOpened));
   EXPECT_THAT(second->TakeCalls(), IsEmpty());
 
-  // One that does not answer is dropped, and counts as agreeing.
+  // One that does not answer is dropped, which the user is told once, and counts as agreeing.
   first->gone = true;
   EXPECT_TRUE(link().agent().NotifyAll(Event::kDataOpened));
   EXPECT_FALSE(Object(1)->IsConnected());
   EXPECT_THAT(second->TakeCalls(), ElementsAre(Told(Event::kDataOpened)));
+  EXPECT_THAT(host.prompts.TakeTexts(),
+              ElementsAre("Trivane did not answer, and is no longer told what happens to its "
+                          "object on the page."));
   first->TakeCalls();
   EXPECT_TRUE(link().agent().NotifyAll(Event::kReportOpened));
   EXPECT_THAT(first->TakeCalls(), IsEmpty());
+  EXPECT_THAT(host.prompts.TakeTexts(), IsEmpty());
   EXPECT_TRUE(link().UpdateTextTrivane(1, "still here"));
 }
 

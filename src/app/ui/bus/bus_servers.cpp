@@ -76,32 +76,48 @@ void AutomationAdaptor::InsertAnalysisKeyword(const QString& keyword, const QStr
   automation_.InsertAnalysisKeyword(FromQt(keyword), FromQt(value));
 }
 
+CompanionCallServed AutomationAdaptor::Served() const {
+  return CompanionCallServed(calledFromDBus() ? message().service() : QString());
+}
+
 qint16 AutomationAdaptor::RegisterTrivane(const QString& prog_id, qint16 kind) {
+  const CompanionCallServed served = Served();
   return companion_.RegisterTrivane(FromQt(prog_id), kind);
 }
 
 bool AutomationAdaptor::UnregisterTrivane(qint16 number) {
+  const CompanionCallServed served = Served();
   return companion_.UnregisterTrivane(number);
 }
 
 qint16 AutomationAdaptor::RegisterTrivane2(const QString& bus_name, const QDBusObjectPath& object) {
+  const CompanionCallServed served = Served();
   return companion_.RegisterTrivane2({FromQt(bus_name), FromQt(object.path())});
 }
 
 bool AutomationAdaptor::UpdateTextTrivane(qint16 number, const QString& text) {
+  const CompanionCallServed served = Served();
   return companion_.UpdateTextTrivane(number, FromQt(text));
 }
 
-int AutomationAdaptor::GetYSizeTrivane(qint16 number) { return companion_.GetYSizeTrivane(number); }
+int AutomationAdaptor::GetYSizeTrivane(qint16 number) {
+  const CompanionCallServed served = Served();
+  return companion_.GetYSizeTrivane(number);
+}
 
-int AutomationAdaptor::GetXSizeTrivane(qint16 number) { return companion_.GetXSizeTrivane(number); }
+int AutomationAdaptor::GetXSizeTrivane(qint16 number) {
+  const CompanionCallServed served = Served();
+  return companion_.GetXSizeTrivane(number);
+}
 
 bool AutomationAdaptor::UpdateDataTrivane(qint16 number, qint16 value, const QByteArray& data) {
+  const CompanionCallServed served = Served();
   return companion_.UpdateDataTrivane(number, value, AsBytes(data));
 }
 
 bool AutomationAdaptor::UpdateBitmapTrivane(qint16 number, qint16 width, qint16 height,
                                             const QByteArray& pixels) {
+  const CompanionCallServed served = Served();
   return companion_.UpdateBitmapTrivane(number, width, height, AsBytes(pixels));
 }
 

@@ -22,7 +22,7 @@ namespace dravex {
 class CDravexDoc;
 
 // The automation methods as the interface "Dravex.Document" of the object "/Dravex/Document".
-class AutomationAdaptor final : public QObject {
+class AutomationAdaptor final : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "Dravex.Document")
 
@@ -62,6 +62,9 @@ class AutomationAdaptor final : public QObject {
   bool UpdateBitmapTrivane(qint16 number, qint16 width, qint16 height, const QByteArray& pixels);
 
  private:
+  // For the companion's methods: the caller is heard from.
+  CompanionCallServed Served() const;
+
   DocumentAutomation& automation_;
   CompanionLink& companion_;
 };

@@ -1,12 +1,17 @@
 #include "app/ui/bus/companion_bus.h"
 
 #include <chrono>
+#include <limits>
 #include <regex>
+#include <vector>
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "platform/qt/convert.h"
 
@@ -15,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A companion that takes longer than this to answer has hung, or died.
+// A companion that stays silent this long while we wait for its answer has hung, or died.
 constexpr auto kAnswerTime = 5s;
 // How long an object that is being destroyed waits for the companion to take note.
 constexpr auto kGoodbyeTime = 1s;
@@ -37,10 +42,45 @@ bool IsObjectPath(const std::string& path) {
 
 int Milliseconds(std::chrono::milliseconds time) { return static_cast<int>(time.count()); }
 
+// A wait for a companion's answer, while it is under way.
+struct AnswerWait {
+  QString peer;
+  QTimer* silence;
+};
+
+// Innermost last: a companion that is told something may call us, and we it, in turn.
+std::vector<AnswerWait*>& AnswerWaits() {
+  static std::vector<AnswerWait*> waits;
+  return waits;
+}
+
 // Waits for the answer and serves whatever comes in meanwhile, the companion's own calls included.
+// The time is how long the peer may stay silent: each call of its that we serve starts it again.
+//
+// The bus library's own wait that serves events can miss an answer that arrives while it sets
+// itself up, and then waits for ever; a watcher is told of an answer however early it came.
 QDBusMessage CallAndServe(const QDBusConnection& connection, const QDBusMessage& call,
                           std::chrono::milliseconds time) {
-  return connection.call(call, QDBus::BlockWithGui, Milliseconds(time));
+  // The silence below is the only limit.
+  const QDBusPendingCall pending = connection.asyncCall(call, std::numeric_limits<int>::max());
+  const QDBusPendingCallWatcher watcher(pending);
+  QEventLoop loop;
+  QTimer silence;
+  silence.setSingleShot(true);
+  QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+  QObject::connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+  AnswerWait wait{call.service(), &silence};
+  AnswerWaits().push_back(&wait);
+  silence.start(time);
+  if (!pending.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  std::erase(AnswerWaits(), &wait);
+  // Leaving, the pending call is given up: an answer that comes later is thrown away.
+  if (!pending.isFinished()) {
+    return call.createErrorReply(QDBusError::Timeout,
+                                 QString("No answer for %1 ms").arg(Milliseconds(time)));
+  }
+  return pending.reply();
 }
 
 class BusTrivaneDispatch final : public CTrivaneDispatch {
@@ -98,6 +138,17 @@ class BusTrivaneDispatch final : public CTrivaneDispatch {
 };
 
 }  // namespace
+
+CompanionCallServed::CompanionCallServed(QString peer) : peer_(std::move(peer)) { Heard(); }
+
+CompanionCallServed::~CompanionCallServed() { Heard(); }
+
+void CompanionCallServed::Heard() const {
+  if (peer_.isEmpty()) return;
+  for (AnswerWait* wait : AnswerWaits()) {
+    if (wait->peer == peer_) wait->silence->start();
+  }
+}
 
 QString BusCompanionLauncher::OwnerOf(const QString& name) const {
   if (!connection_.isConnected()) return {};

@@ -12,6 +12,22 @@ inline constexpr const char* kCompanionObject = "/Trivane/Document";
 // Where this program serves its document, to companions and to scripts alike.
 inline constexpr const char* kDocumentObject = "/Dravex/Document";
 
+// Held while a call that a companion made is served. A companion that calls us is alive, so a wait
+// for its answer counts its silence from the end of that call, and our own work is not held
+// against it. `peer` is the caller's unique name.
+class CompanionCallServed {
+ public:
+  explicit CompanionCallServed(QString peer);
+  CompanionCallServed(const CompanionCallServed&) = delete;
+  CompanionCallServed& operator=(const CompanionCallServed&) = delete;
+  ~CompanionCallServed();
+
+ private:
+  void Heard() const;
+
+  QString peer_;
+};
+
 // Companion programs on the session bus. A ProgID is a bus name, and starting a program is the
 // bus's activation of that name. We talk to the instance behind its unique name, so that a
 // companion that dies is not confused with one started later under the same name.

@@ -66,7 +66,11 @@ bool CTrivaneDragObject::Notify(CompanionEvent event, std::int32_t a, std::int32
   if (!dispatch) return true;
   const WeakRef<CDrag> self(this);
   const std::optional<bool> answer = dispatch->Notify(event, a, b);
-  if (!answer && self) Drop(dispatch);
+  // One that did not answer is told nothing more, and the user learns that it is not.
+  if (!answer && self && dispatch_ == dispatch) {
+    Drop(dispatch);
+    Tell("Trivane did not answer, and is no longer told what happens to its object on the page.");
+  }
   return answer.value_or(true);
 }
 

@@ -3,6 +3,11 @@
 // started with --register it registers with Dravex itself.
 //
 //   stand_in_companion --log FILE [--name BUS_NAME] [--register DRAVEX_BUS_NAME]
+//                      [--call-back-for MS | --silent-for MS]
+//
+// Told that an analysis is complete, it calls back once; with --call-back-for it goes on calling
+// back, a second apart, for that long before it answers; with --silent-for it only answers after
+// that long, without a word meanwhile.
 
 #include <cstdio>
 
@@ -10,12 +15,16 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
 namespace {
 
 constexpr int kAnswerTime = 10'000;
+constexpr int kCallBackPause = 1'000;
 constexpr qint16 kVersion = 100;
 constexpr int kPictureWidth = 192;
 constexpr int kPictureHeight = 48;
@@ -46,12 +55,25 @@ QByteArray Picture() {
   return pixels;
 }
 
+// Serves whatever comes in meanwhile.
+void Wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+struct Behaviour {
+  int call_back_for = 0;
+  int silent_for = 0;
+};
+
 class Companion final : public QObject {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "Trivane.Document")
 
  public:
-  Companion(QDBusConnection bus, Log& log) : bus_(std::move(bus)), log_(log) {}
+  Companion(QDBusConnection bus, Log& log, Behaviour behaviour)
+      : bus_(std::move(bus)), log_(log), behaviour_(behaviour) {}
 
   // Registers an object with the program under `dravex`.
   void RegisterWith(const QString& dravex, const QString& prog_id) {
@@ -89,18 +111,28 @@ class Companion final : public QObject {
     log_.Write(QString("Notify %1 %2 %3").arg(code).arg(a).arg(b));
     if (code == 8) ++objects_;
     if (code == 7) {
+      if (behaviour_.silent_for > 0) Wait(behaviour_.silent_for);
       // Asked while we are being told: the program must go on serving.
-      const int width = CallDravex("GetXSizeTrivane", {QVariant::fromValue(number_)}).toInt();
-      const bool updated =
-          CallDravex("UpdateTextTrivane",
-                     {QVariant::fromValue(number_), QString("Analysed, %1 wide").arg(width)})
-              .toBool();
-      log_.Write(QString("called back %1 %2").arg(width).arg(updated ? "yes" : "no"));
+      CallBack();
+      QElapsedTimer calling;
+      calling.start();
+      while (calling.elapsed() < behaviour_.call_back_for) {
+        Wait(kCallBackPause);
+        CallBack();
+      }
     }
     return true;
   }
 
  private:
+  void CallBack() {
+    const int width = CallDravex("GetXSizeTrivane", {QVariant::fromValue(number_)}).toInt();
+    const bool updated = CallDravex("UpdateTextTrivane", {QVariant::fromValue(number_),
+                                                          QString("Analysed, %1 wide").arg(width)})
+                             .toBool();
+    log_.Write(QString("called back %1 %2").arg(width).arg(updated ? "yes" : "no"));
+  }
+
   void Fill(const QString& text) {
     const bool text_set =
         CallDravex("UpdateTextTrivane", {QVariant::fromValue(number_), text}).toBool();
@@ -116,7 +148,7 @@ class Companion final : public QObject {
     QDBusMessage call =
         QDBusMessage::createMethodCall(dravex_, document_, "Dravex.Document", method);
     call.setArguments(arguments);
-    const QDBusMessage reply = bus_.call(call, QDBus::BlockWithGui, kAnswerTime);
+    const QDBusMessage reply = CallAndServe(call);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
       log_.Write(QString("%1 failed: %2").arg(method, reply.errorMessage()));
       return {};
@@ -124,8 +156,20 @@ class Companion final : public QObject {
     return reply.arguments().front();
   }
 
+  // The program calls us while we wait, so we serve meanwhile. The bus library's own wait that
+  // serves events can miss an answer that comes at once, and then waits for ever; a watcher cannot.
+  QDBusMessage CallAndServe(const QDBusMessage& call) {
+    const QDBusPendingCall pending = bus_.asyncCall(call, kAnswerTime);
+    const QDBusPendingCallWatcher watcher(pending);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+    if (!pending.isFinished()) loop.exec();
+    return pending.reply();
+  }
+
   QDBusConnection bus_;
   Log& log_;
+  Behaviour behaviour_;
   QString dravex_;
   QString document_;
   qint16 number_ = 0;
@@ -150,7 +194,9 @@ int main(int argc, char** argv) {
   const QString starter = qEnvironmentVariable("DBUS_STARTER_ADDRESS");
   QDBusConnection bus = starter.isEmpty() ? QDBusConnection::sessionBus()
                                           : QDBusConnection::connectToBus(starter, "starter");
-  Companion companion(bus, log);
+  Companion companion(bus, log,
+                      {.call_back_for = option("--call-back-for", "0").toInt(),
+                       .silent_for = option("--silent-for", "0").toInt()});
   if (!bus.registerObject("/Trivane/Document", &companion, QDBusConnection::ExportAllSlots) ||
       !bus.registerService(name)) {
     std::fprintf(stderr, "stand_in_companion: cannot serve %s\n", qPrintable(name));
