@@ -252,7 +252,7 @@ bool CKmrAscii::Create() {
   SetRecordCount(0);
   if (database_file_.empty()) return false;
   const std::string header = Encoded(FormatHeaderLine(record_definition()) + record_separator_);
-  NoteWritten(CreateNewFile(database_file_, AsBytes(header)));
+  NoteWritten(CreateNewFile(database_file_, AsBytes(header), FileAccess::kGroupShared));
   NoteSize(header.size());
   return true;
 }
@@ -277,7 +277,8 @@ bool CKmrAscii::Rewrite(Change change, FilesBeside* beside) {
     const std::optional<std::string> replaced = change(contents);
     if (!replaced) return;
     try {
-      NoteWritten(ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity));
+      NoteWritten(ReplaceFileIfUnchanged(database_file_, AsBytes(*replaced), contents.identity,
+                                         InPlaceUnder(lock)));
     } catch (const FileError&) {
       if (beside) beside->PutBack();
       throw;
@@ -309,6 +310,7 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
     FileLock file(database_file_);
     const bool same_file = IsAttachedFile(file.Identity());
     TakeAsDatabase(file);
+    NoteUnfinishedRewrite(file);
     std::string line = Encoded(FormatRecordLine(RowOf(record)) + record_separator_);
     const std::uint64_t size = file.Size();
     std::uint8_t last = '\n';
@@ -337,6 +339,7 @@ std::optional<int> CKmrAscii::AddRecord(const CDatabaseRecord& record) {
     index = RecordCount();
     SetRecordCount(index + 1);
   });
+  TellUnfinishedRewrites();
   if (problem) {
     ReportUnwritableDatabase(*problem);
     return std::nullopt;
@@ -549,7 +552,7 @@ std::optional<std::string> CKmrAscii::WriteBackup(const FileLock& file) const {
   const std::string backup = BackupFile();
   if (IsSameFile(backup, database_file_)) return std::generic_category().message(EEXIST);
   try {
-    CopyFile(file, backup);
+    CopyFile(file, backup, IfExists::kReplace, InPlaceUnder(file));
     return std::nullopt;
   } catch (const FileError& error) {
     return error.reason();

@@ -17,7 +17,7 @@ namespace dravex {
 //
 // Values cannot hold the separators, so a TAB, CR or LF in a value or a name is written as a blank.
 // Lines have no length limit. A change other than an append is one reading of the whole file and
-// one replacement of it.
+// one replacement of it, or one rewrite in place where the folder allows no replacement.
 class CKmrAscii final : public TreeClass<CKmrAscii, CSmartDatabase> {
  public:
   static constexpr TreeClassInfo kClass{"CKmrAscii", 12222};

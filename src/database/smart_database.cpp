@@ -72,13 +72,14 @@ bool StillAsTaken(const Snapshot& snapshot) {
   }
 }
 
-// Puts the file back as the snapshot holds it, when it was changed. Returns the problem when it
-// cannot.
-std::optional<FileProblem> PutBack(const Snapshot& snapshot) {
+// Puts the file back as the snapshot holds it, when it was changed, as it was written: shared like
+// the data file, and in place where it had to be. Returns the problem when it cannot.
+std::optional<FileProblem> PutBack(const Snapshot& snapshot, const Ownership& like,
+                                   const InPlaceRewrite& in_place) {
   if (!snapshot.readable || StillAsTaken(snapshot)) return std::nullopt;
   try {
     if (snapshot.bytes) {
-      ReplaceFile(snapshot.path, *snapshot.bytes);
+      ReplaceFileSharedLike(snapshot.path, *snapshot.bytes, like, IfExists::kReplace, in_place);
     } else {
       RemoveFile(snapshot.path);
     }
@@ -287,6 +288,7 @@ bool CSmartDatabase::AttachFile(const std::string& path) {
     if (IdentityOf(path)) {
       const FileLock readable(path, FileLock::Kind::kShared);
       NoteAttached(readable);
+      NoteUnfinishedRewrite(readable);
       file_attached_ = true;
     } else {
       TellMissingFile(path);
@@ -295,6 +297,12 @@ bool CSmartDatabase::AttachFile(const std::string& path) {
   } catch (const FileError& error) {
     attach_failure_ = error;
   }
+  if (!map_file_.empty()) {
+    for (const std::string& beside : {map_file_, KeyListingFile(), path + " backup"}) {
+      NoteUnfinishedRewrite(beside);
+    }
+  }
+  TellUnfinishedRewrites();
   return file_attached_;
 }
 
@@ -404,14 +412,15 @@ bool CSmartDatabase::WriteKeyFile() {
 bool CSmartDatabase::WriteKeyListing(const CKmrRecordDefinition& map) {
   try {
     const FileLock lock(database_file_);
-    return !TryWriteKeyListing(map, lock.Owners());
+    return !TryWriteKeyListing(map, lock.Owners(), InPlaceUnder(lock));
   } catch (const FileError&) {
     return false;
   }
 }
 
 std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefinition& map,
-                                                            const Ownership& like) {
+                                                            const Ownership& like,
+                                                            const InPlaceRewrite& in_place) {
   constexpr std::string_view kEnd = "\r\n";
   std::string text = "This file shows how database fields are mapped to keywords.\r\n";
   text += "Database file name: " + database_file_ + "\r\n";
@@ -424,7 +433,8 @@ std::optional<FileError> CSmartDatabase::TryWriteKeyListing(const CKmrRecordDefi
     text += kEnd;
   }
   try {
-    ReplaceFileSharedLike(KeyListingFile(), AsBytes(EncodeStoredText(text)), like);
+    ReplaceFileSharedLike(KeyListingFile(), AsBytes(EncodeStoredText(text)), like,
+                          IfExists::kReplace, in_place);
     return std::nullopt;
   } catch (const FileError& error) {
     return error;
@@ -476,16 +486,18 @@ class CSmartDatabase::MapFilesBeside final : public FilesBeside {
                  std::vector<FileProblem>& not_put_back)
       : database_(database), map_(map), not_put_back_(not_put_back) {}
 
-  void Prepare(const FileLock& /*data_file*/) override {
+  void Prepare(const FileLock& data_file) override {
+    like_ = data_file.Owners();
+    in_place_ = database_.InPlaceUnder(data_file);
     snapshots_ = {TakeSnapshot(database_.database_file_ + " backup"),
                   TakeSnapshot(database_.KeyListingFile()), TakeSnapshot(database_.map_file_)};
   }
 
   bool Write(const FileLock& data_file) override {
     if (const std::optional<FileError> failure =
-            database_.TryWriteKeyListing(map_, data_file.Owners())) {
+            database_.TryWriteKeyListing(map_, data_file.Owners(), in_place_)) {
       ReportUnwritableFile(database_.KeyListingFile(), failure->reason());
-    } else if (database_.WriteMapFile(map_, data_file.Owners(), IfExists::kReplace)) {
+    } else if (database_.WriteMapFile(map_, data_file.Owners(), IfExists::kReplace, in_place_)) {
       return true;
     }
     PutBack();
@@ -494,7 +506,7 @@ class CSmartDatabase::MapFilesBeside final : public FilesBeside {
 
   void PutBack() override {
     for (const Snapshot& snapshot : std::exchange(snapshots_, {})) {
-      if (std::optional<FileProblem> problem = dravex::PutBack(snapshot)) {
+      if (std::optional<FileProblem> problem = dravex::PutBack(snapshot, like_, in_place_)) {
         not_put_back_.push_back(*problem);
       }
     }
@@ -505,10 +517,12 @@ class CSmartDatabase::MapFilesBeside final : public FilesBeside {
   const CKmrRecordDefinition& map_;
   std::vector<FileProblem>& not_put_back_;
   std::vector<Snapshot> snapshots_;
+  Ownership like_;
+  InPlaceRewrite in_place_;
 };
 
 bool CSmartDatabase::WriteMapFile(const CKmrRecordDefinition& map, const Ownership& like,
-                                  IfExists exists) {
+                                  IfExists exists, const InPlaceRewrite& in_place) {
   const auto report_write_error = [&](const std::exception& error) {
     Host().prompts.Tell(
         {Format("An error occurred writing \"%s\" to disk: %s", map_file_, error.what())});
@@ -518,7 +532,7 @@ bool CSmartDatabase::WriteMapFile(const CKmrRecordDefinition& map, const Ownersh
     CKmrRecordDefinition stored(kMapDefinitionName, kMapDescription);
     stored.CopyDefinitionFrom(&map);
     stored.Serialize(archive);
-    ReplaceFileSharedLike(map_file_, archive.Written(), like, exists);
+    ReplaceFileSharedLike(map_file_, archive.Written(), like, exists, in_place);
     return true;
   } catch (const FileError& error) {
     if (exists == IfExists::kFail && error.error_number() == EEXIST) throw;
@@ -651,7 +665,8 @@ bool CSmartDatabase::Backup(const std::string& target, bool fail_if_exists) {
       if (number != EACCES && number != EPERM && number != EROFS) throw;
       lock.emplace(database_file_, FileLock::Kind::kShared);
     }
-    CopyFile(*lock, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace);
+    CopyFile(*lock, path, fail_if_exists ? IfExists::kFail : IfExists::kReplace,
+             InPlaceUnder(*lock));
   } catch (const FileError& error) {
     failure = error;
   }
@@ -738,6 +753,39 @@ void CSmartDatabase::TakeFieldsOfFile(const CKmrRecordDefinition& header) {
 void CSmartDatabase::NoteAttached(const FileLock& file) {
   identity_ = file.Identity();
   attached_owners_ = file.Owners();
+}
+
+InPlaceRewrite CSmartDatabase::RecoveryFolder() const { return {Host().folders.data / "rewrites"}; }
+
+InPlaceRewrite CSmartDatabase::InPlaceUnder(const FileLock& data_file) const {
+  return data_file.kind() == FileLock::Kind::kExclusive ? RecoveryFolder() : InPlaceRewrite{};
+}
+
+void CSmartDatabase::NoteUnfinishedRewrite(const FileLock& file) {
+  if (std::optional<Path> copy = UnfinishedRewriteOf(RecoveryFolder(), file)) {
+    unfinished_rewrites_.emplace_back(database_file_, std::move(*copy));
+  }
+}
+
+void CSmartDatabase::NoteUnfinishedRewrite(const std::string& file) {
+  if (std::optional<Path> copy = UnfinishedRewriteOf(RecoveryFolder(), file)) {
+    unfinished_rewrites_.emplace_back(file, std::move(*copy));
+  }
+}
+
+// Nothing is put back by itself: the file may have been changed since, and only the user can tell
+// which of the contents is the right one.
+void CSmartDatabase::TellUnfinishedRewrites() {
+  for (auto& [file, copy] : std::exchange(unfinished_rewrites_, {})) {
+    if (std::ranges::find(told_rewrites_, copy) != told_rewrites_.end()) continue;
+    told_rewrites_.push_back(copy);
+    Host().prompts.Tell(
+        {.text = Format("The program stopped while it was rewriting \"%s\", a file of the "
+                        "database %s: the file may be incomplete.\nIts contents before and after "
+                        "the change are kept in \"%s\".",
+                        file, GetName(), copy.native()),
+         .icon = MessageIcon::kWarning});
+  }
 }
 
 void CSmartDatabase::NoteWritten(const FileIdentity& identity) {

@@ -57,13 +57,17 @@ using ReadProgress = std::function<void(int read, int count)>;
 // reads, so that nothing that anyone lays beside the file, or any lock that a mere reader takes,
 // can switch the database off. Every change but an append writes the whole file beside the old one
 // and renames it over, so a crash, a full disk or another program that runs at the same time
-// cannot cost a record. The lock is let go before anything is said or shown, since that may run
-// events in which a save of this program waits for it. A reader's lock is never waited for longer
-// than a moment, a writer's no longer than a rewrite of a large file may take: a store that finds
-// it held longer fails and says so, and the database stays switched on for the next one. The data
-// file's lock guards every file of the database: the map, the key listing and the backup are
-// written under it, and read with the header under it, so that no program finds them disagreeing
-// half way through another's change of fields.
+// cannot cost a record. Where the folder refuses that to the user (a colleague's file in a sticky
+// folder, a folder that only the administrator may write), a file that the user may write is
+// written in place instead, under the exclusive lock, with a copy of its contents before and after
+// kept in the user's own folder until the new contents are on the disk; the next attach or store
+// that finds such a copy beside a file that holds neither says where it is. The lock is let go
+// before anything is said or shown, since that may run events in which a save of this program waits
+// for it. A reader's lock is never waited for longer than a moment, a writer's no longer than a
+// rewrite of a large file may take: a store that finds it held longer fails and says so, and the
+// database stays switched on for the next one. The data file's lock guards every file of the
+// database: the map, the key listing and the backup are written under it, and read with the header
+// under it, so that no program finds them disagreeing half way through another's change of fields.
 //
 // The database remembers which file it attached. A file found at the name in its place is the
 // database when whoever laid it could have written the attached one in place anyway: the user, the
@@ -263,6 +267,16 @@ class CSmartDatabase : public CSmartObject {
   // The attached file, as this object last read or wrote it.
   void NoteAttached(const FileLock& file);
   void NoteWritten(const FileIdentity& identity);
+  // Where a rewrite that has to write a file of the database in place keeps its copy: the
+  // program's own folder. Only the data file's exclusive lock, which keeps every other writer of
+  // the database's files away, gives the leave to write in place.
+  InPlaceRewrite RecoveryFolder() const;
+  InPlaceRewrite InPlaceUnder(const FileLock& data_file) const;
+  // Looks for the copy that a rewrite in place of the file left when it was stopped half way, to
+  // be told by TellUnfinishedRewrites once no lock is held. Each copy is told once.
+  void NoteUnfinishedRewrite(const FileLock& file);
+  void NoteUnfinishedRewrite(const std::string& file);
+  void TellUnfinishedRewrites();
 
   std::string database_file_;
   std::string map_file_;
@@ -281,16 +295,21 @@ class CSmartDatabase : public CSmartObject {
   std::optional<RecordRow> current_values_;
   std::vector<CutValue> cut_values_;
   int database_format_ = -1;  // 0 for text files.
+  // Copies of unfinished rewrites found, by the file they belong to, and those already told.
+  std::vector<std::pair<std::string, Path>> unfinished_rewrites_;
+  std::vector<Path> told_rewrites_;
 
  private:
   void SetDefaults();
   class MapFilesBeside;
   // Writes the key listing, shared as `like` is when made anew; the failure when it cannot.
   std::optional<FileError> TryWriteKeyListing(const CKmrRecordDefinition& map,
-                                              const Ownership& like);
+                                              const Ownership& like,
+                                              const InPlaceRewrite& in_place = {});
   // Writes the map file, shared as `like` is when made anew, and tells a failure. With
   // IfExists::kFail a file at its name is refused with a FileError of EEXIST, untold.
-  bool WriteMapFile(const CKmrRecordDefinition& map, const Ownership& like, IfExists exists);
+  bool WriteMapFile(const CKmrRecordDefinition& map, const Ownership& like, IfExists exists,
+                    const InPlaceRewrite& in_place = {});
   // ApplyMap's steps; what could not be put back after a failure goes to `not_put_back`.
   bool WriteMapFiles(const CKmrRecordDefinition& map, bool restructure,
                      std::vector<FileProblem>& not_put_back);

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,11 @@ Owners OwnersOf(const Path& path) {
   if (lstat(path.c_str(), &status) != 0) return {};
   return {status.st_uid, status.st_gid, status.st_mode & 07777};
 }
+std::string Octal(unsigned number) {
+  std::ostringstream text;
+  text << std::oct << number;
+  return text.str();
+}
 void PrintTo(const Owners& owners, std::ostream* out) {
   *out << owners.owner << ":" << owners.group << " " << std::oct << owners.access;
 }
@@ -115,21 +122,53 @@ class Top {
   TemporaryFolder folder_;
 };
 
+// The folders that a laboratory shares: the group's own (setgid), one where everyone may write
+// and only a file's owner may remove or replace it (sticky, as /tmp), and the group's own that is
+// sticky too. In a sticky folder a colleague's rewrite of the owner's file is written in place.
+struct SharedFolderKind {
+  const char* name;
+  unsigned access;
+  bool Sticky() const { return (access & S_ISVTX) != 0; }
+};
+const SharedFolderKind kSharedFolderKinds[] = {
+    {"GroupFolder", 02770}, {"StickyFolder", 01777}, {"StickyGroupFolder", 03770}};
+
+// The database that `owner` makes in `folder`, with a few records, its key listing and its
+// backup, all the group's: in a folder that is not the group's the owner gives them to the group,
+// as one does to share them.
+void MakeGroupDatabase(const Path& folder, const TestUser& owner, int records = 3) {
+  ASSERT_TRUE(AsUser(owner, [&] {
+    LabDatabase database(folder);
+    CSmartDatabase& shared = database.first();
+    int failed = shared.ActivateDatabase(true) ? 0 : 1;
+    for (int n = 0; n < records; ++n) failed += !database.Store("r", Format("%d", n));
+    if (records > 0) failed += !shared.WriteKeyFile() + !shared.Backup();
+    return failed;
+  }));
+  if ((OwnersOf(folder).access & S_ISGID) != 0) return;
+  for (const char* name :
+       {"Database1.txt", "Database1.map", "Database1 key.txt", "Database1.txt backup"}) {
+    if (!fs::exists(folder / name)) continue;
+    ASSERT_EQ(chown((folder / name).c_str(), static_cast<uid_t>(-1), kLabGroup), 0);
+    ASSERT_EQ(chmod((folder / name).c_str(), 0664), 0);
+  }
+}
+
 // Two colleagues of one group, with the umasks 002 and 022, store into the group's database in a
-// setgid folder of mode 2770 at the same time; one of them deletes records and backs the database
-// up, the other changes its fields back and forth. Every rewrite gives the file to whoever wrote
-// it, yet it keeps the group and the group's write access, and the other's next store takes it as
-// the database: no store is refused, and every record of each is in the file.
-TEST(SharedDatabase, ColleaguesOfOneGroupStoreDeleteChangeAndBackUpAtOnce) {
+// shared folder at the same time; one of them deletes records and backs the database up, the other
+// changes its fields back and forth. A rewrite by a file's owner gives the new file to them, one by
+// the colleague in a sticky folder writes the file in place; either way it keeps the group and the
+// group's write access, and the other's next store takes it as the database: no store is refused,
+// and every record of each is in the file.
+class ColleaguesOfOneGroup : public ::testing::TestWithParam<SharedFolderKind> {};
+
+TEST_P(ColleaguesOfOneGroup, StoreDeleteChangeAndBackUpAtOnce) {
   if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
   constexpr int kEach = 60;
   const Top top;
-  const Path lab = top.Folder("lab", 0, kLabGroup, 02770);
+  const Path lab = top.Folder("lab", 0, kLabGroup, GetParam().access);
   const Path data = lab / "Database1.txt";
-  ASSERT_TRUE(AsUser(kColleague, [&] {
-    LabDatabase database(lab);
-    return database.first().ActivateDatabase(true) ? 0 : 1;
-  }));
+  MakeGroupDatabase(lab, kColleague, 0);
   ASSERT_EQ(OwnersOf(data), (Owners{kColleague.uid, kLabGroup, 0664}));
 
   // Each returns the number of its steps that failed.
@@ -196,7 +235,73 @@ TEST(SharedDatabase, ColleaguesOfOneGroupStoreDeleteChangeAndBackUpAtOnce) {
     EXPECT_EQ(owners.group, kLabGroup) << name;
     EXPECT_EQ(owners.access, 0664U) << name;
   }
+  if (GetParam().Sticky()) {
+    EXPECT_EQ(OwnersOf(data).owner, kColleague.uid);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(SharedDatabase, ColleaguesOfOneGroup,
+                         ::testing::ValuesIn(kSharedFolderKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const char* const kDatabaseFiles[] = {"Database1.txt", "Database1.map", "Database1 key.txt",
+                                      "Database1.txt backup"};
+
+// In a sticky folder the database is the other member's, in either direction of the two umasks:
+// the colleague deletes a record, replaces one, changes the fields and backs the database up onto
+// the owner's backup. Each works, written in place, and every file stays the owner's, with its
+// group and access; the owner's next store takes the file as the database.
+class AColleaguesRewrite : public ::testing::TestWithParam<SharedFolderKind> {};
+
+TEST_P(AColleaguesRewrite, KeepsTheOwnersFilesAsTheyAre) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  for (const auto& [owner, colleague] :
+       {std::pair(kColleague, kSecondColleague), std::pair(kSecondColleague, kColleague)}) {
+    SCOPED_TRACE("owner with umask " + Octal(owner.umask));
+    const Top top;
+    const Path lab = top.Folder("lab", 0, kLabGroup, GetParam().access);
+    MakeGroupDatabase(lab, owner);
+    std::vector<Owners> before;
+    for (const char* name : kDatabaseFiles) before.push_back(OwnersOf(lab / name));
+    EXPECT_EQ(before.front(), (Owners{owner.uid, kLabGroup, 0664}));
+
+    EXPECT_TRUE(AsUser(colleague, [&] {
+      LabDatabase database(lab);
+      CSmartDatabase& shared = database.first();
+      EXPECT_TRUE(shared.ActivateDatabase(true));
+      EXPECT_TRUE(shared.DeleteRecord(0));
+      EXPECT_TRUE(shared.ReadRecord(0));
+      database.SetKeyword("Analysis keywords", "A", "replaced");
+      EXPECT_EQ(shared.SaveRecord(true), CSmartDatabase::SaveResult::kSaved);
+      CKmrRecordDefinition map("Map definition", {});
+      map.CopyDefinitionFrom(&shared.map_definition());
+      map.AddField(std::make_unique<CKmrFieldDefinition>("C"));
+      EXPECT_TRUE(shared.ApplyMap(map, true));
+      EXPECT_TRUE(shared.Backup());
+      EXPECT_THAT(database.host.prompts.TakeTexts(), IsEmpty());
+      return ::testing::Test::HasFailure() ? 1 : 0;
+    }));
+    for (std::size_t n = 0; n < std::size(kDatabaseFiles); ++n) {
+      EXPECT_EQ(OwnersOf(lab / kDatabaseFiles[n]), before[n]) << kDatabaseFiles[n];
+    }
+    const std::string changed = "A\tB\tC\t\r\nreplaced\t0\t??\t\r\nr\t2\t??\t\r\n";
+    EXPECT_EQ(ReadAll(lab / "Database1.txt"), changed);
+    EXPECT_EQ(ReadAll(lab / "Database1.txt backup"), changed);
+    EXPECT_THAT(ReadAll(lab / "Database1 key.txt"), HasSubstr("3\tC\t"));
+
+    EXPECT_TRUE(AsUser(owner, [&] {
+      LabDatabase database(lab);
+      EXPECT_TRUE(database.Store("owner", "3"));
+      EXPECT_THAT(database.host.prompts.TakeTexts(), IsEmpty());
+      return ::testing::Test::HasFailure() ? 1 : 0;
+    }));
+    EXPECT_EQ(ReadAll(lab / "Database1.txt"), changed + "owner\t3\t\t\r\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedDatabase, AColleaguesRewrite,
+                         ::testing::Values(kSharedFolderKinds[1], kSharedFolderKinds[2]),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A colleague whose umask keeps new files to themselves makes the map and the key listing that
 // were missing: both are the group's, as the data file is, so the other colleague can change the
@@ -249,6 +354,207 @@ TEST(SharedDatabase, FilesThatAColleagueMakesAreTheGroupsAndTheirFieldsAreTakenB
   ASSERT_EQ(write(changed[1], &byte, 1), 1);
   EXPECT_EQ(second.Wait(), 0);
   EXPECT_EQ(ReadAll(lab / "Database1.txt"), "A\tB\tC\t\r\nsecond\t1\tc\t\r\n");
+}
+
+// The program's own folders of a user, the same in each of the user's processes, as they are
+// between runs of the program.
+std::unique_ptr<HostScope> OwnFoldersAt(LabDatabase& database, const Path& home) {
+  TestHost& host = database.host;
+  return std::make_unique<HostScope>(
+      HostServices{host.prompts, host.profile, host.clock, host.events, host.status, host.shell,
+                   Folders{host.folder / "config", home / "data", host.folder / "help"}});
+}
+
+// The copies that rewrites in place keep in a user's own folder.
+std::vector<Path> RecoveryCopiesIn(const Path& home) {
+  std::vector<Path> copies;
+  std::error_code none;
+  for (const auto& entry : fs::directory_iterator(home / "data/rewrites", none)) {
+    copies.push_back(entry.path());
+  }
+  return copies;
+}
+
+// A colleague's delete of a record in the owner's database in a sticky folder is written in place,
+// and the colleague's program is killed after the new contents are written and before the file is
+// cut to their length: the file holds neither. The colleague's next attach says so and where the
+// contents before and after are kept, in a file of the colleague's alone; nothing is put back by
+// itself. Once the file holds the new contents, the next attach removes the copy without a word.
+TEST(SharedDatabase, ARewriteInPlaceThatIsKilledLeavesItsCopyAndIsTold) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const Top top;
+  const Path lab = top.Folder("lab", 0, kLabGroup, 01777);
+  const Path home = top.Folder("home", kSecondColleague.uid, kSecondColleague.gid, 0700);
+  const Path data = lab / "Database1.txt";
+  MakeGroupDatabase(lab, kColleague);
+  const std::string old_contents = ReadAll(data);
+  const std::string new_contents = "A\tB\t\r\nr\t1\t\r\nr\t2\t\r\n";
+
+  int written[2];
+  ASSERT_EQ(pipe(written), 0);
+  OtherUserProcess killed(kSecondColleague, [&] {
+    LabDatabase database(lab);
+    const auto own = OwnFoldersAt(database, home);
+    CallWithinEachInPlaceWrite([&] {
+      std::ignore = write(written[1], "x", 1);
+      pause();
+    });
+    database.first().DeleteRecord(0);
+    return 1;
+  });
+  close(written[1]);
+  char byte = 0;
+  ASSERT_EQ(read(written[0], &byte, 1), 1);
+  close(written[0]);
+  killed.Stop();
+  const std::string left = ReadAll(data);
+  ASSERT_NE(left, old_contents);
+  ASSERT_NE(left, new_contents);
+  const std::vector<Path> copies = RecoveryCopiesIn(home);
+  ASSERT_EQ(copies.size(), 1U);
+  const Path copy = copies.front();
+  EXPECT_EQ(OwnersOf(copy), (Owners{kSecondColleague.uid, kSecondColleague.gid, 0600}));
+  EXPECT_EQ(OwnersOf(copy.parent_path()).access, 0700U);
+  EXPECT_THAT(ReadAll(copy), HasSubstr(old_contents + new_contents));
+
+  // Another run of the colleague's program.
+  const auto attach_again = [&](const std::function<void(std::vector<std::string>)>& check) {
+    return AsUser(kSecondColleague, [&] {
+      LabDatabase database(lab);
+      const auto own = OwnFoldersAt(database, home);
+      database.first().ActivateDatabase(true);
+      check(database.host.prompts.TakeTexts());
+      return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+  };
+  EXPECT_TRUE(attach_again([&](const std::vector<std::string>& told) {
+    EXPECT_THAT(told, ElementsAre(AllOf(HasSubstr("The program stopped while it was rewriting"),
+                                        HasSubstr("the file may be incomplete"),
+                                        HasSubstr(copy.native()))));
+  }));
+  EXPECT_EQ(ReadAll(data), left);
+  EXPECT_TRUE(fs::exists(copy));
+
+  // The user puts the file right, as the copy holds it after the change.
+  std::ofstream(data, std::ios::binary | std::ios::trunc) << new_contents;
+  EXPECT_TRUE(
+      attach_again([](const std::vector<std::string>& told) { EXPECT_THAT(told, IsEmpty()); }));
+  EXPECT_FALSE(fs::exists(copy));
+}
+
+// In a folder that only the administrator may write, a rewrite in place that finds no room for the
+// new contents puts the old ones back, says so with the system's reason, and keeps no copy.
+TEST(SharedDatabase, ARewriteInPlaceThatFailsPutsTheOldContentsBack) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const Top top;
+  const Path lab = top / "small";
+  fs::create_directory(lab);
+  if (mount("tmpfs", lab.c_str(), "tmpfs", 0, "size=64k,mode=1777") != 0) {
+    GTEST_SKIP() << "A small file system cannot be mounted here";
+  }
+  const Path home = top.Folder("home", kSecondColleague.uid, kSecondColleague.gid, 0700);
+  MakeGroupDatabase(lab, kColleague);
+  fs::permissions(lab, fs::perms(0755));
+  const Path data = lab / "Database1.txt";
+  const std::string old_contents = ReadAll(data);
+  const std::optional<FileIdentity> identity = IdentityOf(data);
+  EXPECT_TRUE(AsUser(kSecondColleague, [&] {
+    LabDatabase database(lab);
+    const auto own = OwnFoldersAt(database, home);
+    CSmartDatabase& shared = database.first();
+    EXPECT_TRUE(shared.ActivateDatabase(true));
+    EXPECT_TRUE(shared.ReadRecord(0));
+    database.SetKeyword("Analysis keywords", "B", std::string(100'000, 'b'));
+    EXPECT_EQ(shared.SaveRecord(true), CSmartDatabase::SaveResult::kNotSaved);
+    EXPECT_THAT(database.host.prompts.TakeTexts(),
+                ElementsAre(HasSubstr("No space left on device; the file was put back as it was")));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }));
+  EXPECT_EQ(ReadAll(data), old_contents);
+  EXPECT_EQ(IdentityOf(data), identity);
+  EXPECT_THAT(RecoveryCopiesIn(home), IsEmpty());
+  umount2(lab.c_str(), MNT_DETACH);
+}
+
+// A data file made anew in a group's folder is the group's to write whatever the member's umask,
+// so far as the umask lets the group read it; elsewhere the umask alone decides.
+TEST(SharedDatabase, ANewDatabaseInAGroupsFolderIsTheGroupsToWrite) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  struct Case {
+    mode_t umask;
+    unsigned folder;
+    unsigned access;
+  };
+  for (const Case& each : {Case{002, 02770, 0664}, Case{022, 02770, 0664}, Case{027, 02770, 0660},
+                           Case{077, 02770, 0600}, Case{022, 01777, 0644}}) {
+    SCOPED_TRACE("umask " + Octal(each.umask) + ", folder " + Octal(each.folder));
+    const Top top;
+    const Path lab = top.Folder("lab", 0, kLabGroup, each.folder);
+    TestUser member = kColleague;
+    member.umask = each.umask;
+    ASSERT_TRUE(AsUser(member, [&] {
+      LabDatabase database(lab);
+      return database.first().ActivateDatabase(true) && database.first().WriteKeyFile() ? 0 : 1;
+    }));
+    const gid_t group = (each.folder & S_ISGID) != 0 ? kLabGroup : kColleague.gid;
+    for (const char* name : {"Database1.txt", "Database1.map", "Database1 key.txt"}) {
+      EXPECT_EQ(OwnersOf(lab / name), (Owners{kColleague.uid, group, each.access})) << name;
+    }
+  }
+}
+
+// Another user, of no group of the user's, lays files of their own, open to all, at the names of
+// the key listing and of the backup in a sticky folder, where the user can neither remove nor
+// replace them. Nothing is written into them: the backup and the change of fields fail and say
+// why, and the database is as it was.
+TEST(SharedDatabase, AStrangersFilesBesideTheDatabaseAreNeverWrittenIntoInPlace) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  const Top top;
+  const Path lab = top.Folder("lab", 0, kLabGroup, 01777);
+  MakeGroupDatabase(lab, kColleague, 0);
+  ASSERT_TRUE(AsUser(kColleague, [&] {
+    LabDatabase database(lab);
+    return database.Store("mine", "1") ? 0 : 1;
+  }));
+  const std::string theirs = "theirs";
+  ASSERT_TRUE(AsOtherUser([&] {
+    for (const char* name : {"Database1 key.txt", "Database1.txt backup"}) {
+      const int file = open((lab / name).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (file < 0 || write(file, theirs.data(), theirs.size()) != std::ssize(theirs) ||
+          fchmod(file, 0666) != 0 || close(file) != 0) {
+        return 1;
+      }
+    }
+    return 0;
+  }));
+  const std::string contents = ReadAll(lab / "Database1.txt");
+  EXPECT_TRUE(AsUser(kColleague, [&] {
+    LabDatabase database(lab);
+    EXPECT_FALSE(database.first().Backup());
+    EXPECT_THAT(database.host.prompts.TakeTexts(),
+                ElementsAre(HasSubstr("Database1.txt backup: Operation not permitted")));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }));
+  EXPECT_EQ(ReadAll(lab / "Database1.txt backup"), theirs);
+  // Without their backup in the way, the change of fields meets their key listing.
+  ASSERT_TRUE(AsOtherUser([&] { return fs::remove(lab / "Database1.txt backup") ? 0 : 1; }));
+  EXPECT_TRUE(AsUser(kColleague, [&] {
+    LabDatabase database(lab);
+    CSmartDatabase& shared = database.first();
+    EXPECT_TRUE(shared.ActivateDatabase(true));
+    CKmrRecordDefinition map("Map definition", {});
+    map.CopyDefinitionFrom(&shared.map_definition());
+    map.AddField(std::make_unique<CKmrFieldDefinition>("C"));
+    EXPECT_FALSE(shared.ApplyMap(map, true));
+    EXPECT_THAT(database.host.prompts.TakeTexts(),
+                ElementsAre(AllOf(HasSubstr("Database1 key.txt: Operation not permitted"),
+                                  HasSubstr("was not changed"))));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }));
+  EXPECT_EQ(ReadAll(lab / "Database1.txt"), contents);
+  EXPECT_EQ(ReadAll(lab / "Database1 key.txt"), theirs);
+  EXPECT_EQ(OwnersOf(lab / "Database1 key.txt").owner, kOtherUserId);
+  EXPECT_FALSE(fs::exists(lab / "Database1.txt backup"));
 }
 
 // Another user, of no group of the user's, renames the database away in a folder that everyone
@@ -435,22 +741,28 @@ TEST(SharedDatabase, AReadersLockMakesAStoreFailOnlyWhileItIsHeld) {
   });
 }
 
-// A store needs nothing but the right to write the data file, whatever the folder allows; an
-// attach and the viewer need nothing but the right to read it. A name as long as a file's name may
-// be is a database's name like any other.
+// A store needs nothing but the right to write the data file, whatever the folder allows, and so
+// do a delete and a change of fields, which write the files in place where no file can be made;
+// an attach and the viewer need nothing but the right to read it. A name as long as a file's name
+// may be is a database's name like any other.
 TEST(SharedDatabase, ADatabaseWorksWhereverItsFileMayBeWritten) {
   if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
   const Top top;
-  // A fixed folder of the laboratory that only the administrator may write, with the maps that
-  // the administrator made there.
+  // A fixed folder of the laboratory that only the administrator may write, with the files of
+  // each database that the administrator made there and gave to the group, or to everyone.
   const Path fixed = top.Folder("fixed", 0, 0, 0755);
-  WriteTestFileOf(fixed / "Group.txt", "A\tB\t\r\n", 0664);
-  WriteTestFileOf(fixed / "Everyone.txt", "A\tB\t\r\n", 0666);
-  for (const char* name : {"Group", "Everyone"}) {
+  for (const auto& [name, owner, group, access] :
+       {std::tuple("Group", kSecondColleague.uid, kLabGroup, 0664U),
+        std::tuple("Everyone", uid_t{0}, gid_t{0}, 0666U)}) {
+    WriteTestFileOf(fixed / (std::string(name) + ".txt"), "A\tB\t\r\n", access);
     LabDatabase maps(fixed, name);
     ASSERT_TRUE(maps.first().ActivateDatabase(true));
+    ASSERT_TRUE(maps.first().WriteKeyFile() && maps.first().Backup());
+    for (const std::string file : {".txt", ".map", " key.txt", ".txt backup"}) {
+      ASSERT_EQ(chown((fixed / (name + file)).c_str(), owner, group), 0);
+      ASSERT_EQ(chmod((fixed / (name + file)).c_str(), access), 0);
+    }
   }
-  ASSERT_EQ(chown((fixed / "Group.txt").c_str(), kSecondColleague.uid, kLabGroup), 0);
   const Path own = top.Folder("own", kColleague.uid, kColleague.gid, 0755);
   const std::string long_name(246, 'd');
   EXPECT_TRUE(AsOrdinaryUser(kColleague, [&] {
@@ -458,7 +770,14 @@ TEST(SharedDatabase, ADatabaseWorksWhereverItsFileMayBeWritten) {
       SCOPED_TRACE(name);
       LabDatabase database(fixed, name);
       for (int store = 0; store < 4; ++store) EXPECT_TRUE(database.Store("mine", "1"));
+      EXPECT_TRUE(database.first().DeleteRecord(0));
+      CKmrRecordDefinition map("Map definition", {});
+      map.CopyDefinitionFrom(&database.first().map_definition());
+      map.AddField(std::make_unique<CKmrFieldDefinition>("C"));
+      EXPECT_TRUE(database.first().ApplyMap(map, true));
       EXPECT_THAT(database.host.prompts.TakeTexts(), IsEmpty());
+      EXPECT_EQ(ReadAll(fixed / (std::string(name) + ".txt")),
+                "A\tB\tC\t\r\nmine\t1\t??\t\r\nmine\t1\t??\t\r\nmine\t1\t??\t\r\n");
     }
     {
       SCOPED_TRACE("read-only database and folder");

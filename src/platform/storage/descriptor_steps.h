@@ -25,6 +25,14 @@ inline FileIdentity IdentityOfStatus(const FileStatus& status) {
   return {status.st_dev, status.st_ino};
 }
 
+inline Ownership OwnershipOfStatus(const FileStatus& status) {
+  return {status.st_uid, status.st_gid, status.st_mode & kPermissionBits};
+}
+// A folder's, with whether it hands its group down.
+inline Ownership FolderOwnershipOfStatus(const FileStatus& status) {
+  return {status.st_uid, status.st_gid, status.st_mode & (kPermissionBits | S_ISGID)};
+}
+
 FileStatus StatusOf(const FileDescriptor& file, Step step, const Path& path);
 FileStatus StatusOfRegularFile(const FileDescriptor& file, const Path& path);
 FileDescriptor Duplicate(const FileDescriptor& file, const Path& path);

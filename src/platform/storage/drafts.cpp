@@ -91,6 +91,13 @@ void Draft::NarrowAccessTo(mode_t most) const {
   }
 }
 
+void Draft::LetGroupWrite() const {
+  FileStatus status{};
+  if (fstat(file_.get(), &status) == 0 && (status.st_mode & S_IRGRP) != 0) {
+    std::ignore = fchmod(file_.get(), (status.st_mode & kPermissionBits) | S_IWGRP);
+  }
+}
+
 FileIdentity Draft::Commit(ByteView contents, const std::string& name, bool replace) {
   WriteAndFlush(file_, contents, target_);
   if (name_.empty()) NameNameless();

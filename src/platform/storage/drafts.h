@@ -44,6 +44,11 @@ class Draft {
   void SetAccess(mode_t mode) const;
   // No wider than `most`.
   void NarrowAccessTo(mode_t most) const;
+  // The group may write the draft when it may read it.
+  void LetGroupWrite() const;
+
+  // Whether the draft has taken the file's place.
+  bool IsCommitted() const { return committed_; }
 
   // Puts the draft in the place of `name`, in one step, and returns its identity. Throws
   // Refusal::kReplaced when the name does not hold the draft afterwards.

@@ -30,10 +30,6 @@ constexpr std::chrono::milliseconds kRetryInterval(2);
 // Rewrites that put another file at the name while the lock was being taken.
 constexpr int kMostRelocks = 100;
 
-Ownership OwnershipOfStatus(const FileStatus& status) {
-  return {status.st_uid, status.st_gid, status.st_mode & kPermissionBits};
-}
-
 // The file at the name, open as the lock needs it: for writing when exclusive, since only those who
 // may write the file may exclude others from it.
 NameInFolder OpenForLock(const Path& path, FileLock::Kind kind, IfMissing missing) {
@@ -79,7 +75,7 @@ bool IsHeldExclusively(const FileDescriptor& file, FileLock::Kind kind) {
 
 }  // namespace
 
-FileLock::FileLock(const Path& path, Kind kind, IfMissing missing) : path_(path) {
+FileLock::FileLock(const Path& path, Kind kind, IfMissing missing) : path_(path), kind_(kind) {
   using std::chrono::steady_clock;
   const auto start = steady_clock::now();
   const auto deadline = start + kPatience;
@@ -104,7 +100,7 @@ FileLock::FileLock(const Path& path, Kind kind, IfMissing missing) : path_(path)
     file_ = std::move(reached.file);
     identity_ = IdentityOfStatus(status);
     owners_ = OwnershipOfStatus(status);
-    folder_owners_ = OwnershipOfStatus(StatusOf(reached.folder, Step::kOpen, reached.path));
+    folder_owners_ = FolderOwnershipOfStatus(StatusOf(reached.folder, Step::kOpen, reached.path));
     return;
   }
 }

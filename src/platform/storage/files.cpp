@@ -59,6 +59,9 @@ std::string_view ReasonOf(Refusal refusal) {
 FileError::FileError(Step step, const Path& path, Refusal refusal)
     : FileError(step, path, ErrorNumberOf(refusal), refusal, ReasonOf(refusal)) {}
 
+FileError::FileError(Step step, const Path& path, int error_number, std::string_view reason)
+    : FileError(step, path, error_number, Refusal::kNone, reason) {}
+
 FileError::FileError(Step step, const Path& path, int error_number, Refusal refusal,
                      std::string_view reason)
     : std::runtime_error(Format("%s: %s.", path, reason)),

@@ -32,6 +32,8 @@ class FileError : public std::runtime_error {
 
   FileError(Step step, const Path& path, int error_number);
   FileError(Step step, const Path& path, Refusal refusal);
+  // The system's error, told with a reason of our own, as "No space left on device; ...".
+  FileError(Step step, const Path& path, int error_number, std::string_view reason);
   Step step() const { return step_; }
   int error_number() const { return error_number_; }
   Refusal refusal() const { return refusal_; }
@@ -117,8 +119,11 @@ std::optional<std::string> TryReadTextFile(const Path& path,
                                            std::uint64_t most_bytes = kMostBytesInMemory);
 
 // The access of a file that the program creates. kDefault is the user's default (the umask's);
-// an existing file that the user owns keeps its own.
-enum class FileAccess { kDefault, kOwnerOnly };
+// an existing file that the user owns keeps its own. kGroupShared is the default, and in a folder
+// that gives what is made in it its group (setgid) of a group of the user's, that group may also
+// write what the umask lets it read: what is made in a group's folder is the group's work, whatever
+// each member's umask. Others never get more than the umask gives them.
+enum class FileAccess { kDefault, kOwnerOnly, kGroupShared };
 
 enum class IfMissing { kFail, kCreate };
 
@@ -174,10 +179,42 @@ std::string UnwritableFileText(const Path& path, std::string_view reason = {});
 FileIdentity ReplaceFile(const Path& path, ByteView contents,
                          FileAccess access = FileAccess::kDefault);
 
+// Leave for a replacement to write the existing file in place, as a last resort, where the system
+// refuses the draft beside it or its rename over it (EACCES or EPERM): in a sticky folder where the
+// file is a colleague's, in a folder that only the administrator may write. The user must be able
+// to write the file itself, and it must be one that the user may write into: the user's own, the
+// expected one, or one whose owner could have written the file it belongs with anyway (see
+// CouldHaveWrittenInPlace); a copy goes only into a file no more open than its source. The file
+// stays the same file, with its owner, group and access. Give it only while holding the exclusive
+// lock of the file, or of the file it belongs with, so that nobody else writes it meanwhile.
+//
+// Before the file is touched, a copy of its contents before and after is written to
+// `recovery_folder`, a folder of the user's own (made for the user alone when missing), and
+// flushed; it goes once the new contents are on the disk. A write that fails puts the old contents
+// back and says so; when even that fails, the copy stays and the error says where it is. An empty
+// folder gives no leave.
+struct InPlaceRewrite {
+  Path recovery_folder;
+  explicit operator bool() const { return !recovery_folder.empty(); }
+};
+
+// The copy that an in-place rewrite of the file left when it was stopped half way (by a kill, a
+// power cut), told by its path; nothing when there is none. A copy whose file holds exactly the
+// contents before or after the rewrite is removed, since nothing was lost. The file is read through
+// the lock, or at the name. Throws nothing.
+class FileLock;
+std::optional<Path> UnfinishedRewriteOf(const InPlaceRewrite& rewrite, const FileLock& file);
+std::optional<Path> UnfinishedRewriteOf(const InPlaceRewrite& rewrite, const Path& file);
+
+// For the tests: `call` runs in every in-place rewrite between writing the new contents and
+// cutting the file to their length. An empty one ends that.
+void CallWithinEachInPlaceWrite(std::function<void()> call);
+
 // As ReplaceFile, but only while the name still leads to `expected`: a file put in its place is
 // refused with Refusal::kReplaced and left alone.
 FileIdentity ReplaceFileIfUnchanged(const Path& path, ByteView contents,
-                                    const FileIdentity& expected);
+                                    const FileIdentity& expected,
+                                    const InPlaceRewrite& in_place = {});
 
 // Creates a file where nothing is, as ReplaceFile writes it; anything at the name is refused with
 // EEXIST. The test and the creation are one step.
@@ -190,15 +227,16 @@ enum class IfExists { kReplace, kFail };
 // `like`: a file made anew is shared through the group of `like`, with that group's access, when
 // the user may write `like` through it, so that colleagues who share one file of a set share all.
 FileIdentity ReplaceFileSharedLike(const Path& path, ByteView contents, const Ownership& like,
-                                   IfExists exists = IfExists::kReplace);
+                                   IfExists exists = IfExists::kReplace,
+                                   const InPlaceRewrite& in_place = {});
 
 // Copies a regular file whole, as ReplaceFile or CreateNewFile writes it. The copy never has wider
 // access than its source; a copy of a file that the user's group may write is the group's, as its
 // source is. Throws FileError.
 void CopyFile(const Path& from, const Path& to, IfExists exists = IfExists::kReplace);
 // The same, of the file that `from` holds locked, read through its lock.
-class FileLock;
-void CopyFile(const FileLock& from, const Path& to, IfExists exists = IfExists::kReplace);
+void CopyFile(const FileLock& from, const Path& to, IfExists exists = IfExists::kReplace,
+              const InPlaceRewrite& in_place = {});
 
 // Removes the file or empty folder at `path` itself (a link there, not what it leads to). False
 // when nothing was there. Throws FileError.
@@ -262,6 +300,7 @@ class FileLock {
                     IfMissing missing = IfMissing::kFail);
 
   const Path& path() const { return path_; }
+  Kind kind() const { return kind_; }
   FileIdentity Identity() const { return identity_; }
   // Who owns the locked file and the folder it is in, as they were when it was locked.
   const Ownership& Owners() const { return owners_; }
@@ -274,6 +313,7 @@ class FileLock {
 
  private:
   Path path_;
+  Kind kind_;
   FileDescriptor file_;
   FileIdentity identity_;
   Ownership owners_;

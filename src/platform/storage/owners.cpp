@@ -32,15 +32,18 @@ std::optional<Account> AccountOf(uid_t user) {
   }
 }
 
-// Whether `user` is a member of `group`. For a user that this computer does not know (one of
-// another computer that shares the folder, or of a container), the folder has to tell: where the
-// group may write and others may not, only the group's members, the folder's owner and the
-// administrator can have made a file there.
+// Whether `user`, the owner of a file of `group` in `folder`, is a member of `group`. For a user
+// that this computer does not know (one of another computer that shares the folder, or of a
+// container), the folder has to tell: where the group may write and others may not, only the
+// group's members, the folder's owner and the administrator can have made a file there; and a
+// folder that does not hand its group down leaves a file the group of whoever made it, or one that
+// its owner gave it, and an owner can give a file only a group of their own.
 bool IsMember(uid_t user, gid_t group, const Ownership& folder) {
   const std::optional<Account> account = AccountOf(user);
   if (!account) {
-    return folder.group == group && (folder.access & S_IWGRP) != 0 &&
-           (folder.access & S_IWOTH) == 0;
+    return (folder.group == group && (folder.access & S_IWGRP) != 0 &&
+            (folder.access & S_IWOTH) == 0) ||
+           (folder.access & S_ISGID) == 0;
   }
   if (account->group == group) return true;
   std::vector<gid_t> groups(64);

@@ -10,7 +10,8 @@ namespace dravex {
 struct Ownership {
   uid_t owner = 0;
   gid_t group = 0;
-  mode_t access = 0;  // The permission bits alone.
+  // The permission bits alone; a folder's also tell whether it hands its group down (S_ISGID).
+  mode_t access = 0;
 };
 
 // Whether whoever owns `laid`, a file found at the name of the file `old` in `folder`, could have

@@ -8,6 +8,7 @@
 #include "platform/storage/bounded_read.h"
 #include "platform/storage/drafts.h"
 #include "platform/storage/files.h"
+#include "platform/storage/in_place.h"
 #include "platform/storage/walk.h"
 
 namespace dravex {
@@ -21,8 +22,40 @@ struct Replacement {
   const FileIdentity* expected = nullptr;  // The file that must be at the name.
   bool must_be_new = false;
   std::optional<mode_t> most_access;  // As a copy's source has.
-  std::optional<Ownership> source;    // A copy's source.
+  std::optional<Ownership> source;    // A copy's source, or the file this one belongs with.
+  const InPlaceRewrite* in_place = nullptr;
 };
+
+// Whether the refusal is the system's refusal of a draft in the folder or of its rename over the
+// file, which writing in place may get round.
+bool IsRefusedByFolder(const FileError& error) {
+  return error.refusal() == Refusal::kNone &&
+         (error.error_number() == EACCES || error.error_number() == EPERM);
+}
+
+// Whether the old file is one to write into in place: the user's own, the one that the caller
+// expects, or one whose owner could have written the file it belongs with anyway. A copy goes only
+// into a file that nobody may read who could not read its source.
+bool MayWriteInPlace(const Replacement& how, const FileStatus& old_file,
+                     const FileDescriptor& folder, const Path& path) {
+  const Ownership old = OwnershipOfStatus(old_file);
+  if (how.most_access && how.source &&
+      ((old.access & ~*how.most_access) != 0 ||
+       ((old.access & S_IRWXG) != 0 && old.group != how.source->group))) {
+    return false;
+  }
+  if (old.owner == geteuid() || how.expected) return true;
+  return how.source &&
+         CouldHaveWrittenInPlace(old, *how.source,
+                                 FolderOwnershipOfStatus(StatusOf(folder, Step::kOpen, path)));
+}
+
+// A file made anew in a group's folder (setgid, of a group of the user's) may be written by the
+// group wherever the umask lets it read it.
+void ShareInGroupFolder(const Draft& draft, const FileDescriptor& folder, const Path& path) {
+  const FileStatus status = StatusOf(folder, Step::kOpen, path);
+  if ((status.st_mode & S_ISGID) != 0 && IsUsersGroup(status.st_gid)) draft.LetGroupWrite();
+}
 
 // A file that the user may write through its group, not as its owner: the group's file.
 bool WrittenThroughGroup(uid_t owner, gid_t group, mode_t access) {
@@ -57,26 +90,46 @@ FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how
   DraftCleanup cleanup(target.folder);
   cleanup.RemoveAbandonedDrafts();
   const bool owner_only = how.access == FileAccess::kOwnerOnly;
-  Draft draft(target.folder, target.path, owner_only ? kOwnerOnlyMode : kDefaultMode, cleanup);
-  // Another user's file at the name gives nothing, unless the user writes it through its group:
-  // what others may do with it is theirs to choose, not ours. A copy of a file that the group may
-  // write is the group's as much as its source.
-  if (!owner_only) {
-    if (old_file && old_file->st_uid == geteuid()) {
-      draft.TakeAccessOf(*old_file, !how.most_access);
-    } else if (old_file &&
-               WrittenThroughGroup(old_file->st_uid, old_file->st_gid, old_file->st_mode)) {
-      draft.ShareWithGroup(old_file->st_gid, old_file->st_mode);
-    } else if (how.source && (how.source->access & S_IWGRP) != 0 &&
-               IsUsersGroup(how.source->group) &&
-               !FolderGivesOtherGroup(target.folder, how.source->group)) {
-      draft.ShareWithGroup(how.source->group, how.source->access);
+  std::optional<Draft> draft;
+  try {
+    draft.emplace(target.folder, target.path, owner_only ? kOwnerOnlyMode : kDefaultMode, cleanup);
+    // Another user's file at the name gives nothing, unless the user writes it through its
+    // group: what others may do with it is theirs to choose, not ours. A copy of a file that the
+    // group may write is the group's as much as its source.
+    if (!owner_only) {
+      if (old_file && old_file->st_uid == geteuid()) {
+        draft->TakeAccessOf(*old_file, !how.most_access);
+        // A copy takes its group from its source, never from the file it replaces.
+        if (how.most_access && how.source && (how.source->access & S_IWGRP) != 0 &&
+            IsUsersGroup(how.source->group) &&
+            !FolderGivesOtherGroup(target.folder, how.source->group)) {
+          draft->ShareWithGroup(how.source->group, how.source->access);
+        }
+      } else if (old_file &&
+                 WrittenThroughGroup(old_file->st_uid, old_file->st_gid, old_file->st_mode)) {
+        draft->ShareWithGroup(old_file->st_gid, old_file->st_mode);
+      } else if (how.source && (how.source->access & S_IWGRP) != 0 &&
+                 IsUsersGroup(how.source->group) &&
+                 !FolderGivesOtherGroup(target.folder, how.source->group)) {
+        draft->ShareWithGroup(how.source->group, how.source->access);
+      } else if (!old_file && how.access == FileAccess::kGroupShared) {
+        ShareInGroupFolder(*draft, target.folder, target.path);
+      }
+    }
+    if (how.most_access) draft->NarrowAccessTo(*how.most_access);
+    const FileIdentity written = draft->Commit(contents, target.name, !how.must_be_new);
+    cleanup.RememberFolder();
+    return written;
+  } catch (const FileError& error) {
+    // Where the folder refuses what a replacement needs, the file that the user may write is
+    // written in place, as whoever may write it could anyway.
+    if (!how.in_place || !*how.in_place || !old_file || (draft && draft->IsCommitted()) ||
+        !IsRefusedByFolder(error) || !MayWriteInPlace(how, *old_file, target.folder, target.path)) {
+      throw;
     }
   }
-  if (how.most_access) draft.NarrowAccessTo(*how.most_access);
-  const FileIdentity written = draft.Commit(contents, target.name, !how.must_be_new);
-  cleanup.RememberFolder();
-  return written;
+  draft.reset();
+  return WriteInPlace(target, IdentityOfStatus(*old_file), contents, *how.in_place);
 }
 
 }  // namespace
@@ -86,8 +139,8 @@ FileIdentity ReplaceFile(const Path& path, ByteView contents, FileAccess access)
 }
 
 FileIdentity ReplaceFileIfUnchanged(const Path& path, ByteView contents,
-                                    const FileIdentity& expected) {
-  return Replace(path, contents, {.expected = &expected});
+                                    const FileIdentity& expected, const InPlaceRewrite& in_place) {
+  return Replace(path, contents, {.expected = &expected, .in_place = &in_place});
 }
 
 FileIdentity CreateNewFile(const Path& path, ByteView contents, FileAccess access) {
@@ -95,8 +148,9 @@ FileIdentity CreateNewFile(const Path& path, ByteView contents, FileAccess acces
 }
 
 FileIdentity ReplaceFileSharedLike(const Path& path, ByteView contents, const Ownership& like,
-                                   IfExists exists) {
-  return Replace(path, contents, {.must_be_new = exists == IfExists::kFail, .source = like});
+                                   IfExists exists, const InPlaceRewrite& in_place) {
+  return Replace(path, contents,
+                 {.must_be_new = exists == IfExists::kFail, .source = like, .in_place = &in_place});
 }
 
 void CopyFile(const Path& from, const Path& to, IfExists exists) {
@@ -112,7 +166,8 @@ void CopyFile(const Path& from, const Path& to, IfExists exists) {
            .source = Ownership{status.st_uid, status.st_gid, status.st_mode & kPermissionBits}});
 }
 
-void CopyFile(const FileLock& from, const Path& to, IfExists exists) {
+void CopyFile(const FileLock& from, const Path& to, IfExists exists,
+              const InPlaceRewrite& in_place) {
   const auto read_at = [&](std::uint64_t offset, std::span<std::uint8_t> buffer) {
     return from.ReadAt(offset, buffer);
   };
@@ -120,7 +175,8 @@ void CopyFile(const FileLock& from, const Path& to, IfExists exists) {
   Replace(to, contents,
           {.must_be_new = exists == IfExists::kFail,
            .most_access = from.Owners().access,
-           .source = from.Owners()});
+           .source = from.Owners(),
+           .in_place = &in_place});
 }
 
 }  // namespace dravex
