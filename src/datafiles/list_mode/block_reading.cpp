@@ -1,5 +1,7 @@
 #include "datafiles/list_mode/block_reading.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <condition_variable>
@@ -22,6 +24,14 @@ constexpr std::uint64_t kBuffers = 32;
 // A side that has to wait for the other waits for this many blocks, or the end, so that it is
 // woken once for many blocks and not for each.
 constexpr std::uint64_t kBlocksToWaitFor = kBuffers / 2;
+
+// Whether the process may run on more than one processor: with one, a reader beside the pass only
+// takes turns with it.
+bool HasSecondProcessor() {
+  cpu_set_t processors;
+  CPU_ZERO(&processors);
+  return sched_getaffinity(0, sizeof processors, &processors) != 0 || CPU_COUNT(&processors) > 1;
+}
 
 bool ForEachBlockInTurn(std::uint64_t begin, std::uint64_t length, std::uint64_t block_size,
                         const ReadBlock& read, const VisitBlock& visit) {
@@ -160,7 +170,9 @@ class ReadAhead {
 bool ForEachBlock(std::uint64_t begin, std::uint64_t length, std::uint64_t block_size,
                   const ReadBlock& read, const VisitBlock& visit) {
   if (block_size == 0) return false;
-  if (length <= 2 * block_size) return ForEachBlockInTurn(begin, length, block_size, read, visit);
+  if (length <= 2 * block_size || !HasSecondProcessor()) {
+    return ForEachBlockInTurn(begin, length, block_size, read, visit);
+  }
   ReadAhead reading(begin, length, block_size, read);
   try {
     reading.Start();
