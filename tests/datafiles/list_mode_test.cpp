@@ -1,4 +1,5 @@
 #include <cmath>
+#include <filesystem>
 
 #include "datafiles/data_file_fixture.h"
 #include "support/stored_form.h"
@@ -118,6 +119,19 @@ TEST_F(ListMode, AFileCutShortKeepsItsWholeEvents) {
   ASSERT_EQ(Open(whole.substr(0, whole.size() - 5)), OpenResult::kOk);
   EXPECT_EQ(Occupied(), (Channels{{10, 49998}}));
   EXPECT_EQ(file.list_mode().event_count(), 49998);
+}
+
+TEST_F(ListMode, AFileCutShortWhileItIsReadIsRefused) {
+  // Nine blocks of events; the cut lies in the first, the second or the seventh.
+  const std::string whole = FcsBuilder::ListMode({"A", "B"}).AddEvents({0, 40}, 300'000).Build();
+  for (const std::size_t kept : {whole.size() / 20, whole.size() / 6, whole.size() * 3 / 4}) {
+    SCOPED_TRACE(kept);
+    dialogs.while_choosing = [&](CFMListMode&) { std::filesystem::resize_file(file.path(), kept); };
+    EXPECT_EQ(Open(whole), OpenResult::kBadListMode);
+  }
+  dialogs.while_choosing = {};
+  ASSERT_EQ(Open(whole), OpenResult::kOk);
+  EXPECT_EQ(Occupied(), (Channels{{10, 300'000}}));
 }
 
 TEST_F(ListMode, LinearParametersAreConvertedToLog) {

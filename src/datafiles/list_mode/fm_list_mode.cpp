@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "datafiles/gates/gate_lookup.h"
+#include "datafiles/list_mode/block_reading.h"
 #include "datafiles/list_mode/event_decoder.h"
 #include "platform/host/host.h"
 #include "platform/text/numbers.h"
@@ -47,21 +48,20 @@ class GateTest {
   std::int64_t* counter_;
 };
 
-// Calls `visit` with the bytes of each block of events and their number. False when the file
-// could not be read to the end.
+// Calls `visit` with the bytes of each block of events and their number, in their order, while
+// the next blocks are read. False when the file could not be read to the end.
 template <class Visit>
 bool ForEachBlockOfEvents(const CFM& file, const EventLayout& layout, Visit visit) {
   const std::size_t event_size = layout.EventSize();
   if (event_size == 0) return false;
   const std::uint64_t length = static_cast<std::uint64_t>(layout.event_count) * event_size;
   const std::uint64_t block_size = std::max<std::size_t>(kBlockBytes / event_size, 1) * event_size;
-  Bytes block;
-  for (std::uint64_t done = 0; done < length; done += block_size) {
-    block.resize(std::min(block_size, length - done));
-    if (!file.ReadAt(layout.data_begin + done, block)) return false;
-    visit(block.data(), block.size() / event_size);
-  }
-  return true;
+  return ForEachBlock(
+      layout.data_begin, length, block_size,
+      [&file](std::uint64_t offset, std::span<std::uint8_t> block) {
+        return file.ReadAt(offset, block);
+      },
+      [&](std::span<const std::uint8_t> block) { visit(block.data(), block.size() / event_size); });
 }
 
 // One member of every parameter, stored as an array of its own.
