@@ -168,9 +168,9 @@ class ReadAhead {
 }  // namespace
 
 bool ForEachBlock(std::uint64_t begin, std::uint64_t length, std::uint64_t block_size,
-                  const ReadBlock& read, const VisitBlock& visit) {
+                  const ReadBlock& read, const VisitBlock& visit, bool beside) {
   if (block_size == 0) return false;
-  if (length <= 2 * block_size || !HasSecondProcessor()) {
+  if (!beside || length <= 2 * block_size || !HasSecondProcessor()) {
     return ForEachBlockInTurn(begin, length, block_size, read, visit);
   }
   ReadAhead reading(begin, length, block_size, read);

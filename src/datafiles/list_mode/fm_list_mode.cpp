@@ -49,9 +49,9 @@ class GateTest {
 };
 
 // Calls `visit` with the bytes of each block of events and their number, in their order, while
-// the next blocks are read. False when the file could not be read to the end.
+// the next blocks are read where `beside`. False when the file could not be read to the end.
 template <class Visit>
-bool ForEachBlockOfEvents(const CFM& file, const EventLayout& layout, Visit visit) {
+bool ForEachBlockOfEvents(const CFM& file, const EventLayout& layout, bool beside, Visit visit) {
   const std::size_t event_size = layout.EventSize();
   if (event_size == 0) return false;
   const std::uint64_t length = static_cast<std::uint64_t>(layout.event_count) * event_size;
@@ -61,7 +61,8 @@ bool ForEachBlockOfEvents(const CFM& file, const EventLayout& layout, Visit visi
       [&file](std::uint64_t offset, std::span<std::uint8_t> block) {
         return file.ReadAt(offset, block);
       },
-      [&](std::span<const std::uint8_t> block) { visit(block.data(), block.size() / event_size); });
+      [&](std::span<const std::uint8_t> block) { visit(block.data(), block.size() / event_size); },
+      beside);
 }
 
 // One member of every parameter, stored as an array of its own.
@@ -225,8 +226,11 @@ bool CFMListMode::Accumulate(std::span<const Filling> fillings) {
   std::array<std::vector<std::uint8_t>, kGateCount> passed;
   std::array<const std::uint8_t*, kGateCount + 1> passing_before{};
   std::vector<std::uint8_t> all;  // Before the first gate that is tested.
-  const bool read =
-      ForEachBlockOfEvents(file_, layout_, [&](const std::uint8_t* events, std::size_t count) {
+  // A pass through no gate takes half the time of the reading, and a reader beside it would mostly
+  // wait to be woken: it reads in turn. Through gates, the reading beside the pass is the gain.
+  const bool beside = std::ranges::any_of(tests, [](const auto& test) { return test.has_value(); });
+  const bool read = ForEachBlockOfEvents(
+      file_, layout_, beside, [&](const std::uint8_t* events, std::size_t count) {
         decoder.DecodeBlock(events, count);
         for (std::size_t i = 0; i < tests.size(); ++i) {
           passing_before[i + 1] = passing_before[i];
