@@ -557,6 +557,73 @@ TEST(SharedDatabase, AStrangersFilesBesideTheDatabaseAreNeverWrittenIntoInPlace)
   EXPECT_FALSE(fs::exists(lab / "Database1.txt backup"));
 }
 
+// While a colleague backs the owner's database up again and again in a sticky folder, under a name
+// that is free between the backups, another user of no group of theirs keeps laying their own
+// file, open to all, and a link to the colleague's private file at that name, and taking them
+// away. A backup onto their file would be written in place, and their link would lead out of the
+// folder: each backup is written as a new file of the colleague's, or fails and says why, and
+// neither their file nor the private one ever holds a byte of the database.
+TEST(SharedDatabase, AStrangerRacingABackupInAStickyFolderGetsNothingWritten) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << kCannotActAsOtherUser;
+  constexpr int kBackups = 150;
+  const Top top;
+  const Path lab = top.Folder("lab", 0, kLabGroup, 01777);
+  const Path own = top.Folder("own", kSecondColleague.uid, kSecondColleague.gid, 0700);
+  MakeGroupDatabase(lab, kColleague);
+  const Path target = lab / "Database1.txt extra";
+  const Path secret = own / "secret";
+  ASSERT_TRUE(AsUser(kSecondColleague, [&] {
+    std::ofstream(secret) << "secret";
+    return chmod(own.c_str(), 0711) == 0 ? 0 : 1;
+  }));
+  const std::string theirs = "theirs";
+
+  // Until it is told to stop; 1 when their own file was ever found changed.
+  const Path stop = top.Folder("stop", 0, 0, 0755) / "now";
+  OtherUserProcess stranger([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(stop) && std::chrono::steady_clock::now() < until) {
+      const int file = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (file >= 0) {
+        const bool written = write(file, theirs.data(), theirs.size()) == std::ssize(theirs) &&
+                             fchmod(file, 0666) == 0;
+        close(file);
+        usleep(200);
+        if (written && ReadAll(target) != theirs) return 1;
+        unlink(target.c_str());
+      }
+      if (symlink(secret.c_str(), target.c_str()) == 0) {
+        usleep(200);
+        unlink(target.c_str());
+      }
+    }
+    return 0;
+  });
+  EXPECT_TRUE(AsUser(kSecondColleague, [&] {
+    LabDatabase database(lab);
+    const std::string contents = ReadAll(lab / "Database1.txt");
+    int failed = database.first().ActivateDatabase(true) ? 0 : 1;
+    for (int n = 0; n < kBackups; ++n) {
+      if (database.first().Backup(target.native())) {
+        struct stat status {};
+        failed += lstat(target.c_str(), &status) != 0 || status.st_uid != kSecondColleague.uid ||
+                  ReadAll(target) != contents;
+        failed += unlink(target.c_str()) != 0;
+      } else {
+        const std::vector<std::string> said = database.host.prompts.TakeTexts();
+        failed += said.size() != 1;
+      }
+    }
+    return std::min(failed, 100);
+  }));
+  std::ofstream{stop};
+  EXPECT_EQ(stranger.Wait(), 0) << "their file was written into";
+  EXPECT_EQ(ReadAll(secret), "secret");
+  if (fs::is_regular_file(fs::symlink_status(target))) {
+    EXPECT_EQ(ReadAll(target), theirs);
+  }
+}
+
 // Another user, of no group of the user's, renames the database away in a folder that everyone
 // may write and lays a copy of their own, open to all. It is their file, which they can read and
 // change: every store refuses it and says whose it is, until the user attaches it on purpose.
