@@ -473,6 +473,38 @@ TEST(SharedDatabase, ARewriteInPlaceThatFailsPutsTheOldContentsBack) {
   EXPECT_EQ(ReadAll(data), old_contents);
   EXPECT_EQ(IdentityOf(data), identity);
   EXPECT_THAT(RecoveryCopiesIn(home), IsEmpty());
+
+  // A change of fields whose map finds no room, after the backup and the key listing were written
+  // in place: all of them are put back, in place, before it is told.
+  const std::vector<std::string> names = {"Database1.txt", "Database1.map", "Database1 key.txt",
+                                          "Database1.txt backup"};
+  std::vector<std::string> before;
+  std::vector<std::optional<FileIdentity>> identities;
+  for (const std::string& name : names) {
+    before.push_back(ReadAll(lab / name));
+    identities.push_back(IdentityOf(lab / name));
+  }
+  EXPECT_TRUE(AsUser(kSecondColleague, [&] {
+    LabDatabase database(lab);
+    const auto own = OwnFoldersAt(database, home);
+    CSmartDatabase& shared = database.first();
+    EXPECT_TRUE(shared.ActivateDatabase(true));
+    CKmrRecordDefinition map("Map definition", {});
+    map.CopyDefinitionFrom(&shared.map_definition());
+    for (int n = 0; n < 200; ++n) {
+      map.AddField(std::make_unique<CKmrFieldDefinition>(Format("F%d", n)));
+    }
+    EXPECT_FALSE(shared.ApplyMap(map, true));
+    EXPECT_THAT(
+        database.host.prompts.TakeTexts(),
+        Contains(AllOf(HasSubstr("No space left on device"), HasSubstr("was not changed"))));
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  }));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(ReadAll(lab / names[i]), before[i]) << names[i];
+    EXPECT_EQ(IdentityOf(lab / names[i]), identities[i]) << names[i];
+  }
+  EXPECT_THAT(RecoveryCopiesIn(home), IsEmpty());
   umount2(lab.c_str(), MNT_DETACH);
 }
 

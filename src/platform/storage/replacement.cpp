@@ -71,6 +71,13 @@ bool FolderGivesOtherGroup(const FileDescriptor& folder, gid_t group) {
          status.st_gid != group;
 }
 
+// Whether the new file is shared through the group of its source (a copy's, or the file it belongs
+// with): a group of the user's that may write the source, unless the folder gives another.
+bool TakesGroupOfSource(const Replacement& how, const FileDescriptor& folder) {
+  return how.source && (how.source->access & S_IWGRP) != 0 && IsUsersGroup(how.source->group) &&
+         !FolderGivesOtherGroup(folder, how.source->group);
+}
+
 FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how) {
   if (!path.has_filename()) throw FileError(Step::kOpen, path, path.empty() ? ENOENT : EISDIR);
 
@@ -100,17 +107,13 @@ FileIdentity Replace(const Path& path, ByteView contents, const Replacement& how
       if (old_file && old_file->st_uid == geteuid()) {
         draft->TakeAccessOf(*old_file, !how.most_access);
         // A copy takes its group from its source, never from the file it replaces.
-        if (how.most_access && how.source && (how.source->access & S_IWGRP) != 0 &&
-            IsUsersGroup(how.source->group) &&
-            !FolderGivesOtherGroup(target.folder, how.source->group)) {
+        if (how.most_access && TakesGroupOfSource(how, target.folder)) {
           draft->ShareWithGroup(how.source->group, how.source->access);
         }
       } else if (old_file &&
                  WrittenThroughGroup(old_file->st_uid, old_file->st_gid, old_file->st_mode)) {
         draft->ShareWithGroup(old_file->st_gid, old_file->st_mode);
-      } else if (how.source && (how.source->access & S_IWGRP) != 0 &&
-                 IsUsersGroup(how.source->group) &&
-                 !FolderGivesOtherGroup(target.folder, how.source->group)) {
+      } else if (TakesGroupOfSource(how, target.folder)) {
         draft->ShareWithGroup(how.source->group, how.source->access);
       } else if (!old_file && how.access == FileAccess::kGroupShared) {
         ShareInGroupFolder(*draft, target.folder, target.path);
